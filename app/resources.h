@@ -1,0 +1,23 @@
+// Pictures, fonts and sounds loaded at start-up or on first use, kept for the whole run.
+#pragma once
+
+#include "kit/kit.h"
+
+namespace game {
+
+extern kit::Image gpointer, gwhite;
+extern kit::Image gexit_img, gbox_img, gboxf_img, greload_img, gjigsaw_img;
+extern kit::Image gquick_pick_img, gfetch_img, gdo_new_img;
+extern kit::Image garrow3[5];  // slots 1 to 4
+extern kit::Image ghelp[5];    // slots 0 to 4, loaded on first use
+extern kit::Image gswatch_img;
+extern kit::Pixmap gswatch_px;
+extern int gswatch_x, gswatch_y, gswatch_visible;
+extern kit::Font gfont1, gfont2;
+
+// Loads gdata + path; a missing start-up file is reported on standard error.
+kit::Image load_data_image(const std::string& path, int flags);
+// Loads the help picture of a page into its slot when it is not loaded yet.
+void load_help(int page);
+
+}  // namespace game

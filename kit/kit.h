@@ -1,0 +1,277 @@
+// The kit: the game's 2D layer over SDL2, SDL2_ttf, SDL2_mixer and libpng.
+// The game reaches the display, pictures, fonts, sound, input, files and the clock only through
+// these routines; nothing outside kit/ includes a library header.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// ---------------------------------------------------------------- display
+
+// Window caption, read when the display opens.
+extern std::string AppTitle;
+
+struct GraphicsMode {
+  int width = 0;
+  int height = 0;
+  int depth = 0;  // bits per pixel
+  int hertz = 0;  // 0 when the display does not say
+};
+
+// Opens the display at width × height, or re-opens it at a new size. depth 0 is a window;
+// any other depth is full screen. There is one window and one renderer for the whole run, so
+// every image and font stays usable across re-opening. The game always draws into a back buffer
+// of exactly width × height; Flip scales and letterboxes it into a larger window or screen.
+void Graphics(int width, int height, int depth = 0, int hertz = 60, int flags = 0);
+bool GraphicsOpen();
+// The display's full-screen modes (SDL's list, or the list a test put in place).
+std::vector<GraphicsMode> GraphicsModes();
+// Tests put a mode list in place of the display's; nullptr brings the real list back.
+void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes);
+int GraphicsWidth();
+int GraphicsHeight();
+int GraphicsDepth();  // 0 in a window
+int GraphicsHertz();
+
+// Shows the back buffer: 1 waits for the vertical blank, -1 shows at once.
+void Flip(int sync);
+void Cls();
+void SetClsColor(int r, int g, int b);
+
+// Drawing state; applies to everything drawn afterwards.
+enum BlendMode { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4 };
+void SetColor(int r, int g, int b);
+void GetColor(int& r, int& g, int& b);
+void SetAlpha(float alpha);
+float GetAlpha();
+void SetBlend(int mode);
+int GetBlend();
+void SetRotation(float degrees);  // clockwise on the screen
+float GetRotation();
+void SetScale(float sx, float sy);
+void GetScale(float& sx, float& sy);
+void SetViewport(int x, int y, int width, int height);  // clip rectangle
+void DrawRect(float x, float y, float width, float height);  // filled
+
+// ---------------------------------------------------------------- pixmaps
+
+// Raw pixels, 0xAARRGGBB, row by row from the top.
+struct PixmapData {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+using Pixmap = std::shared_ptr<PixmapData>;
+
+Pixmap CreatePixmap(int width, int height, uint32_t fill = 0);
+Pixmap LoadPixmap(const std::string& path);     // PNG or BMP; nullptr when it cannot be read
+Pixmap LoadPixmapPNG(const std::string& path);  // PNG only; nullptr when it cannot be read
+int PixmapWidth(const Pixmap& pixmap);
+int PixmapHeight(const Pixmap& pixmap);
+uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);  // 0 outside the pixmap
+void WritePixel(const Pixmap& pixmap, int x, int y, uint32_t argb);
+Pixmap ResizePixmap(const Pixmap& pixmap, int width, int height);  // smooth scaling
+// Writes a PNG at zlib compression level 0 to 9. False when the file could not be written whole.
+bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression = 5);
+
+// ---------------------------------------------------------------- images
+
+struct ImageData;
+using Image = std::shared_ptr<ImageData>;
+
+// Image flags: -1 is the default, masked and filtered.
+enum ImageFlags { FILTEREDIMAGE = 1, MASKEDIMAGE = 2, DEFAULTIMAGE = -1 };
+
+// PNG or BMP. Masked: pure black (0, 0, 0) is transparent. Filtered: smooth when turned or
+// scaled. nullptr when the file is missing or cannot be decoded.
+Image LoadImage(const std::string& path, int flags = DEFAULTIMAGE);
+// The same from pixels already decoded, so that one decode serves the picture and its analysis.
+Image LoadImage(const Pixmap& pixmap, int flags = DEFAULTIMAGE);
+Image CreateImage(int width, int height, int frames = 1, int flags = DEFAULTIMAGE);
+// Copies the back buffer's rectangle at (x, y) of the image's size into the image.
+void GrabImage(const Image& image, int x, int y, int frame = 0);
+// A copy of the image's pixels.
+Pixmap LockImage(const Image& image, int frame = 0);
+void MidHandleImage(const Image& image);  // handle at (width / 2, height / 2), integer halves
+void SetImageHandle(const Image& image, int x, int y);
+int ImageWidth(const Image& image);
+int ImageHeight(const Image& image);
+// Draws the image with its handle at (x, y) under the drawing state (turned and scaled about the
+// handle, tinted by the colour, at the alpha, in the blend mode).
+void DrawImage(const Image& image, float x, float y, int frame = 0);
+// 1 when an opaque pixel of one image lies on an opaque pixel of the other, each placed by its
+// handle at its point and both turned and scaled by the current drawing state; else 0.
+int ImagesCollide(const Image& a, int ax, int ay, int aframe, const Image& b, int bx, int by, int bframe);
+
+// ---------------------------------------------------------------- text
+
+struct FontData;
+using Font = std::shared_ptr<FontData>;
+enum FontStyle { BOLDFONT = 1, ITALICFONT = 2, SMOOTHFONT = 4 };
+
+// A TrueType font at a pixel size; nullptr when it cannot be loaded.
+Font LoadImageFont(const std::string& path, int size, int style = SMOOTHFONT);
+void SetImageFont(const Font& font);
+// Text in the current font and colour with its top-left corner at (x, y).
+void DrawText(const std::string& text, float x, float y);
+int TextWidth(const std::string& text);
+int TextHeight(const std::string& text);
+
+// ---------------------------------------------------------------- events and input
+
+// Virtual-key numbers used by the whole game.
+enum Key {
+  KEY_ESCAPE = 27,
+  KEY_SPACE = 32,
+  KEY_LEFT = 37,
+  KEY_UP = 38,
+  KEY_RIGHT = 39,
+  KEY_DOWN = 40,
+  KEY_0 = 48,  // to KEY_0 + 9
+  KEY_A = 65,  // to KEY_A + 25
+  KEY_F1 = 112,
+  KEY_F2 = 113,
+  KEY_LCONTROL = 162,
+  KEY_RCONTROL = 163,
+  KEY_EQUALS = 187,
+  KEY_ENTER = 13,
+};
+
+enum EventId {
+  EVENT_NONE = 0,
+  EVENT_KEYDOWN,
+  EVENT_KEYUP,
+  EVENT_MOUSEDOWN,
+  EVENT_MOUSEUP,
+  EVENT_MOUSEMOVE,
+  EVENT_APPTERMINATE,
+  EVENT_TIMERTICK,
+  EVENT_OTHER,
+};
+
+struct TimerData;
+using Timer = std::shared_ptr<TimerData>;
+// A timer that posts EVENT_TIMERTICK into the event queue hertz times a second, evenly paced.
+Timer CreateTimer(int hertz);
+
+// Blocks until the next event and makes it current. A pointer movement followed in the queue by
+// another one is dropped, so that the game never falls behind the pointer.
+int WaitEvent();
+// The next event if there is one, else EVENT_NONE; never blocks.
+int PollEvent();
+int EventID();
+// Key events: the virtual-key number. Mouse buttons: 1 left, 2 right, 3 middle.
+int EventData();
+// 1 once the platform has asked the program to quit.
+int AppTerminate();
+
+// The pointer in back-buffer pixels, y growing downward, whatever the window's size.
+int MouseX();
+int MouseY();
+// Presses since the last call (they count as the events pass through WaitEvent, PollEvent or
+// PollSystem).
+int MouseHit(int button);
+int KeyHit(int key);
+// Handles every pending event without blocking, for routines that poll input.
+void PollSystem();
+void FlushKeys();
+void FlushMouse();
+// Blocks until a key is pressed and returns its virtual-key number.
+int WaitKey();
+void HideMouse();
+void ShowMouse();
+void MoveMouse(int x, int y);
+
+// ---------------------------------------------------------------- sound
+
+struct SoundData;
+using Sound = std::shared_ptr<SoundData>;
+// 0 is no channel.
+using Channel = int;
+
+// WAV or Ogg Vorbis, played once. nullptr when it cannot be loaded.
+Sound LoadSound(const std::string& path, int flags = 0);
+// Plays on a fresh channel; 0 when there is no sound output (the game then plays on silently).
+Channel PlaySound(const Sound& sound);
+bool ChannelPlaying(Channel channel);
+void StopChannel(Channel channel);
+void SetChannelVolume(Channel channel, float volume);
+
+// ---------------------------------------------------------------- files
+
+struct StreamData;
+using Stream = std::shared_ptr<StreamData>;
+
+// nullptr when the file cannot be opened.
+Stream ReadFile(const std::string& path);
+Stream WriteFile(const std::string& path);  // creates or replaces
+// A line up to LF; CR bytes are dropped and a NUL byte ends the line. "" at the end of the file.
+std::string ReadLine(const Stream& stream);
+// Writes the text and CR LF.
+void WriteLine(const Stream& stream, const std::string& text);
+bool Eof(const Stream& stream);
+// False when anything written could not be stored.
+bool CloseFile(const Stream& stream);
+
+struct DirData;
+using Dir = std::shared_ptr<DirData>;
+// nullptr when the folder cannot be listed. The listing includes "." and "..".
+Dir ReadDir(const std::string& path);
+std::string NextFile(const Dir& dir);  // "" after the last entry
+void CloseDir(const Dir& dir);
+
+enum FileTypes { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
+int FileType(const std::string& path);  // a symbolic link counts as what it points to
+bool CreateDir(const std::string& path, bool recurse = false);
+// Removes the folder, with recurse everything in it; a symbolic link inside is removed as a link
+// and never followed. True when nothing is left at the path.
+bool DeleteDir(const std::string& path, bool recurse = false);
+bool DeleteFile(const std::string& path);  // true when nothing is left at the path
+// Copies the contents of src (files and folders, recursively) into the existing folder dst.
+bool CopyDir(const std::string& src, const std::string& dst);
+bool SetFileMode(const std::string& path, int mode);
+int FileMode(const std::string& path);  // permission bits, -1 when missing
+std::string StripDir(const std::string& path);
+std::string ExtractDir(const std::string& path);
+// Full path of the running program.
+std::string AppFile();
+
+// ---------------------------------------------------------------- lists
+
+// Ascending by character codes (bytes compared as unsigned).
+void SortList(std::vector<std::string>& list);
+
+// ---------------------------------------------------------------- clock and random numbers
+
+// Uniform integer between the two bounds, both included, in either order.
+int Rand(int lo, int hi);
+void SeedRnd(int seed);
+int MilliSecs();
+void Delay(int ms);
+
+// ---------------------------------------------------------------- for tests
+
+// Input as the platform would deliver it (virtual-key numbers, buttons 1 left and 2 right,
+// pointer positions in back-buffer pixels).
+void PostKey(int key, bool down);
+void PostMouseButton(int button, bool down);
+void PostMouseMove(int x, int y);
+void PostTick();
+void PostQuit();
+void FlushEvents();
+// While on, WaitEvent and WaitKey return at once when nothing is queued (EVENT_NONE, 0), so that
+// a test that forgot an input fails instead of hanging.
+void SetNonBlockingForTest(bool on);
+// A clock that stands still at ms and moves only by Delay; a negative value brings the real
+// clock back.
+void SetMilliSecsForTest(int ms);
+// The back buffer's pixels.
+Pixmap GrabScreen();
+// Sounds started since the last call, by file name without folder (for tests of the sound routines).
+std::vector<std::string> TakePlayedSounds();
+
+}  // namespace kit

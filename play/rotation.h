@@ -1,0 +1,14 @@
+// Turning pieces and groups, and the straightening show.
+#pragma once
+
+namespace game {
+
+extern int gunrotate_state, gunrotate_i;
+
+// A pending right click on the table turns the carried piece or the piece under the pointer.
+void turn_on_right_click();
+void unrotate();
+void unrotate_gp(int g);
+void unrotate_all_gps();
+
+}  // namespace game

@@ -1,0 +1,27 @@
+// The lists behind the library pages: the puzzles, and the saved jigsaws.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace game {
+
+struct tn3_type {
+  std::string qx;
+  kit::Image img;
+  int page = 0;
+  int x = 0, y = 0;
+  int n = 0;
+  int marked = 0;
+};
+
+extern std::vector<tn3_type> gnew_list, gload_list;
+extern int gnew_page, gnew_last, gnew_last_page;
+extern int gload_page, gload_last, gload_last_page;
+
+void new_init();
+void load_init();
+
+}  // namespace game

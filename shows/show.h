@@ -1,0 +1,28 @@
+// The show: every piece glides home; the sparkling message.
+#pragma once
+
+#include <string>
+
+#include "model/board.h"
+
+namespace game {
+
+struct piece_anim_type {
+  float x1 = 0, y1 = 0;
+  float x2 = 0, y2 = 0;
+  float dx = 0, dy = 0;
+  int anim = 0;
+};
+
+extern piece_anim_type gpce_anim[kMaxPieces + 1];
+extern const int ganim_k;
+extern const int ganim_delay;
+extern int ganim_ms, ganim_state, ganim_int;
+
+void anim();
+// Ends a show whose phase has reached 4 (the main loop calls it after anim and display).
+void end_show();
+void flash(const std::string& text);
+int flash1(const std::string& letter, int x, int y);
+
+}  // namespace game
