@@ -1,0 +1,237 @@
+// Reading pictures into pixmaps (PNG through libpng, BMP through SDL) and writing PNG files.
+//
+// Decoding gives the file's exact colour values: the game computes colour statistics from them,
+// so no gamma or colour correction is applied. libpng reports errors by a long jump back to the
+// routine that called setjmp; those routines hold nothing that needs destroying, and everything
+// they fill lives in their caller's frame.
+#include <SDL.h>
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace kit {
+
+namespace {
+
+// Larger pictures than this are refused rather than risking an enormous allocation.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr size_t kSignatureBytes = 8;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+// Errors end the decode or encode quietly; the caller reports a failure.
+[[noreturn]] void on_png_error(png_structp png, png_const_charp) { std::longjmp(png_jmpbuf(png), 1); }
+void on_png_warning(png_structp, png_const_charp) {}
+
+struct PngReader {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+struct PngWriter {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  ~PngWriter() { png_destroy_write_struct(&png, &info); }
+};
+
+// Asks libpng for 8-bit pixels laid out in memory as 0xAARRGGBB words: palette and grey become
+// RGB, 16-bit channels keep their high byte, alpha is kept when the file has it (an alpha
+// channel or a transparent colour) and is 255 otherwise.
+void set_argb_output(png_structp png, png_infop info) {
+  const int color_type = png_get_color_type(png, info);
+  const bool alpha = (color_type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  if (!alpha) png_set_filler(png, 0xff, kLittleEndian ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+  if (kLittleEndian) {
+    png_set_bgr(png);
+  } else {
+    png_set_swap_alpha(png);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+}
+
+// Decodes the PNG whose signature has already been read from `file` into `out`; `rows` is
+// scratch space for the row pointers.
+bool read_png(png_structp png, png_infop info, FILE* file, PixmapData* out, std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_sig_bytes(png, kSignatureBytes);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_read_info(png, info);
+  set_argb_output(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (png_get_rowbytes(png, info) != size_t(width) * 4) return false;
+  out->width = int(width);
+  out->height = int(height);
+  out->pixels.resize(size_t(width) * height);
+  rows->resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = reinterpret_cast<png_bytep>(&out->pixels[size_t(y) * width]);
+  png_read_image(png, rows->data());
+  return true;
+}
+
+bool has_png_signature(FILE* file) {
+  png_byte signature[kSignatureBytes];
+  return std::fread(signature, 1, kSignatureBytes, file) == kSignatureBytes &&
+         png_sig_cmp(signature, 0, kSignatureBytes) == 0;
+}
+
+// Decodes a PNG from `file`, positioned at its start.
+Pixmap decode_png(FILE* file) {
+  if (!has_png_signature(file)) return nullptr;
+  try {
+    PngReader reader;
+    if (!reader.info) return nullptr;
+    auto pixmap = std::make_shared<PixmapData>();
+    std::vector<png_bytep> rows;
+    if (!read_png(reader.png, reader.info, file, pixmap.get(), &rows)) return nullptr;
+    return pixmap;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// SDL reads every kind of BMP; its pixels are then converted to 0xAARRGGBB words.
+Pixmap load_bmp(const std::string& path) {
+  SDL_Surface* raw = SDL_LoadBMP(path.c_str());
+  if (!raw) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!argb) return nullptr;
+  Pixmap pixmap = CreatePixmap(argb->w, argb->h);
+  if (pixmap && SDL_LockSurface(argb) == 0) {
+    for (int y = 0; y < argb->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch;
+      std::memcpy(&pixmap->pixels[size_t(y) * argb->w], row, size_t(argb->w) * 4);
+    }
+    SDL_UnlockSurface(argb);
+  } else {
+    pixmap = nullptr;
+  }
+  SDL_FreeSurface(argb);
+  return pixmap;
+}
+
+bool opaque(const PixmapData& pixmap) {
+  for (uint32_t p : pixmap.pixels) {
+    if ((p >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
+// Encodes `pixmap` into `file`: RGB when every pixel is opaque, else RGBA. `rows` is scratch
+// space for the row pointers.
+bool write_png(png_structp png, png_infop info, FILE* file, const PixmapData* pixmap, int compression,
+               std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  const bool alpha = !opaque(*pixmap);
+  png_init_io(png, file);
+  png_set_compression_level(png, compression);
+  png_set_IHDR(png, info, pixmap->width, pixmap->height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // Memory holds B G R A bytes on a little-endian machine and A R G B on a big-endian one.
+  if (kLittleEndian) {
+    png_set_bgr(png);
+    if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+  } else if (alpha) {
+    png_set_swap_alpha(png);
+  } else {
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+  }
+  // libpng copies each row before transforming it, so the pixmap itself is never written to.
+  rows->resize(pixmap->height);
+  for (int y = 0; y < pixmap->height; ++y) {
+    (*rows)[y] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(&pixmap->pixels[size_t(y) * pixmap->width]));
+  }
+  png_write_image(png, rows->data());
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// Opens a new file beside `path` that no one else is using; the picture is written there and
+// renamed over `path` only once it is complete.
+int open_temporary(const std::string& path, std::string& temporary) {
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = path + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".part";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool write_png_file(FILE* file, const PixmapData& pixmap, int compression) {
+  try {
+    PngWriter writer;
+    if (!writer.info) return false;
+    std::vector<png_bytep> rows;
+    return write_png(writer.png, writer.info, file, &pixmap, compression, &rows);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+Pixmap LoadPixmapPNG(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return nullptr;
+  return decode_png(file.get());
+}
+
+Pixmap LoadPixmap(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return nullptr;
+  char magic[2] = {0, 0};
+  const bool bmp = std::fread(magic, 1, 2, file.get()) == 2 && magic[0] == 'B' && magic[1] == 'M';
+  if (bmp) return load_bmp(path);
+  std::rewind(file.get());
+  return decode_png(file.get());
+}
+
+bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression) {
+  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 ||
+      pixmap->pixels.size() != size_t(pixmap->width) * pixmap->height) {
+    return false;
+  }
+  std::string temporary;
+  const int fd = open_temporary(path, temporary);
+  if (fd < 0) return false;
+  FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  bool ok = write_png_file(file, *pixmap, std::clamp(compression, 0, 9));
+  ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
+  ok = std::fclose(file) == 0 && ok;
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}
+
+}  // namespace kit
