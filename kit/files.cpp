@@ -1,0 +1,225 @@
+// Folders and files: listing, creating, deleting, copying and permission bits.
+//
+// Deleting and copying never follow a symbolic link found inside a folder: a link is removed or
+// copied as the link itself, so nothing outside the folder is ever touched.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+#include "kit/kit.h"
+
+namespace kit {
+
+namespace fs = std::filesystem;
+
+struct DirData {
+  std::vector<std::string> names;
+  size_t next = 0;
+};
+
+namespace {
+
+// The names in a folder, without "." and "..", or nothing when it cannot be listed.
+std::optional<std::vector<std::string>> list_folder(const std::string& path) {
+  DIR* listing = opendir(path.c_str());
+  if (!listing) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(listing);
+  return names;
+}
+
+// "a/b/" names the same entry as "a/b", but would make lstat follow a link at "a/b".
+std::string without_trailing_slashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool nothing_at(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+bool is_real_folder(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(fs::symlink_status(path, error));
+}
+
+// Removes everything inside the folder open as `folder`, and closes it. Entries are reached
+// relative to the open folder and links are never opened, so a link cannot lead the walk
+// elsewhere even if the tree changes meanwhile.
+void empty_folder(int folder) {
+  DIR* listing = fdopendir(folder);
+  if (!listing) {
+    close(folder);
+    return;
+  }
+  const int at = dirfd(listing);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info;
+    if (fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      const int inner = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner >= 0) empty_folder(inner);
+      unlinkat(at, name.c_str(), AT_REMOVEDIR);
+    } else {
+      unlinkat(at, name.c_str(), 0);
+    }
+  }
+  closedir(listing);
+}
+
+// Makes room at `to` for a copy of something that is not a folder: a file or link already
+// there is removed first, so that copying never writes through a link.
+void clear_for_copy(const fs::path& to) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(to, error)) && !is_real_folder(to)) fs::remove(to, error);
+}
+
+bool copy_entry(const fs::path& from, const fs::path& to);
+
+bool copy_folder_contents(const fs::path& from, const fs::path& to) {
+  const auto names = list_folder(from.string());
+  if (!names) return false;
+  bool ok = true;
+  for (const std::string& name : *names) ok = copy_entry(from / name, to / name) && ok;
+  return ok;
+}
+
+bool copy_entry(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(from, error);
+  if (error) return false;
+  if (fs::is_directory(status)) {
+    if (!is_real_folder(to)) {
+      clear_for_copy(to);
+      if (!fs::create_directory(to, error)) return false;
+    }
+    return copy_folder_contents(from, to);
+  }
+  clear_for_copy(to);
+  if (fs::is_symlink(status)) {
+    fs::copy_symlink(from, to, error);
+  } else if (fs::is_regular_file(status)) {
+    fs::copy_file(from, to, error);
+  } else {
+    return false;
+  }
+  return !error;
+}
+
+// True when `inner` is `outer` or lies somewhere inside it.
+bool within(const fs::path& inner, const fs::path& outer) {
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+}  // namespace
+
+Dir ReadDir(const std::string& path) {
+  auto names = list_folder(path);
+  if (!names) return nullptr;
+  auto dir = std::make_shared<DirData>();
+  dir->names = {".", ".."};
+  dir->names.insert(dir->names.end(), names->begin(), names->end());
+  return dir;
+}
+
+std::string NextFile(const Dir& dir) {
+  if (!dir || dir->next >= dir->names.size()) return "";
+  return dir->names[dir->next++];
+}
+
+void CloseDir(const Dir& dir) {
+  if (!dir) return;
+  dir->names.clear();
+  dir->next = 0;
+}
+
+int FileType(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return FILETYPE_NONE;
+  return S_ISDIR(info.st_mode) ? FILETYPE_DIR : FILETYPE_FILE;
+}
+
+bool CreateDir(const std::string& path, bool recurse) {
+  if (path.empty()) return false;
+  if (recurse) {
+    std::error_code error;
+    fs::create_directories(path, error);
+  } else {
+    mkdir(path.c_str(), 0777);
+  }
+  return FileType(path) == FILETYPE_DIR;
+}
+
+bool DeleteDir(const std::string& path, bool recurse) {
+  const std::string folder = without_trailing_slashes(path);
+  if (folder.empty()) return false;
+  struct stat info;
+  if (lstat(folder.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISLNK(info.st_mode)) {
+    unlink(folder.c_str());
+  } else if (!S_ISDIR(info.st_mode)) {
+    return false;
+  } else {
+    if (recurse) {
+      const int open_folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (open_folder >= 0) empty_folder(open_folder);
+    }
+    rmdir(folder.c_str());
+  }
+  return nothing_at(folder);
+}
+
+bool DeleteFile(const std::string& path) {
+  unlink(path.c_str());
+  return nothing_at(path);
+}
+
+bool CopyDir(const std::string& src, const std::string& dst) {
+  std::error_code error;
+  const fs::path from = fs::canonical(src, error);
+  if (error || !fs::is_directory(from)) return false;
+  if (!is_real_folder(dst) && !CreateDir(dst)) return false;
+  const fs::path to = fs::canonical(dst, error);
+  // A copy into the folder itself, or into a folder inside it, would never end.
+  if (error || within(to, from)) return false;
+  return copy_folder_contents(from, to);
+}
+
+bool SetFileMode(const std::string& path, int mode) { return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0; }
+
+int FileMode(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int>(info.st_mode & 07777);
+}
+
+std::string StripDir(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ExtractDir(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+std::string AppFile() {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  return error ? "" : exe.string();
+}
+
+}  // namespace kit
