@@ -1,0 +1,229 @@
+// Every key press runs three stages on the same key: the commands of every state, the commands
+// of the screen in use (the table, also while its help is open over it), and the tail that hides
+// the tidy counter, counts presses of "7" and closes a pop-up the key does not belong to.
+#include "app/key_commands.h"
+
+#include <string>
+
+#include "app/display_modes.h"
+#include "app/main_loop.h"
+#include "app/preferences.h"
+#include "app/resources.h"
+#include "boxes/boxes.h"
+#include "boxes/tidy.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/dealing.h"
+#include "play/rotation.h"
+#include "play/visibility.h"
+#include "screens/popups.h"
+
+namespace game {
+
+namespace {
+
+const char* const kWebAddress = "https://kovrune.example.org";
+
+bool is_library_state(const std::string& state) {
+  return state == "new1" || state == "delete1" || state == "load1";
+}
+
+// The table's keys apply on the table and on its help page.
+bool table_keys_apply() { return gstate == "jigsaw" || (gstate == "help" && gstate1 == "jigsaw"); }
+
+int flip(int v) { return v == 0 ? 1 : 0; }
+
+// Opens the pop-up, or closes it when it is already on show. Opening one stops carrying and
+// leaves the carried pieces where they are.
+void toggle_pop(const char* letter) {
+  if (gpop == letter) {
+    gpop = "";
+  } else {
+    gpop = letter;
+    gmov = 0;
+  }
+}
+
+// Esc: back to the table, or the quit pop-up, or, with the quit pop-up on show or during the
+// opening show, the end of the game. Returns false when the program has been asked to end.
+bool escape() {
+  if (gstate == "anim" && gstart == 1) {
+    end_program();
+    return false;
+  }
+  if (gpop == "X") {
+    end_program();
+    return false;
+  }
+  if (is_library_state(gstate)) gstate = "jigsaw";
+  if (gstate == "box") {
+    gstate = "jigsaw";
+    box_visible();
+  }
+  if (gstate == "help" && gstate1 != "jigsaw") {
+    gstate = "jigsaw";
+    gpop = "";
+  } else {
+    gpop = "X";
+  }
+  if (gstate == "prefer") {
+    gauto_helpk = -1;
+    gstate = "jigsaw";
+    gpop = "";
+  }
+  return true;
+}
+
+// Y confirms the pop-up on show. Fetching the puzzle in progress comes with restoring; until
+// then Y on "=" only closes it. The quit pop-up is not confirmed by Y.
+void confirm() {
+  if (gpop == "Q") {
+    gpop = "";
+    quick_pick();
+  }
+  if (gpop == "R") {
+    gpop = "";
+    reload();
+  }
+  if (gpop == "D") {
+    gpop = "";
+    dont_look_first();
+  }
+  if (gpop == "=") {
+    gpop = "";
+  }
+}
+
+// Stage A: the keys of every state. Returns false when the program has been asked to end.
+bool every_state_keys(int key) {
+  switch (key) {
+    case kit::KEY_ESCAPE:
+      return escape();
+    case 'D':
+      toggle_pop("D");
+      break;
+    case 'F':
+      full_screen();
+      break;
+    case 'N':
+      if (!gpop.empty()) gpop = "";
+      break;
+    case 'Q':
+      toggle_pop("Q");
+      break;
+    case 'W':
+      window();
+      break;
+    case 'X':
+      gmessage = kit::AppTitle + " from " + kWebAddress;
+      break;
+    case 'Y':
+      confirm();
+      break;
+    case kit::KEY_F2:
+      f2();
+      break;
+    case kit::KEY_LCONTROL:
+    case kit::KEY_RCONTROL:
+      gcontrol = 1;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// The digits 1 to 5 show or hide that box's pieces on the table.
+void toggle_box(int b) {
+  gbox_vis[b] = flip(gbox_vis[b]);
+  boxes_visible();
+}
+
+// "7" three times in a row replays the show.
+void seven() {
+  g777++;
+  if (g777 < 3) return;
+  g777 = 0;
+  gfinale = 1;
+  wow();
+}
+
+// Stage B on the table.
+void table_keys(int key) {
+  if (key >= '1' && key <= '5') {
+    toggle_box(key - '0');
+    return;
+  }
+  switch (key) {
+    case '7':
+      seven();
+      break;
+    case 'A':
+      all();
+      break;
+    case 'C':
+      gswatch_visible = flip(gswatch_visible);
+      break;
+    case 'E':
+      edge();
+      break;
+    case 'G':
+      group_vis = flip(group_vis);
+      groups_vis();
+      break;
+    case 'J':
+      just();
+      break;
+    case 'M':
+      move();
+      break;
+    case 'O':
+      gorphan_vis = flip(gorphan_vis);
+      orphan();
+      break;
+    case 'P':
+      if (gpic_img) gpic_visible = flip(gpic_visible);
+      break;
+    case 'R':
+      toggle_pop("R");
+      break;
+    case 'T':
+      // Tidying works from the live pointer; it starts by taking down the old counter.
+      gmx = -1;
+      gtidy.k = 0;
+      break;
+    case 'U':
+      gunrotate_state = 1;
+      gstate = "unrotate";
+      break;
+    case 'V':
+      very();
+      break;
+    case 'Z':
+      zap();
+      break;
+    case kit::KEY_EQUALS:
+      toggle_pop("=");
+      break;
+    default:
+      break;
+  }
+}
+
+// Stage C, after every key.
+void tail(int key, bool table) {
+  if (table && key != 'T') gtidy.k = 0;
+  if (key != '7') g777 = 0;
+  pop_key(key);
+}
+
+}  // namespace
+
+void key_commands(int key) {
+  if (!every_state_keys(key)) return;
+  const bool table = table_keys_apply();
+  if (table) table_keys(key);
+  tail(key, table);
+}
+
+}  // namespace game

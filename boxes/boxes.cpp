@@ -1,0 +1,42 @@
+// The five boxes: their contents, the loose-piece list and the switches that show a box's pieces
+// on the table.
+#include "boxes/boxes.h"
+
+namespace game {
+
+int gbox = 1;
+pce_type gbox_pce[6][kMaxPieces + 1];
+int gbox_pce_n[6];
+int gbox_vis[6];
+pce_type gord_pce[kMaxPieces + 1];
+int gord_pce_n = 0;
+int gord_k = 0;
+
+// Shows the current box's loose pieces on the table and marks the box as shown.
+void box_visible() {
+  if (gbox < 1 || gbox > 5) return;
+  for (int k = 1; k <= gtot; k++) {
+    if (gpiece[k].gp == 0 && gpiece[k].box == gbox) gpiece[k].visible = 1;
+  }
+  gbox_vis[gbox] = 1;
+}
+
+// Gives every box's loose pieces the box's shown flag; the carried piece always stays on show.
+void boxes_visible() {
+  for (int b = 1; b <= 5; b++) {
+    for (int k = 1; k <= gtot; k++) {
+      if (gpiece[k].gp == 0 && gpiece[k].box == b) gpiece[k].visible = gbox_vis[b];
+    }
+  }
+  if (gmov > 0 && gmov <= gtot) gpiece[gmov].visible = 1;
+}
+
+// Hides every piece and switches every show flag off.
+void zap() {
+  for (int k = 1; k <= gtot; k++) gpiece[k].visible = 0;
+  for (int b = 1; b <= 5; b++) gbox_vis[b] = 0;
+  group_vis = 0;
+  gorphan_vis = 0;
+}
+
+}  // namespace game

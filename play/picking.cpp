@@ -1,0 +1,169 @@
+// The table: finding the piece under the pointer, picking it up with its group, carrying it on
+// top of everything and putting it down; the preview picture and the colour swatch.
+#include "play/picking.h"
+
+#include "app/drawing.h"
+#include "app/resources.h"
+#include "boxes/tidy.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "play/joining.h"
+#include "play/rotation.h"
+
+namespace game {
+
+namespace {
+
+void draw_piece(const piece_type& p) {
+  if (!p.img) return;
+  kit::SetRotation(p.a * 90.0f);
+  kit::DrawImage(p.img, p.x, p.y);
+  kit::SetRotation(0);
+}
+
+// Shows and draws one carried piece.
+void carry_draw_one(int k) {
+  gpiece[k].visible = 1;
+  draw_piece(gpiece[k]);
+}
+
+}  // namespace
+
+// One pass of the table: put down, pick up or turn, then draw.
+void jigsaw() {
+  if (gleft_click == 1 && gmov != 0) {
+    gleft_click = 0;
+    process();
+    gmov = 0;
+  }
+  if (gleft_click == 1) picture();
+  if (gleft_click == 1) swatch();
+  if (gleft_click == 1) jigsaw_left_click();
+  if (gright_click == 1) turn_on_right_click();
+
+  display();
+  if (gswatch_visible == 1 && gswatch_img) kit::DrawImage(gswatch_img, gswatch_x, gswatch_y);
+  if (gpic_visible == 1 && gpic_img) kit::DrawImage(gpic_img, gpic_x, gpic_y);
+  if (gmov != 0) carry_draw();
+}
+
+// 1 when an opaque pixel of piece k, turned as it is drawn, lies under the pointer's probe.
+int mouse_on_piece(int k) {
+  if (k < 1 || k > gtot) return 0;
+  const piece_type& p = gpiece[k];
+  if (!p.img || !gwhite) return 0;
+  kit::SetRotation(p.a * 90.0f);
+  const int hit = kit::ImagesCollide(p.img, p.x, p.y, 0, gwhite, g_mx, g_my, 0);
+  kit::SetRotation(0);
+  return hit ? 1 : 0;
+}
+
+// The topmost piece on show under the pointer, 0 for none.
+int which() {
+  for (int i = gtot; i >= 1; i--) {
+    const int k = gz[i];
+    if (k < 1 || k > gtot) continue;
+    if (gpiece[k].visible == 0) continue;
+    if (mouse_on_piece(k)) return k;
+  }
+  return 0;
+}
+
+// Picks up the topmost piece under the pointer with its group; a finished puzzle stays whole.
+void jigsaw_left_click() {
+  const int k = which();
+  if (k == 0) return;
+  if (complete()) return;
+  gleft_click = 0;
+  gmov = k;
+  move_to_top(k);
+  gmdx = g_mx - gpiece[k].x;
+  gmdy = g_my - gpiece[k].y;
+  gtidy.k = 0;
+}
+
+// Piece k becomes the last entry of the drawing order; the others keep their order.
+void move_one_to_top(int k) {
+  int i = 1;
+  while (i <= gtot && gz[i] != k) i++;
+  if (i > gtot) return;
+  for (; i < gtot; i++) gz[i] = gz[i + 1];
+  gz[gtot] = k;
+}
+
+// Piece k, or its whole group in order of number, goes to the top of the drawing order.
+void move_to_top(int k) {
+  if (k < 1 || k > gtot) return;
+  const int g = gpiece[k].gp;
+  if (g == 0) {
+    move_one_to_top(k);
+    return;
+  }
+  for (int j = 1; j <= gtot; j++) {
+    if (gpiece[j].gp == g) move_one_to_top(j);
+  }
+}
+
+// Draws the carried piece, or every member of its group, over everything else.
+void carry_draw() {
+  if (gmov < 1 || gmov > gtot) return;
+  const int g = gpiece[gmov].gp;
+  if (g == 0) {
+    carry_draw_one(gmov);
+    return;
+  }
+  for (int j = 1; j <= gtot; j++) {
+    if (gpiece[j].gp == g) carry_draw_one(j);
+  }
+}
+
+// 1 when the live pointer lies in the rectangle, borders included. The kit reports the pointer
+// in table pixels with y growing downward in a window and full screen alike.
+int mouse_in(int x1, int y1, int x2, int y2) {
+  const int x = kit::MouseX();
+  const int y = kit::MouseY();
+  return x >= x1 && x <= x2 && y >= y1 && y <= y2 ? 1 : 0;
+}
+
+// A click on the preview picture picks it up, or puts it down when it is carried.
+void picture() {
+  if (gleft_click != 1 || gpic_visible != 1) return;
+  if (!mouse_in(gpic_x, gpic_y, gpic_x + gpic_w, gpic_y + gpic_h)) return;
+  gleft_click = 0;
+  if (gpic_carrying == 0) {
+    gpic_dx = g_mx - gpic_x;
+    gpic_dy = g_my - gpic_y;
+    gpic_carrying = 1;
+  } else {
+    gpic_carrying = 0;
+  }
+}
+
+// A click on the swatch gives the table the colour under the pointer.
+void swatch() {
+  if (gleft_click != 1 || gswatch_visible != 1 || !gswatch_px) return;
+  const int px = g_mx - gswatch_x;
+  const int py = g_my - gswatch_y;
+  if (px < 0 || py < 0) return;
+  if (px >= kit::PixmapWidth(gswatch_px) || py >= kit::PixmapHeight(gswatch_px)) return;
+  gleft_click = 0;
+  const uint32_t c = kit::ReadPixel(gswatch_px, px, py);
+  gred = (c >> 16) & 255;
+  green = (c >> 8) & 255;
+  gblue = c & 255;
+}
+
+// Every pass: the carried picture and the carried piece, with its group, follow the pointer.
+void carry_update() {
+  if (gpic_carrying == 1) {
+    gpic_x = g_mx - gpic_dx;
+    gpic_y = g_my - gpic_dy;
+  }
+  if (gmov >= 1 && gmov <= gtot) {
+    gpiece[gmov].x = g_mx - gmdx;
+    gpiece[gmov].y = g_my - gmdy;
+    align(gmov);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,143 @@
+// Turning a piece and its group a quarter turn, and the straightening show that turns everything
+// on the table upright.
+#include "play/rotation.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "boxes/boxes.h"
+#include "model/board.h"
+#include "play/picking.h"
+
+namespace game {
+
+int gunrotate_state = 0;
+int gunrotate_i = 0;
+
+namespace {
+
+// Phase 1: everything on show, every group upright about its middle piece.
+void unrotate_groups() {
+  for (int k = 1; k <= gtot; k++) gpiece[k].visible = 1;
+  for (int b = 1; b <= 5; b++) gbox_vis[b] = 1;
+  group_vis = 1;
+  gorphan_vis = 1;
+  unrotate_all_gps();
+  gunrotate_i = 1;
+  gunrotate_state = 2;
+}
+
+// Phase 2: the next turned piece stands upright; one piece per pass.
+void unrotate_next_piece() {
+  int k = 0;
+  for (int i = std::max(gunrotate_i, 1); i <= gtot; i++) {
+    if (gpiece[i].a > 0) {
+      k = i;
+      break;
+    }
+  }
+  if (k > 0) gpiece[k].a = 0;
+  if (k == 0 || k == gtot) {
+    gunrotate_state = 3;
+  } else {
+    gunrotate_i = k + 1;
+  }
+}
+
+// Phase 3: the rest upright at once; the show is over.
+void unrotate_finish() {
+  for (int i = std::max(gunrotate_i, 1); i <= gtot; i++) gpiece[i].a = 0;
+  gunrotate_state = 4;
+}
+
+}  // namespace
+
+// A pending right click turns the carried piece, or else the topmost piece under the pointer, a
+// quarter turn clockwise; its group swings about it.
+void turn_on_right_click() {
+  if (gright_click != 1) return;
+  const int k = (gmov >= 1 && gmov <= gtot) ? gmov : which();
+  gright_click = 0;
+  if (k == 0) return;
+  gpiece[k].a = gpiece[k].a >= 3 || gpiece[k].a < 0 ? 0 : gpiece[k].a + 1;
+  align(k);
+}
+
+// One pass of the straightening show. A click ends it at once with everything upright.
+void unrotate() {
+  if (gleft_click == 1) {
+    gleft_click = 0;
+    // Groups are straightened as groups even when the click arrives before phase 1 ran, so
+    // that no group is left with its members turned but not moved.
+    if (gunrotate_state == 1) unrotate_groups();
+    unrotate_finish();
+    return;
+  }
+  if (gunrotate_state == 1) {
+    unrotate_groups();
+  } else if (gunrotate_state == 2) {
+    unrotate_next_piece();
+  } else if (gunrotate_state == 3) {
+    unrotate_finish();
+  }
+}
+
+// Turns group g upright about its middle cell's piece. When that piece is not a member, it
+// stands in for the member that would lie there and is then given back untouched.
+void unrotate_gp(int g) {
+  if (g <= 0) return;
+  int rmin = INT_MAX, rmax = INT_MIN, cmin = INT_MAX, cmax = INT_MIN;
+  int last = 0;
+  for (int r = 1; r <= gnr; r++) {
+    for (int c = 1; c <= gnc; c++) {
+      const int k = num(r, c);
+      if (k < 1 || k > gtot || gpiece[k].gp != g) continue;
+      rmin = std::min(rmin, r);
+      rmax = std::max(rmax, r);
+      cmin = std::min(cmin, c);
+      cmax = std::max(cmax, c);
+      last = k;
+    }
+  }
+  if (last == 0) return;
+  const int mid = num((rmin + rmax) / 2, (cmin + cmax) / 2);
+  if (mid < 1 || mid > gtot) return;
+  piece_type& pivot = gpiece[mid];
+  const bool borrowed = pivot.gp != g;
+  const int keep_x = pivot.x, keep_y = pivot.y, keep_a = pivot.a, keep_gp = pivot.gp;
+  if (borrowed) {
+    pivot.gp = g;
+    align(last);
+  }
+  for (int k = 1; k <= gtot; k++) {
+    if (gpiece[k].gp == g) gpiece[k].a = 0;
+  }
+  // The pivot stays on the table so that the upright group does too.
+  if (pivot.x < 0) pivot.x = 20;
+  if (pivot.x > 800) pivot.x = 780;
+  if (pivot.y < 0) pivot.y = 20;
+  if (pivot.y > 600) pivot.y = 580;
+  align(mid);
+  if (borrowed) {
+    pivot.x = keep_x;
+    pivot.y = keep_y;
+    pivot.a = keep_a;
+    pivot.gp = keep_gp;
+  }
+}
+
+// Every group in use upright, each once, in order of its lowest-numbered piece.
+void unrotate_all_gps() {
+  std::vector<int> done;
+  for (int k = 1; k <= gtot; k++) {
+    const int g = gpiece[k].gp;
+    if (g <= 0) continue;
+    if (std::find(done.begin(), done.end(), g) != done.end()) continue;
+    done.push_back(g);
+    unrotate_gp(g);
+  }
+}
+
+}  // namespace game
