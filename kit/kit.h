@@ -75,7 +75,9 @@ int PixmapHeight(const Pixmap& pixmap);
 uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);  // 0 outside the pixmap
 void WritePixel(const Pixmap& pixmap, int x, int y, uint32_t argb);
 Pixmap ResizePixmap(const Pixmap& pixmap, int width, int height);  // smooth scaling
-// Writes a PNG at zlib compression level 0 to 9. False when the file could not be written whole.
+// Writes a PNG at zlib compression level 0 to 9, RGB when every pixel is opaque and RGBA
+// otherwise. False when the file could not be written whole; a failed write leaves any old file
+// at the path as it was.
 bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression = 5);
 
 // ---------------------------------------------------------------- images
@@ -193,9 +195,13 @@ using Sound = std::shared_ptr<SoundData>;
 // 0 is no channel.
 using Channel = int;
 
-// WAV or Ogg Vorbis, played once. nullptr when it cannot be loaded.
+// WAV or Ogg Vorbis, played once. nullptr when it cannot be loaded. The audio device opens on
+// the first call; without one, a readable file still gives a (silent) sound. Ogg files are
+// streamed as they play, one at a time: starting another ends the one playing.
 Sound LoadSound(const std::string& path, int flags = 0);
 // Plays on a fresh channel; 0 when there is no sound output (the game then plays on silently).
+// A channel keeps naming this one playing: once the sound ends it is no longer playing, even
+// when the mixer reuses the channel for another sound.
 Channel PlaySound(const Sound& sound);
 bool ChannelPlaying(Channel channel);
 void StopChannel(Channel channel);

@@ -1,0 +1,158 @@
+// Sound through SDL_mixer. The audio device opens on the first LoadSound; when it cannot be
+// opened, sounds still load (as silent handles) and PlaySound returns 0, so the game plays on
+// without sound. Ogg Vorbis files are streamed as they play rather than decoded whole, which
+// keeps start-up fast; SDL_mixer streams one such sound at a time. Short sounds are decoded
+// whole and each play takes a free mixer channel.
+//
+// A Channel is a serial number, never a mixer channel index: the mixer reuses its channels, and
+// an old handle must not start to refer to a newer sound.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "kit/kit.h"
+
+namespace kit {
+
+namespace {
+
+enum class Audio { UNTRIED, OPEN, UNAVAILABLE };
+
+constexpr int kFirstChannels = 16;
+constexpr int kMostChannels = 256;
+
+Audio gAudio = Audio::UNTRIED;
+// The serial number of the sound last started on each mixer channel.
+std::vector<Channel> gChannelSerial;
+// The serial number of the streamed sound last started.
+Channel gStreamSerial = 0;
+Channel gLastSerial = 0;
+std::vector<std::string> gPlayedSounds;
+
+bool open_audio() {
+  if (gAudio != Audio::UNTRIED) return gAudio == Audio::OPEN;
+  gAudio = Audio::UNAVAILABLE;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  gChannelSerial.assign(Mix_AllocateChannels(kFirstChannels), 0);
+  gAudio = Audio::OPEN;
+  return true;
+}
+
+bool audio_open() { return gAudio == Audio::OPEN && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+
+// Reads the first bytes of the file: an Ogg stream begins with "OggS". False when unreadable.
+bool read_kind(const std::string& path, bool& ogg) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  char magic[4] = {0, 0, 0, 0};
+  ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  std::fclose(file);
+  return true;
+}
+
+// The mixer channel still playing the sound started under `channel`, or -1.
+int mixer_channel(Channel channel) {
+  if (channel <= 0) return -1;
+  const auto at = std::find(gChannelSerial.begin(), gChannelSerial.end(), channel);
+  return at == gChannelSerial.end() ? -1 : int(at - gChannelSerial.begin());
+}
+
+int mixer_volume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Plays a short sound on a free mixer channel, adding channels when all are busy.
+int play_chunk(Mix_Chunk* chunk) {
+  int at = Mix_PlayChannel(-1, chunk, 0);
+  if (at < 0 && int(gChannelSerial.size()) < kMostChannels) {
+    gChannelSerial.resize(Mix_AllocateChannels(int(gChannelSerial.size()) * 2), 0);
+    at = Mix_PlayChannel(-1, chunk, 0);
+  }
+  if (at < 0 || at >= int(gChannelSerial.size())) return -1;
+  Mix_Volume(at, MIX_MAX_VOLUME);
+  return at;
+}
+
+}  // namespace
+
+struct SoundData {
+  std::string name;  // the file name without folder
+  Mix_Chunk* chunk = nullptr;
+  Mix_Music* stream = nullptr;
+  ~SoundData() {
+    if (!audio_open()) return;
+    if (chunk) Mix_FreeChunk(chunk);
+    if (stream) Mix_FreeMusic(stream);
+  }
+};
+
+Sound LoadSound(const std::string& path, int flags) {
+  bool ogg = false;
+  if (!read_kind(path, ogg)) return nullptr;
+  auto sound = std::make_shared<SoundData>();
+  sound->name = StripDir(path);
+  if (!open_audio()) return sound;
+  if (ogg) {
+    sound->stream = Mix_LoadMUS(path.c_str());
+  } else {
+    sound->chunk = Mix_LoadWAV(path.c_str());
+  }
+  if (!sound->stream && !sound->chunk) return nullptr;
+  return sound;
+}
+
+Channel PlaySound(const Sound& sound) {
+  if (!sound) return 0;
+  gPlayedSounds.push_back(sound->name);
+  if (!audio_open()) return 0;
+  if (sound->stream) {
+    if (Mix_PlayMusic(sound->stream, 0) != 0) return 0;
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    gStreamSerial = ++gLastSerial;
+    return gStreamSerial;
+  }
+  if (!sound->chunk) return 0;
+  const int at = play_chunk(sound->chunk);
+  if (at < 0) return 0;
+  gChannelSerial[at] = ++gLastSerial;
+  return gLastSerial;
+}
+
+bool ChannelPlaying(Channel channel) {
+  if (channel <= 0 || !audio_open()) return false;
+  if (channel == gStreamSerial) return Mix_PlayingMusic() != 0;
+  const int at = mixer_channel(channel);
+  return at >= 0 && Mix_Playing(at) != 0;
+}
+
+void StopChannel(Channel channel) {
+  if (channel <= 0 || !audio_open()) return;
+  if (channel == gStreamSerial) {
+    Mix_HaltMusic();
+    return;
+  }
+  const int at = mixer_channel(channel);
+  if (at >= 0) Mix_HaltChannel(at);
+}
+
+void SetChannelVolume(Channel channel, float volume) {
+  if (channel <= 0 || !audio_open()) return;
+  if (channel == gStreamSerial) {
+    Mix_VolumeMusic(mixer_volume(volume));
+    return;
+  }
+  const int at = mixer_channel(channel);
+  if (at >= 0) Mix_Volume(at, mixer_volume(volume));
+}
+
+std::vector<std::string> TakePlayedSounds() { return std::exchange(gPlayedSounds, {}); }
+
+}  // namespace kit
