@@ -1,0 +1,85 @@
+#include "voices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace synth {
+
+namespace {
+constexpr int kTableSize = 4096;
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
+Stereo make_stereo(double seconds) {
+  const auto n = static_cast<size_t>(seconds * kRate);
+  return Stereo{std::vector<float>(n, 0.0f), std::vector<float>(n, 0.0f)};
+}
+
+float Noise::next() {
+  state_ ^= state_ << 13;
+  state_ ^= state_ >> 17;
+  state_ ^= state_ << 5;
+  return static_cast<float>(state_ / 2147483648.0 - 1.0);
+}
+
+std::vector<float> make_wavetable(const std::vector<float>& amps) {
+  std::vector<float> table(kTableSize + 1, 0.0f);
+  for (int i = 0; i <= kTableSize; ++i) {
+    const double phase = 2.0 * kPi * i / kTableSize;
+    double v = 0.0;
+    for (size_t k = 0; k < amps.size(); ++k) v += amps[k] * std::sin(phase * static_cast<double>(k + 1));
+    table[i] = static_cast<float>(v);
+  }
+  return table;
+}
+
+float wavetable_at(const std::vector<float>& table, double phase) {
+  const double frac = phase - std::floor(phase);
+  const double pos = frac * kTableSize;
+  const int i = std::min(static_cast<int>(pos), kTableSize - 1);
+  const float w = static_cast<float>(pos - i);
+  return table[i] + (table[i + 1] - table[i]) * w;
+}
+
+double midi_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+
+float swell(double t, double attack, double length, double release) {
+  if (t < 0.0 || t >= length) return 0.0f;
+  double level = 1.0;
+  if (t < attack) level = std::sin(0.5 * kPi * t / attack);
+  const double left = length - t;
+  if (left < release) level *= std::sin(0.5 * kPi * left / release);
+  return static_cast<float>(level);
+}
+
+float strike(double t, double attack, double tau) {
+  if (t < 0.0) return 0.0f;
+  if (t < attack) return static_cast<float>(t / attack);
+  return static_cast<float>(std::exp(-(t - attack) / tau));
+}
+
+void normalise(std::vector<float>& samples, float peak) {
+  float top = 0.0f;
+  for (float s : samples) top = std::max(top, std::fabs(s));
+  if (top <= 0.0f) return;
+  const float gain = peak / top;
+  for (float& s : samples) s *= gain;
+}
+
+void normalise(Stereo& sound, float peak) {
+  float top = 0.0f;
+  for (float s : sound.left) top = std::max(top, std::fabs(s));
+  for (float s : sound.right) top = std::max(top, std::fabs(s));
+  if (top <= 0.0f) return;
+  const float gain = peak / top;
+  for (float& s : sound.left) s *= gain;
+  for (float& s : sound.right) s *= gain;
+}
+
+void fade_out(std::vector<float>& samples, double seconds) {
+  const auto n = std::min(samples.size(), static_cast<size_t>(seconds * kRate));
+  const size_t start = samples.size() - n;
+  for (size_t i = 0; i < n; ++i) samples[start + i] *= static_cast<float>(n - i) / static_cast<float>(n);
+}
+
+}  // namespace synth
