@@ -1,0 +1,79 @@
+#include "screens/library.h"
+
+#include "app/error_screen.h"
+#include "app/startup.h"
+#include "model/puzzle_loader.h"
+
+namespace game {
+
+std::vector<tn3_type> gnew_list, gload_list;
+int gnew_page = 0, gnew_last = 0, gnew_last_page = 0;
+int gload_page = 0, gload_last = 0, gload_last_page = 0;
+
+namespace {
+
+// Every name in the folder but "." and "..". A folder that cannot be listed is reported and
+// gives no names.
+std::vector<std::string> folder_names(const std::string& path) {
+  std::vector<std::string> names;
+  const kit::Dir dir = kit::ReadDir(path);
+  if (!dir) {
+    error_exit("can't find " + path);
+    return names;
+  }
+  for (std::string name = kit::NextFile(dir); !name.empty(); name = kit::NextFile(dir)) {
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  kit::CloseDir(dir);
+  return names;
+}
+
+// Empties the list and fills it with one fresh entry per name, numbered from 1.
+void fill_list(std::vector<tn3_type>& list, const std::vector<std::string>& names) {
+  list.clear();
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    tn3_type entry;
+    entry.qx = name;
+    entry.n = static_cast<int>(list.size()) + 1;
+    list.push_back(entry);
+  }
+}
+
+}  // namespace
+
+void new_init() {
+  const std::string folder = gnew + "jigsaws";
+  std::vector<std::string> names;
+  for (const std::string& name : folder_names(folder)) {
+    if (name != kDefaultPuzzle && kit::FileType(folder + "/" + name) == kit::FILETYPE_DIR) {
+      names.push_back(name);
+    }
+  }
+  kit::SortList(names);
+  names.push_back(kDefaultPuzzle);  // always last, whether or not its folder is there
+  fill_list(gnew_list, names);
+  gnew_page = 1;
+  gnew_last = static_cast<int>(gnew_list.size());
+}
+
+void load_init() {
+  std::vector<std::string> names;
+  bool default_saved = false;
+  for (const std::string& file : folder_names(gsave_dir)) {
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) continue;
+    const std::string base = file.substr(0, file.size() - 4);
+    if (base == kDefaultPuzzle) {
+      default_saved = true;
+    } else {
+      names.push_back(base);
+    }
+  }
+  kit::SortList(names);
+  if (default_saved) names.push_back(kDefaultPuzzle);
+  fill_list(gload_list, names);
+  gload_page = 1;
+  gload_last = static_cast<int>(gload_list.size());
+}
+
+}  // namespace game

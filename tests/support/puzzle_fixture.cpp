@@ -1,0 +1,116 @@
+#include "puzzle_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "app/startup.h"
+#include "model/board.h"
+#include "model/dealing.h"
+#include "screens/library.h"
+
+namespace fixture {
+
+namespace {
+
+int step_x(const PuzzleSpec& spec) {
+  return spec.step_x != 0 ? spec.step_x : spec.piece_w - 2 * spec.margin;
+}
+
+int step_y(const PuzzleSpec& spec) {
+  return spec.step_y != 0 ? spec.step_y : spec.piece_h - 2 * spec.margin;
+}
+
+void save_png(const kit::Pixmap& pixmap, const std::string& path) {
+  if (!kit::SavePixmapPNG(pixmap, path, 5)) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+int home_x(const PuzzleSpec& spec, int k) {
+  return spec.origin_x + (k - 1) % spec.cols * step_x(spec);
+}
+
+int home_y(const PuzzleSpec& spec, int k) {
+  return spec.origin_y + (k - 1) / spec.cols * step_y(spec);
+}
+
+uint32_t default_colour(int k) {
+  const uint32_t r = 40 + (k * 37) % 200;
+  const uint32_t g = 40 + (k * 91) % 200;
+  const uint32_t b = 40 + (k * 53) % 200;
+  return r << 16 | g << 8 | b;
+}
+
+kit::Pixmap solid_picture(int w, int h, uint32_t rgb, int margin) {
+  kit::Pixmap pixmap = kit::CreatePixmap(w, h, 0xFF000000u);
+  for (int y = margin; y < h - margin; ++y) {
+    for (int x = margin; x < w - margin; ++x) kit::WritePixel(pixmap, x, y, 0xFF000000u | rgb);
+  }
+  return pixmap;
+}
+
+void write_lines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + path);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+Library::Library() : old_gnew_(game::gnew), old_save_dir_(game::gsave_dir) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kovrune_test_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+  root_ = pattern + "/";
+  std::filesystem::create_directory(root_ + "jigsaws");
+  std::filesystem::create_directory(save_dir());
+  game::gnew = root_;
+  game::gsave_dir = save_dir();
+}
+
+Library::~Library() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+  game::gnew = old_gnew_;
+  game::gsave_dir = old_save_dir_;
+}
+
+std::string Library::add_puzzle(const std::string& name, const PuzzleSpec& spec) {
+  const std::string dir = puzzle_dir(name);
+  std::filesystem::create_directories(dir);
+  const int total = spec.rows * spec.cols;
+  std::vector<std::string> lines = {std::to_string(spec.rows), std::to_string(spec.cols),
+                                    std::to_string(step_x(spec)), std::to_string(step_y(spec))};
+  for (int k = 1; k <= total; ++k) {
+    lines.push_back(std::to_string(home_x(spec, k)));
+    lines.push_back(std::to_string(home_y(spec, k)));
+    const uint32_t rgb = spec.colour ? spec.colour(k) : default_colour(k);
+    const kit::Pixmap picture = spec.picture ? spec.picture(k)
+                                             : solid_picture(spec.piece_w, spec.piece_h, rgb, spec.margin);
+    save_png(picture, dir + "/" + std::to_string(k) + ".png");
+  }
+  for (int value : spec.table_colour) lines.push_back(std::to_string(value));
+  write_lines(dir + "/pieces.txt", lines);
+  if (spec.thumbnail) save_png(solid_picture(66, 50, 0x808080), dir + "/tn.png");
+  return dir;
+}
+
+void Library::add_saved(const std::string& name) {
+  save_png(solid_picture(66, 50, 0x406080), save_dir() + name + ".png");
+  write_lines(save_dir() + name + ".txt", {});
+}
+
+void reset_board() {
+  game::board_clear_for_test();
+  game::empty_boxes();
+  game::gnew_list.clear();
+  game::gload_list.clear();
+  game::gnew_page = game::gnew_last = game::gnew_last_page = 0;
+  game::gload_page = game::gload_last = game::gload_last_page = 0;
+}
+
+void open_display() {
+  if (!kit::GraphicsOpen()) kit::Graphics(800, 600);
+}
+
+}  // namespace fixture

@@ -1,0 +1,80 @@
+// Small puzzle folders for tests. A Library is a temporary library root (with its "jigsaws/"
+// folder and a save folder) that game::gnew and game::gsave_dir point at while it lives; puzzles
+// of rows × cols plain rectangular pieces are written into it with add_puzzle.
+//
+//   fixture::reset_board();
+//   fixture::open_display();                // piece pictures need the renderer
+//   fixture::Library lib;
+//   lib.add_puzzle("0000sorla", {.rows = 2, .cols = 3});
+//   game::gname = "0000sorla";
+//   game::load_fixed("0000sorla");
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace fixture {
+
+struct PuzzleSpec {
+  int rows = 2;
+  int cols = 3;
+  int piece_w = 20;  // size of every piece picture
+  int piece_h = 16;
+  int margin = 0;    // black (transparent) border inside each picture
+  // Distance between the homes of neighbouring pieces; 0 means the coloured part's size
+  // (piece_w - 2 * margin, piece_h - 2 * margin), so the assembled picture has no gap.
+  int step_x = 0;
+  int step_y = 0;
+  int origin_x = 100;  // home of piece 1
+  int origin_y = 100;
+  // Colour 0xRRGGBB of piece k; empty gives every piece a colour of its own (never black).
+  std::function<uint32_t(int k)> colour;
+  // The whole picture of piece k, for pictures a plain rectangle cannot show.
+  std::function<kit::Pixmap(int k)> picture;
+  // Lines written after the homes, e.g. {0, 0, 255} for a blue table.
+  std::vector<int> table_colour;
+  bool thumbnail = true;  // write tn.png (66 × 50, grey)
+};
+
+// Home of piece k (1 to rows × cols) as add_puzzle writes it.
+int home_x(const PuzzleSpec& spec, int k);
+int home_y(const PuzzleSpec& spec, int k);
+// The colour add_puzzle gives piece k when the spec names none.
+uint32_t default_colour(int k);
+// A w × h picture of one colour 0xRRGGBB inside a black margin.
+kit::Pixmap solid_picture(int w, int h, uint32_t rgb, int margin = 0);
+// Writes the lines (with CR LF, as the game writes its files).
+void write_lines(const std::string& path, const std::vector<std::string>& lines);
+
+class Library {
+ public:
+  Library();   // a fresh folder; game::gnew and game::gsave_dir point into it
+  ~Library();  // removes the folder and puts game::gnew and game::gsave_dir back
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  const std::string& root() const { return root_; }  // the library root, ends with "/"
+  std::string save_dir() const { return root_ + "save/"; }
+  std::string puzzle_dir(const std::string& name) const { return root_ + "jigsaws/" + name; }
+  // Writes the puzzle folder: pieces.txt, 1.png ... N.png and tn.png. Returns its path.
+  std::string add_puzzle(const std::string& name, const PuzzleSpec& spec = {});
+  // A saved jigsaw in the save folder: name.png (a small thumbnail) and name.txt (empty).
+  void add_saved(const std::string& name);
+
+ private:
+  std::string root_;
+  std::string old_gnew_;
+  std::string old_save_dir_;
+};
+
+// Puts every global of the board back to its launch state (game::board_clear_for_test), empties
+// the boxes and marks both library lists as not built.
+void reset_board();
+// Opens the 800 × 600 display (headless in tests) unless it is open.
+void open_display();
+
+}  // namespace fixture
