@@ -1,0 +1,86 @@
+// Cutting a photograph into a puzzle folder.
+#include "tools/cut/cutter.h"
+
+#include <cmath>
+
+#include "tools/cut/edges.h"
+#include "tools/cut/labels.h"
+#include "tools/cut/puzzle_folder.h"
+
+namespace cut {
+
+namespace {
+
+// How far a grid is from what was asked: cells far from square, and a count far from the one
+// wanted, both cost.
+double grid_cost(int rows, int cols, int pieces, int width, int height) {
+  double cell_shape = std::fabs(std::log((double(width) / cols) / (double(height) / rows)));
+  double count = std::fabs(std::log(double(rows) * cols / pieces));
+  return cell_shape + 2 * count;
+}
+
+bool check_piece_size(const Grid& grid, std::string& error) {
+  if (grid.cell_w() >= kMinPieceSide && grid.cell_h() >= kMinPieceSide) return true;
+  error = "the picture (" + std::to_string(int(grid.width)) + " x " + std::to_string(int(grid.height)) +
+          " pixels on the table) is too small for " + std::to_string(grid.rows) + " x " +
+          std::to_string(grid.cols) + " pieces: they would be under " + std::to_string(kMinPieceSide) +
+          " pixels across";
+  return false;
+}
+
+// Cuts the fitted picture into the temporary folder.
+bool cut_into(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, uint64_t seed,
+              Rgb background, std::string& error) {
+  EdgeSet edges = make_edges(grid, seed);
+  LabelMap labels;
+  if (!label_pixels(grid, edges, labels, error)) return false;
+  return write_puzzle(dir, picture, grid, labels, background, error);
+}
+
+}  // namespace
+
+void choose_grid(int pieces, int width, int height, int& rows, int& cols) {
+  double best = 0;
+  rows = cols = 0;
+  for (int r = 1; r <= kMaxPieces; r++) {
+    for (int c = 1; r * c <= kMaxPieces; c++) {
+      double cost = grid_cost(r, c, pieces, width, height);
+      if (rows == 0 || cost < best) {
+        best = cost;
+        rows = r;
+        cols = c;
+      }
+    }
+  }
+}
+
+bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& error) {
+  kit::Pixmap photo = load_photo(options.photo, error);
+  if (!photo) return false;
+  kit::Pixmap picture = fit_to_table(photo);
+  if (!picture) {
+    error = "not enough memory for the photograph " + options.photo;
+    return false;
+  }
+  Grid grid;
+  grid.width = picture->width;
+  grid.height = picture->height;
+  grid.rows = options.rows;
+  grid.cols = options.cols;
+  if (options.pieces != 0) choose_grid(options.pieces, picture->width, picture->height, grid.rows, grid.cols);
+  if (!check_piece_size(grid, error)) return false;
+
+  Rgb background = options.has_background ? options.background : table_colour(picture);
+  lift_black(picture);
+  std::string temp;
+  if (!begin_output(options.out, options.force, temp, error)) return false;
+  if (!cut_into(temp, picture, grid, options.seed, background, error) || !finish_output(temp, options.out, error)) {
+    abandon_output(temp);
+    return false;
+  }
+  summary = "cut " + options.photo + " into " + std::to_string(grid.rows) + " x " + std::to_string(grid.cols) +
+            " = " + std::to_string(grid.rows * grid.cols) + " pieces in " + options.out;
+  return true;
+}
+
+}  // namespace cut

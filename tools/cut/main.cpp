@@ -1,0 +1,31 @@
+// kovrune-cut: cuts a photograph into a jigsaw puzzle folder for the game.
+#include <exception>
+#include <iostream>
+
+#include "tools/cut/cutter.h"
+
+int main(int argc, char** argv) {
+  cut::CutOptions options;
+  std::string error;
+  if (!cut::parse_options(argc, argv, options, error)) {
+    std::cerr << "kovrune-cut: " << error << "\n\n" << cut::usage_text();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << cut::usage_text();
+    return 0;
+  }
+  std::string summary;
+  bool ok = false;
+  try {
+    ok = cut::cut_puzzle(options, summary, error);
+  } catch (const std::exception& e) {
+    error = std::string("unexpected failure: ") + e.what();
+  }
+  if (!ok) {
+    std::cerr << "kovrune-cut: " << error << "\n";
+    return 1;
+  }
+  if (!options.quiet) std::cout << summary << "\n";
+  return 0;
+}

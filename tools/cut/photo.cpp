@@ -1,0 +1,114 @@
+// Reading the photograph and preparing its pixels for the cut.
+#include "tools/cut/photo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace cut {
+
+namespace {
+
+constexpr int kThumbWidth = 264;
+constexpr int kThumbHeight = 198;
+
+bool starts_like_jpeg(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char magic[3] = {0, 0, 0};
+  in.read(reinterpret_cast<char*>(magic), 3);
+  return in && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
+}
+
+int red(uint32_t argb) { return int(argb >> 16 & 0xFF); }
+int green(uint32_t argb) { return int(argb >> 8 & 0xFF); }
+int blue(uint32_t argb) { return int(argb & 0xFF); }
+
+uint32_t opaque(int r, int g, int b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+
+// Lays a translucent pixel on black, so what the player sees does not depend on alpha.
+uint32_t flatten(uint32_t argb) {
+  int a = int(argb >> 24);
+  if (a == 255) return argb;
+  return opaque(red(argb) * a / 255, green(argb) * a / 255, blue(argb) * a / 255);
+}
+
+}  // namespace
+
+kit::Pixmap load_photo(const std::string& path, std::string& error) {
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) {
+    error = "cannot open the photograph " + path;
+    return nullptr;
+  }
+  if (starts_like_jpeg(path)) return load_jpeg(path, error);
+  kit::Pixmap photo = kit::LoadPixmap(path);
+  if (!photo || photo->width <= 0 || photo->height <= 0) {
+    error = "cannot read the photograph " + path + " (PNG, JPEG or BMP expected)";
+    return nullptr;
+  }
+  return photo;
+}
+
+kit::Pixmap fit_to_table(const kit::Pixmap& photo) {
+  double scale = std::min({1.0, double(kMaxPictureWidth) / photo->width, double(kMaxPictureHeight) / photo->height});
+  kit::Pixmap picture = photo;
+  if (scale < 1.0) {
+    int width = std::clamp(int(std::lround(photo->width * scale)), 1, kMaxPictureWidth);
+    int height = std::clamp(int(std::lround(photo->height * scale)), 1, kMaxPictureHeight);
+    picture = kit::ResizePixmap(photo, width, height);
+  } else {
+    picture = kit::CreatePixmap(photo->width, photo->height);
+    picture->pixels = photo->pixels;
+  }
+  for (uint32_t& p : picture->pixels) p = flatten(p);
+  return picture;
+}
+
+void lift_black(const kit::Pixmap& picture) {
+  for (uint32_t& p : picture->pixels) {
+    if ((p & 0xFFFFFF) == 0) p = opaque(1, 1, 1);
+  }
+}
+
+Rgb table_colour(const kit::Pixmap& picture) {
+  double sum[3] = {0, 0, 0};
+  for (uint32_t p : picture->pixels) {
+    sum[0] += red(p);
+    sum[1] += green(p);
+    sum[2] += blue(p);
+  }
+  double n = std::max<size_t>(1, picture->pixels.size());
+  double avg[3] = {sum[0] / n, sum[1] / n, sum[2] / n};
+  // Keep the hue, halve the saturation and bring the brightest channel down to 64.
+  double grey = (avg[0] + avg[1] + avg[2]) / 3;
+  double top = 1;
+  double muted[3];
+  for (int i = 0; i < 3; i++) {
+    muted[i] = grey + (avg[i] - grey) * 0.5;
+    top = std::max(top, muted[i]);
+  }
+  int out[3];
+  for (int i = 0; i < 3; i++) out[i] = std::clamp(int(std::lround(muted[i] * 64 / top)), 8, 64);
+  return {out[0], out[1], out[2]};
+}
+
+kit::Pixmap thumbnail(const kit::Pixmap& picture, Rgb background) {
+  int width = kThumbWidth;
+  int height = int(std::lround(double(kThumbWidth) * picture->height / picture->width));
+  if (height > kThumbHeight) {
+    height = kThumbHeight;
+    width = int(std::lround(double(kThumbHeight) * picture->width / picture->height));
+  }
+  width = std::clamp(width, 1, kThumbWidth);
+  height = std::clamp(height, 1, kThumbHeight);
+  kit::Pixmap small = kit::ResizePixmap(picture, width, height);
+  kit::Pixmap thumb = kit::CreatePixmap(kThumbWidth, kThumbHeight, opaque(background.r, background.g, background.b));
+  int left = (kThumbWidth - width) / 2;
+  int top = (kThumbHeight - height) / 2;
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) kit::WritePixel(thumb, left + x, top + y, kit::ReadPixel(small, x, y) | 0xFF000000u);
+  }
+  return thumb;
+}
+
+}  // namespace cut

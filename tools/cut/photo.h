@@ -1,0 +1,42 @@
+// The photograph: reading it, fitting it to the table and preparing its pixels for cutting.
+#pragma once
+
+#include <string>
+
+#include "kit/kit.h"
+
+namespace cut {
+
+// The table the assembled picture lies on, and the most of it the picture may cover.
+constexpr int kTableWidth = 800;
+constexpr int kTableHeight = 600;
+constexpr int kMaxPictureWidth = 760;
+constexpr int kMaxPictureHeight = 560;
+
+struct Rgb {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+};
+
+// JPEG through libjpeg, PNG and BMP through the kit. nullptr with a reason when it cannot be read.
+kit::Pixmap load_photo(const std::string& path, std::string& error);
+// JPEG only; nullptr with a reason when the file is not a JPEG we can decode.
+kit::Pixmap load_jpeg(const std::string& path, std::string& error);
+
+// Scales the photograph down (smoothly, keeping its shape) until it fits the picture area; a
+// photograph that fits already keeps its size. Every pixel comes out opaque; a translucent pixel
+// is laid on black first.
+kit::Pixmap fit_to_table(const kit::Pixmap& photo);
+
+// Pure black is transparent in the game, so the photograph's own black becomes (1, 1, 1).
+void lift_black(const kit::Pixmap& picture);
+
+// A dark, muted table colour in the picture's own average hue.
+Rgb table_colour(const kit::Pixmap& picture);
+
+// The picture as the library and the preview show it: fitted into 264 × 198 and letterboxed on
+// the table colour.
+kit::Pixmap thumbnail(const kit::Pixmap& picture, Rgb background);
+
+}  // namespace cut

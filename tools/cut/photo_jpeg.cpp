@@ -1,0 +1,94 @@
+// Decoding JPEG photographs with libjpeg.
+// jpeglib.h needs size_t and FILE declared before it.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "tools/cut/photo.h"
+
+namespace cut {
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit; we jump back to the decoder instead of
+// letting it end the program.
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void on_jpeg_error(j_common_ptr info) {
+  JpegError* err = reinterpret_cast<JpegError*>(info->err);
+  (*info->err->format_message)(info, err->message);
+  std::longjmp(err->back, 1);
+}
+
+void ignore_jpeg_message(j_common_ptr) {}
+
+// Decodes into rgb (3 bytes a pixel). Only trivially destructible objects live in this frame,
+// so the jump back from libjpeg skips no destructor.
+bool decode(std::FILE* file, std::vector<unsigned char>& rgb, int& width, int& height, char* message) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.manager);
+  err.manager.error_exit = on_jpeg_error;
+  err.manager.output_message = ignore_jpeg_message;
+  if (setjmp(err.back)) {
+    std::strncpy(message, err.message, JMSG_LENGTH_MAX);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0 ||
+      info.output_width > 20000 || info.output_height > 20000) {
+    std::strncpy(message, "unsupported picture size or colour format", JMSG_LENGTH_MAX);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  width = int(info.output_width);
+  height = int(info.output_height);
+  rgb.resize(size_t(width) * height * 3);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = &rgb[size_t(info.output_scanline) * width * 3];
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+kit::Pixmap load_jpeg(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = "cannot open " + path;
+    return nullptr;
+  }
+  std::vector<unsigned char> rgb;
+  int width = 0, height = 0;
+  char message[JMSG_LENGTH_MAX] = {0};
+  bool ok = decode(file, rgb, width, height, message);
+  std::fclose(file);
+  if (!ok) {
+    error = "cannot decode the JPEG " + path + ": " + message;
+    return nullptr;
+  }
+  kit::Pixmap pixmap = kit::CreatePixmap(width, height);
+  for (size_t i = 0; i < pixmap->pixels.size(); i++) {
+    const unsigned char* p = &rgb[i * 3];
+    pixmap->pixels[i] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+  return pixmap;
+}
+
+}  // namespace cut
