@@ -2,6 +2,7 @@
 // folder and a save folder) that game::gnew and game::gsave_dir point at while it lives; puzzles
 // of rows × cols plain rectangular pieces are written into it with add_puzzle.
 //
+//   #include "support/puzzle_fixture.h"
 //   fixture::reset_board();
 //   fixture::open_display();                // piece pictures need the renderer
 //   fixture::Library lib;
