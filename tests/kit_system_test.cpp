@@ -1,0 +1,515 @@
+// The kit's non-display side: text files, folders, pixmaps and PNG files, the clock, random
+// numbers, sorting and sound.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "kit/kit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for each test, removed afterwards.
+class KitFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kit_system_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  static void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::vector<std::string> folder_names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+// ---------------------------------------------------------------- text files
+
+struct LinesCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST_F(KitFiles, ReadLineSplitsAtLfDropsCrAndStopsAtNul) {
+  const LinesCase cases[] = {
+      {"crlf", "12\r\n-3\r\n", {"12", "-3"}},
+      {"lf only", "12\n-3\n", {"12", "-3"}},
+      {"last line without lf", "12\r\nlast", {"12", "last"}},
+      {"empty lines", "a\r\n\r\n\nb\n", {"a", "", "", "b"}},
+      {"nul ends a line", std::string("ab\0cd\r\n", 7), {"ab", "cd"}},
+      {"cr inside a line", "a\rb\n", {"ab"}},
+      {"only a line end", "\r\n", {""}},
+      {"empty file", "", {}},
+  };
+  for (const LinesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes(path("lines.txt"), c.bytes);
+    kit::Stream in = kit::ReadFile(path("lines.txt"));
+    ASSERT_NE(in, nullptr);
+    std::vector<std::string> lines;
+    while (!kit::Eof(in) && lines.size() < 10) lines.push_back(kit::ReadLine(in));
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(kit::ReadLine(in), "");
+    EXPECT_TRUE(kit::Eof(in));
+    EXPECT_TRUE(kit::CloseFile(in));
+  }
+}
+
+TEST_F(KitFiles, WriteLineEndsEveryLineWithCrLf) {
+  kit::Stream out = kit::WriteFile(path("out.txt"));
+  ASSERT_NE(out, nullptr);
+  kit::WriteLine(out, "12");
+  kit::WriteLine(out, "");
+  kit::WriteLine(out, "-3 \xe9");
+  EXPECT_TRUE(kit::CloseFile(out));
+  EXPECT_EQ(read_bytes(path("out.txt")), "12\r\n\r\n-3 \xe9\r\n");
+}
+
+TEST_F(KitFiles, WriteFileReplacesAndMissingFilesGiveNoStream) {
+  write_bytes(path("out.txt"), "old content that is longer\r\n");
+  kit::Stream out = kit::WriteFile(path("out.txt"));
+  kit::WriteLine(out, "new");
+  EXPECT_TRUE(kit::CloseFile(out));
+  EXPECT_EQ(read_bytes(path("out.txt")), "new\r\n");
+  EXPECT_EQ(kit::ReadFile(path("missing.txt")), nullptr);
+  EXPECT_EQ(kit::WriteFile(path("no/such/folder.txt")), nullptr);
+}
+
+TEST(KitTextFile, CloseFileReportsAFailedWrite) {
+  kit::Stream out = kit::WriteFile("/dev/full");
+  ASSERT_NE(out, nullptr);
+  kit::WriteLine(out, "this cannot be stored");
+  EXPECT_FALSE(kit::CloseFile(out));
+}
+
+// ---------------------------------------------------------------- folders and files
+
+TEST_F(KitFiles, ReadDirListsDotEntriesAndContents) {
+  write_bytes(path("a.txt"), "x");
+  ASSERT_TRUE(kit::CreateDir(path("sub")));
+  kit::Dir dir = kit::ReadDir(dir_.string());
+  ASSERT_NE(dir, nullptr);
+  std::multiset<std::string> names;
+  for (std::string name = kit::NextFile(dir); !name.empty(); name = kit::NextFile(dir)) names.insert(name);
+  kit::CloseDir(dir);
+  EXPECT_EQ(names, (std::multiset<std::string>{".", "..", "a.txt", "sub"}));
+  EXPECT_EQ(kit::ReadDir(path("missing")), nullptr);
+}
+
+TEST_F(KitFiles, CreateDirMakesParentsOnlyWhenAskedAndFileTypeFollowsLinks) {
+  EXPECT_FALSE(kit::CreateDir(path("p/q")));
+  EXPECT_EQ(kit::FileType(path("p")), kit::FILETYPE_NONE);
+  EXPECT_TRUE(kit::CreateDir(path("p/q"), true));
+  EXPECT_TRUE(kit::CreateDir(path("p/q")));  // already there
+  write_bytes(path("f"), "x");
+  fs::create_directory_symlink(path("p"), path("link_to_folder"));
+  fs::create_symlink(path("f"), path("link_to_file"));
+  EXPECT_EQ(kit::FileType(path("p/q")), kit::FILETYPE_DIR);
+  EXPECT_EQ(kit::FileType(path("f")), kit::FILETYPE_FILE);
+  EXPECT_EQ(kit::FileType(path("link_to_folder")), kit::FILETYPE_DIR);
+  EXPECT_EQ(kit::FileType(path("link_to_file")), kit::FILETYPE_FILE);
+  EXPECT_EQ(kit::FileType(path("missing")), kit::FILETYPE_NONE);
+}
+
+TEST_F(KitFiles, RecursiveDeleteRemovesLinksButNeverWhatTheyPointTo) {
+  ASSERT_TRUE(kit::CreateDir(path("outside/deep"), true));
+  write_bytes(path("outside/keep.txt"), "keep");
+  write_bytes(path("outside/deep/keep2.txt"), "keep");
+  ASSERT_TRUE(kit::CreateDir(path("puzzle/inner"), true));
+  write_bytes(path("puzzle/1.png"), "x");
+  write_bytes(path("puzzle/inner/2.png"), "x");
+  fs::create_directory_symlink(path("outside"), path("puzzle/link_to_folder"));
+  fs::create_directory_symlink(path("outside"), path("puzzle/inner/link_to_folder"));
+  fs::create_symlink(path("outside/keep.txt"), path("puzzle/link_to_file"));
+
+  EXPECT_TRUE(kit::DeleteDir(path("puzzle") + "/", true));
+
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path("puzzle"))));
+  EXPECT_EQ(read_bytes(path("outside/keep.txt")), "keep");
+  EXPECT_EQ(read_bytes(path("outside/deep/keep2.txt")), "keep");
+}
+
+TEST_F(KitFiles, DeleteSucceedsWhenNothingIsLeftAndFailsWhenSomethingIs) {
+  EXPECT_TRUE(kit::DeleteFile(path("missing.txt")));
+  EXPECT_TRUE(kit::DeleteDir(path("missing"), true));
+  EXPECT_TRUE(kit::DeleteDir(path("missing")));
+
+  write_bytes(path("f.txt"), "x");
+  EXPECT_TRUE(kit::DeleteFile(path("f.txt")));
+  EXPECT_FALSE(fs::exists(path("f.txt")));
+
+  ASSERT_TRUE(kit::CreateDir(path("full")));
+  write_bytes(path("full/f.txt"), "x");
+  EXPECT_FALSE(kit::DeleteDir(path("full")));  // not empty, and not asked to recurse
+  EXPECT_TRUE(fs::exists(path("full/f.txt")));
+  EXPECT_FALSE(kit::DeleteFile(path("full")));  // a folder is not a file
+  EXPECT_TRUE(fs::exists(path("full")));
+}
+
+TEST_F(KitFiles, CopyDirCopiesFilesFoldersAndLinksAsLinks) {
+  ASSERT_TRUE(kit::CreateDir(path("src/sub"), true));
+  write_bytes(path("src/pieces.txt"), "3\r\n");
+  write_bytes(path("src/sub/1.png"), std::string("\x89PNG\0bytes", 10));
+  write_bytes(path("outside.txt"), "outside");
+  fs::create_symlink(path("outside.txt"), path("src/link"));
+  ASSERT_TRUE(kit::CreateDir(path("dst")));
+  fs::create_symlink(path("outside.txt"), path("dst/pieces.txt"));  // must be replaced, not written through
+
+  EXPECT_TRUE(kit::CopyDir(path("src"), path("dst")));
+
+  EXPECT_EQ(read_bytes(path("dst/pieces.txt")), "3\r\n");
+  EXPECT_FALSE(fs::is_symlink(path("dst/pieces.txt")));
+  EXPECT_EQ(read_bytes(path("dst/sub/1.png")), std::string("\x89PNG\0bytes", 10));
+  ASSERT_TRUE(fs::is_symlink(path("dst/link")));
+  EXPECT_EQ(fs::read_symlink(path("dst/link")), fs::path(path("outside.txt")));
+  EXPECT_EQ(read_bytes(path("outside.txt")), "outside");
+}
+
+TEST_F(KitFiles, CopyDirIntoItselfFailsInsteadOfRecursingForever) {
+  ASSERT_TRUE(kit::CreateDir(path("src/inner"), true));
+  write_bytes(path("src/f.txt"), "x");
+  EXPECT_FALSE(kit::CopyDir(path("src"), path("src/inner")));
+  EXPECT_FALSE(kit::CopyDir(path("missing"), path("src")));
+}
+
+TEST_F(KitFiles, FileModeReadsWhatSetFileModeWrote) {
+  write_bytes(path("f.txt"), "x");
+  ASSERT_TRUE(kit::CreateDir(path("d")));
+  EXPECT_TRUE(kit::SetFileMode(path("f.txt"), 0666));
+  EXPECT_TRUE(kit::SetFileMode(path("d"), 0777));
+  EXPECT_EQ(kit::FileMode(path("f.txt")), 0666);
+  EXPECT_EQ(kit::FileMode(path("d")), 0777);
+  EXPECT_TRUE(kit::SetFileMode(path("f.txt"), 0600));
+  EXPECT_EQ(kit::FileMode(path("f.txt")), 0600);
+  EXPECT_FALSE(kit::SetFileMode(path("missing"), 0666));
+  EXPECT_EQ(kit::FileMode(path("missing")), -1);
+}
+
+TEST(KitPaths, StripDirExtractDirAndAppFile) {
+  EXPECT_EQ(kit::StripDir("/a/b/kovrune"), "kovrune");
+  EXPECT_EQ(kit::StripDir("kovrune"), "kovrune");
+  EXPECT_EQ(kit::ExtractDir("/a/b/kovrune"), "/a/b");
+  EXPECT_EQ(kit::ExtractDir("kovrune"), "");
+  EXPECT_EQ(kit::StripDir(kit::AppFile()), "kit_system_test");
+  EXPECT_EQ(kit::FileType(kit::AppFile()), kit::FILETYPE_FILE);
+}
+
+// ---------------------------------------------------------------- PNG and BMP
+
+// Bit depth and colour type from a PNG file's header.
+std::pair<int, int> png_format(const std::string& bytes) {
+  if (bytes.size() < 26) return {0, 0};
+  return {static_cast<unsigned char>(bytes[24]), static_cast<unsigned char>(bytes[25])};
+}
+constexpr int kRgb = 2;
+constexpr int kRgba = 6;
+
+// Every pixel different, with alpha varied too when asked.
+kit::Pixmap pattern(int width, int height, bool with_alpha) {
+  kit::Pixmap pixmap = kit::CreatePixmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t alpha = with_alpha ? uint32_t(x * 37 + y * 11) & 0xff : 0xff;
+      kit::WritePixel(pixmap, x, y, alpha << 24 | uint32_t(x * 7) << 16 | uint32_t(y * 13 & 0xff) << 8 | uint32_t((x ^ y) * 5 & 0xff));
+    }
+  }
+  return pixmap;
+}
+
+TEST_F(KitFiles, PngWrittenAndReadBackExactly) {
+  struct Case {
+    bool alpha;
+    int compression;
+  } const cases[] = {{false, 0}, {false, 5}, {false, 9}, {true, 0}, {true, 5}, {true, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " level " << c.compression);
+    kit::Pixmap original = pattern(37, 23, c.alpha);
+    ASSERT_TRUE(kit::SavePixmapPNG(original, path("p.png"), c.compression));
+    EXPECT_EQ(png_format(read_bytes(path("p.png"))), std::make_pair(8, c.alpha ? kRgba : kRgb));
+    for (kit::Pixmap back : {kit::LoadPixmap(path("p.png")), kit::LoadPixmapPNG(path("p.png"))}) {
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(kit::PixmapWidth(back), 37);
+      EXPECT_EQ(kit::PixmapHeight(back), 23);
+      EXPECT_EQ(back->pixels, original->pixels);
+    }
+  }
+}
+
+TEST_F(KitFiles, HigherCompressionGivesSmallerFiles) {
+  kit::Pixmap flat = kit::CreatePixmap(200, 200, 0xff336699);
+  ASSERT_TRUE(kit::SavePixmapPNG(flat, path("0.png"), 0));
+  ASSERT_TRUE(kit::SavePixmapPNG(flat, path("9.png"), 9));
+  EXPECT_LT(fs::file_size(path("9.png")) * 10, fs::file_size(path("0.png")));
+}
+
+TEST_F(KitFiles, FailedSaveLeavesNoPartialFile) {
+  kit::Pixmap pixmap = pattern(8, 8, false);
+  EXPECT_FALSE(kit::SavePixmapPNG(pixmap, path("missing/p.png")));
+  ASSERT_TRUE(kit::CreateDir(path("taken.png")));  // a folder where the file should go
+  EXPECT_FALSE(kit::SavePixmapPNG(pixmap, path("taken.png")));
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"taken.png"});
+  EXPECT_FALSE(kit::SavePixmapPNG(nullptr, path("none.png")));
+  EXPECT_FALSE(fs::exists(path("none.png")));
+}
+
+// Pictures in the formats other programs write, made with ImageMagick: each must decode to
+// exactly the colour it was made with.
+TEST_F(KitFiles, PaletteGreySixteenBitInterlacedAndBmpDecodeToExactColours) {
+  struct Case {
+    const char* name;
+    const char* convert_args;  // the output file name follows
+    std::pair<int, int> format;  // bit depth and colour type; {0, 0} for a BMP
+    uint32_t pixel;
+  } const cases[] = {
+      {"palette", "xc:'rgb(10,200,30)' PNG8:", {8, 3}, 0xff0ac81e},
+      {"grey", "xc:'gray(77)' -define png:color-type=0 -depth 8 PNG:", {8, 0}, 0xff4d4d4d},
+      {"grey 16-bit", "xc:'gray(77)' -define png:color-type=0 -define png:bit-depth=16 -depth 16 PNG:", {16, 0}, 0xff4d4d4d},
+      {"rgb 16-bit", "xc:'rgb(10,200,30)' -depth 16 PNG48:", {16, 2}, 0xff0ac81e},
+      {"rgba 16-bit", "xc:'rgba(10,200,30,0)' -depth 16 PNG64:", {16, 6}, 0x000ac81e},
+      {"grey with alpha", "xc:'graya(77,1)' -define png:color-type=4 -depth 8 PNG:", {8, 4}, 0xff4d4d4d},
+      {"interlaced", "xc:'rgb(10,200,30)' -interlace PNG PNG24:", {8, 2}, 0xff0ac81e},
+      {"bmp 24-bit", "xc:'rgb(10,200,30)' BMP3:", {0, 0}, 0xff0ac81e},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path("made");
+    const std::string command = std::string("/usr/bin/convert -size 5x3 ") + c.convert_args + file + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    if (c.format.first) {
+      ASSERT_EQ(png_format(read_bytes(file)), c.format);
+    }
+    kit::Pixmap pixmap = kit::LoadPixmap(file);
+    ASSERT_NE(pixmap, nullptr);
+    EXPECT_EQ(kit::PixmapWidth(pixmap), 5);
+    EXPECT_EQ(kit::PixmapHeight(pixmap), 3);
+    for (uint32_t p : pixmap->pixels) EXPECT_EQ(p, c.pixel);
+    EXPECT_EQ(kit::LoadPixmapPNG(file) == nullptr, c.format.first == 0);
+  }
+}
+
+TEST_F(KitFiles, PaletteWithTransparentEntryKeepsAlpha) {
+  const std::string file = path("t.png");
+  const std::string command = "/usr/bin/convert -size 4x2 xc:'rgb(10,200,30)' -fill 'rgba(0,0,0,0)' -draw 'color 0,0 point' PNG8:" + file;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(png_format(read_bytes(file)).second, 3);
+  kit::Pixmap pixmap = kit::LoadPixmap(file);
+  ASSERT_NE(pixmap, nullptr);
+  EXPECT_EQ(kit::ReadPixel(pixmap, 0, 0) >> 24, 0u);
+  EXPECT_EQ(kit::ReadPixel(pixmap, 3, 1), 0xff0ac81eu);
+}
+
+TEST_F(KitFiles, BrokenPicturesGiveNoPixmap) {
+  ASSERT_TRUE(kit::SavePixmapPNG(pattern(60, 60, false), path("good.png"), 0));
+  const std::string good = read_bytes(path("good.png"));
+  const std::pair<const char*, std::string> cases[] = {
+      {"truncated in the pixels", good.substr(0, good.size() / 2)},
+      {"truncated in the header", good.substr(0, 20)},
+      {"signature only", good.substr(0, 8)},
+      {"empty", ""},
+      {"text", "3\r\n4\r\n"},
+      {"bmp signature only", "BM\x10\x00"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    write_bytes(path("bad.png"), bytes);
+    EXPECT_EQ(kit::LoadPixmap(path("bad.png")), nullptr);
+    EXPECT_EQ(kit::LoadPixmapPNG(path("bad.png")), nullptr);
+  }
+  EXPECT_EQ(kit::LoadPixmap(path("missing.png")), nullptr);
+}
+
+// ---------------------------------------------------------------- pixmaps
+
+TEST(KitPixmap, PixelsOutsideReadAsZeroAndWritesThereAreIgnored) {
+  kit::Pixmap pixmap = kit::CreatePixmap(3, 2, 0xff010203);
+  kit::WritePixel(pixmap, 2, 1, 0x80ffeedd);
+  kit::WritePixel(pixmap, 3, 0, 0x12345678);
+  kit::WritePixel(pixmap, -1, 0, 0x12345678);
+  EXPECT_EQ(kit::ReadPixel(pixmap, 2, 1), 0x80ffeeddu);
+  EXPECT_EQ(kit::ReadPixel(pixmap, 0, 0), 0xff010203u);
+  EXPECT_EQ(kit::ReadPixel(pixmap, 3, 0), 0u);
+  EXPECT_EQ(kit::ReadPixel(pixmap, 0, 2), 0u);
+  EXPECT_EQ(kit::ReadPixel(pixmap, -1, 0), 0u);
+  EXPECT_EQ(std::count(pixmap->pixels.begin(), pixmap->pixels.end(), 0x12345678u), 0);
+}
+
+TEST(KitPixmap, ResizeOfAFlatColourKeepsTheColourAtTheAskedSize) {
+  struct Case {
+    int from_w, from_h, to_w, to_h;
+  } const cases[] = {{800, 600, 264, 198}, {5, 5, 33, 17}, {10, 10, 3, 25}, {7, 3, 7, 3}, {1, 1, 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x" << c.to_h);
+    kit::Pixmap resized = kit::ResizePixmap(kit::CreatePixmap(c.from_w, c.from_h, 0xc8327dfa), c.to_w, c.to_h);
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(kit::PixmapWidth(resized), c.to_w);
+    EXPECT_EQ(kit::PixmapHeight(resized), c.to_h);
+    for (uint32_t p : resized->pixels) ASSERT_EQ(p, 0xc8327dfau);
+  }
+}
+
+TEST(KitPixmap, ResizeBlendsRatherThanPicks) {
+  // Shrinking counts every source pixel, even one in a corner; growing puts a ramp between two.
+  kit::Pixmap dot = kit::CreatePixmap(4, 4, 0xff000000);
+  kit::WritePixel(dot, 0, 0, 0xffffffff);
+  EXPECT_EQ(kit::ReadPixel(kit::ResizePixmap(dot, 1, 1), 0, 0), 0xff101010u);  // 255 / 16
+  kit::Pixmap halves = kit::ResizePixmap(dot, 2, 2);
+  EXPECT_EQ(kit::ReadPixel(halves, 0, 0), 0xff404040u);  // 255 / 4
+  EXPECT_EQ(kit::ReadPixel(halves, 1, 1), 0xff000000u);
+
+  kit::Pixmap pair = kit::CreatePixmap(2, 1, 0xff000000);
+  kit::WritePixel(pair, 1, 0, 0xffc8c8c8);
+  kit::Pixmap ramp = kit::ResizePixmap(pair, 8, 1);
+  for (int x = 1; x < 8; ++x) EXPECT_GE(kit::ReadPixel(ramp, x, 0) & 0xff, kit::ReadPixel(ramp, x - 1, 0) & 0xff);
+  EXPECT_EQ(kit::ReadPixel(ramp, 0, 0), 0xff000000u);
+  EXPECT_EQ(kit::ReadPixel(ramp, 7, 0), 0xffc8c8c8u);
+  const uint32_t middle = kit::ReadPixel(ramp, 4, 0) & 0xff;
+  EXPECT_GT(middle, 0x20u);
+  EXPECT_LT(middle, 0xa8u);
+
+  EXPECT_EQ(kit::ResizePixmap(pair, 0, 5), nullptr);
+  EXPECT_EQ(kit::ResizePixmap(nullptr, 5, 5), nullptr);
+}
+
+// ---------------------------------------------------------------- clock and random numbers
+
+TEST(KitRandom, RandCoversBothBoundsInEitherOrder) {
+  kit::SeedRnd(12345);
+  struct Case {
+    int lo, hi;
+    std::set<int> values;
+  } const cases[] = {{3, 5, {3, 4, 5}}, {5, 3, {3, 4, 5}}, {-2, 1, {-2, -1, 0, 1}}, {7, 7, {7}}, {0, 1, {0, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lo << " to " << c.hi);
+    std::set<int> seen;
+    for (int i = 0; i < 1000; ++i) seen.insert(kit::Rand(c.lo, c.hi));
+    EXPECT_EQ(seen, c.values);
+  }
+}
+
+TEST(KitRandom, SeedRndRepeatsTheSequence) {
+  std::vector<int> first, second;
+  kit::SeedRnd(42);
+  for (int i = 0; i < 20; ++i) first.push_back(kit::Rand(1, 300));
+  kit::SeedRnd(42);
+  for (int i = 0; i < 20; ++i) second.push_back(kit::Rand(1, 300));
+  EXPECT_EQ(first, second);
+  kit::SeedRnd(43);
+  std::vector<int> other;
+  for (int i = 0; i < 20; ++i) other.push_back(kit::Rand(1, 300));
+  EXPECT_NE(first, other);
+}
+
+TEST(KitClock, FrozenClockMovesOnlyByDelay) {
+  kit::SetMilliSecsForTest(1000);
+  EXPECT_EQ(kit::MilliSecs(), 1000);
+  const auto start = std::chrono::steady_clock::now();
+  kit::Delay(5000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));  // no real sleep
+  EXPECT_EQ(kit::MilliSecs(), 6000);
+  kit::Delay(-5);
+  EXPECT_EQ(kit::MilliSecs(), 6000);
+
+  kit::SetMilliSecsForTest(-1);
+  const int before = kit::MilliSecs();
+  kit::Delay(30);
+  const int after = kit::MilliSecs();
+  EXPECT_GE(after - before, 30);
+  EXPECT_LT(after - before, 1000);
+}
+
+// ---------------------------------------------------------------- lists
+
+TEST(KitLists, SortListOrdersByUnsignedByteCodes) {
+  std::vector<std::string> names = {"apple", "9995market1", "Zebra", "\xe9t\xe9", "1000", "app", "0000sorla", "zoo"};
+  kit::SortList(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"0000sorla", "1000", "9995market1", "Zebra", "app", "apple", "zoo", "\xe9t\xe9"}));
+}
+
+// ---------------------------------------------------------------- sound
+
+// A second of a quiet 440 Hz tone, 16-bit mono PCM.
+void write_wav(const std::string& path) {
+  const int rate = 22050;
+  std::string samples;
+  for (int i = 0; i < rate; ++i) {
+    const int16_t v = int16_t((i * 440 * 2 / rate) % 2 ? 2000 : -2000);
+    samples.append(reinterpret_cast<const char*>(&v), 2);
+  }
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  const std::string wav = "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+                          u32(rate * 2) + u16(2) + u16(16) + "data" + u32(samples.size()) + samples;
+  std::ofstream(path, std::ios::binary) << wav;
+}
+
+TEST_F(KitFiles, PlayedSoundsAreRecordedAndChannelsStopAndStayDistinct) {
+  write_wav(path("tone.wav"));
+  EXPECT_EQ(kit::LoadSound(path("missing.wav")), nullptr);
+  kit::Sound tone = kit::LoadSound(path("tone.wav"));
+  ASSERT_NE(tone, nullptr);
+  kit::TakePlayedSounds();
+
+  const kit::Channel first = kit::PlaySound(tone);
+  ASSERT_NE(first, 0) << "the dummy audio driver should give a sound output";
+  EXPECT_TRUE(kit::ChannelPlaying(first));
+  kit::SetChannelVolume(first, 0.5f);
+  kit::StopChannel(first);
+  EXPECT_FALSE(kit::ChannelPlaying(first));
+
+  // The mixer reuses the freed channel; the old handle must not see the new sound.
+  const kit::Channel second = kit::PlaySound(tone);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(kit::ChannelPlaying(second));
+  EXPECT_FALSE(kit::ChannelPlaying(first));
+  kit::StopChannel(first);
+  EXPECT_TRUE(kit::ChannelPlaying(second));
+  kit::StopChannel(second);
+
+  EXPECT_EQ(kit::TakePlayedSounds(), (std::vector<std::string>{"tone.wav", "tone.wav"}));
+  EXPECT_TRUE(kit::TakePlayedSounds().empty());
+  EXPECT_FALSE(kit::ChannelPlaying(0));
+}
+
+TEST_F(KitFiles, ManySoundsAtOnceEachGetAChannel) {
+  write_wav(path("tone.wav"));
+  kit::Sound tone = kit::LoadSound(path("tone.wav"));
+  ASSERT_NE(tone, nullptr);
+  std::set<kit::Channel> channels;
+  for (int i = 0; i < 40; ++i) channels.insert(kit::PlaySound(tone));
+  EXPECT_EQ(channels.size(), 40u);
+  EXPECT_EQ(channels.count(0), 0u);
+  for (kit::Channel channel : channels) {
+    EXPECT_TRUE(kit::ChannelPlaying(channel));
+    kit::StopChannel(channel);
+  }
+  kit::TakePlayedSounds();
+}
+
+}  // namespace
