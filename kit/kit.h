@@ -268,6 +268,9 @@ void PostMouseButton(int button, bool down);
 void PostMouseMove(int x, int y);
 void PostTick();
 void PostQuit();
+// The wait the timer of `hertz` ticks a second sets after a tick that came elapsed_ms after its
+// start: the time left to the next multiple of 1000 / hertz ms, at least 1.
+int TimerDelayForTest(int elapsed_ms, int hertz);
 void FlushEvents();
 // While on, WaitEvent and WaitKey return at once when nothing is queued (EVENT_NONE, 0), so that
 // a test that forgot an input fails instead of hanging.

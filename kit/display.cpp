@@ -1,0 +1,293 @@
+// The display: one window, one renderer and a back buffer of the game's own size for the whole
+// run. Flip scales and letterboxes the back buffer into the window.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/internal.h"
+
+namespace kit {
+
+std::string AppTitle;
+
+namespace {
+
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Texture* gBackBuffer = nullptr;
+bool gHeadless = false;
+int gVsync = -1;  // what the renderer was last set to: -1 unknown, 0 off, 1 on
+int gWidth = 0;
+int gHeight = 0;
+int gDepth = 0;
+int gHertz = 0;
+int gClsRed = 0;
+int gClsGreen = 0;
+int gClsBlue = 0;
+const std::vector<GraphicsMode>* gTestModes = nullptr;
+
+bool is_headless_driver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+bool renderer_fits(SDL_Renderer* renderer) {
+  return renderer && SDL_RenderTargetSupported(renderer);
+}
+
+// Headless there is only the software renderer. Under a window system the accelerated one with
+// vsync when it can draw into textures, else the software one.
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  if (gHeadless) return SDL_CreateRenderer(window, -1, 0);
+  const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
+  for (Uint32 flags : tries) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer_fits(renderer)) {
+      gVsync = (flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
+      return renderer;
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+  return nullptr;
+}
+
+bool open_window(int width, int height) {
+  gWindow = SDL_CreateWindow(AppTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_SHOWN);
+  if (!gWindow) {
+    std::fprintf(stderr, "kovrune: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  gRenderer = create_renderer(gWindow);
+  if (!gRenderer) {
+    std::fprintf(stderr, "kovrune: cannot draw in the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(gWindow);
+    gWindow = nullptr;
+    return false;
+  }
+  // Text input would add an event to every key press; the game reads keys only.
+  SDL_StopTextInput();
+  return true;
+}
+
+// The display mode of exactly width × height, the asked rate preferred, else the highest rate.
+bool find_exact_mode(int width, int height, int hertz, SDL_DisplayMode& found) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(gWindow));
+  bool any = false;
+  for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+    if (mode.w != width || mode.h != height) continue;
+    if (!any || mode.refresh_rate == hertz || (found.refresh_rate != hertz && mode.refresh_rate > found.refresh_rate))
+      found = mode;
+    any = true;
+  }
+  return any;
+}
+
+void set_window_mode(int width, int height, int depth, int hertz) {
+  if (depth == 0) {
+    SDL_SetWindowFullscreen(gWindow, 0);
+    SDL_SetWindowSize(gWindow, width, height);
+    SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  SDL_DisplayMode mode;
+  if (find_exact_mode(width, height, hertz, mode) && SDL_SetWindowDisplayMode(gWindow, &mode) == 0 &&
+      SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN) == 0)
+    return;
+  // No exact mode: the desktop's own mode, and Flip letterboxes the back buffer into it.
+  SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool make_back_buffer(int width, int height) {
+  if (gBackBuffer) {
+    SDL_SetRenderTarget(gRenderer, nullptr);
+    SDL_DestroyTexture(gBackBuffer);
+  }
+  gBackBuffer = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!gBackBuffer) {
+    std::fprintf(stderr, "kovrune: cannot make the back buffer: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderTarget(gRenderer, gBackBuffer);
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  return true;
+}
+
+// Where the back buffer lands in an area of the given size: as large as fits, aspect kept,
+// centred; never larger than the area.
+SDL_Rect letterbox(int area_w, int area_h) {
+  if (gWidth <= 0 || gHeight <= 0 || area_w <= 0 || area_h <= 0) return {0, 0, gWidth, gHeight};
+  const double scale = std::min(double(area_w) / gWidth, double(area_h) / gHeight);
+  const int w = std::max(1, int(gWidth * scale + 0.5));
+  const int h = std::max(1, int(gHeight * scale + 0.5));
+  return {(area_w - w) / 2, (area_h - h) / 2, w, h};
+}
+
+SDL_Rect window_letterbox() {
+  int w = 0, h = 0;
+  if (gWindow) SDL_GetWindowSize(gWindow, &w, &h);
+  return letterbox(w, h);
+}
+
+void set_vsync(int sync) {
+  if (gHeadless) return;  // the software renderer never waits headless
+  const int want = sync > 0 ? 1 : 0;
+  if (want == gVsync) return;
+  if (SDL_RenderSetVSync(gRenderer, want) == 0) gVsync = want;
+}
+
+}  // namespace
+
+namespace internal {
+
+SDL_Renderer* Renderer() { return gBackBuffer ? gRenderer : nullptr; }
+SDL_Window* Window() { return gWindow; }
+
+bool InitSubsystem(Uint32 flags) {
+  if (SDL_WasInit(flags) == flags) return true;
+  if (SDL_InitSubSystem(flags) != 0) {
+    std::fprintf(stderr, "kovrune: cannot start SDL (%u): %s\n", unsigned(flags), SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void ApplyViewport() {
+  if (!Renderer()) return;
+  const SDL_Rect& v = gDrawState.viewport;
+  if (!gDrawState.clip)
+    SDL_RenderSetClipRect(gRenderer, nullptr);
+  else
+    SDL_RenderSetClipRect(gRenderer, &v);
+}
+
+std::vector<uint32_t> ReadBackBuffer(int x, int y, int w, int h) {
+  std::vector<uint32_t> pixels;
+  if (!Renderer() || w <= 0 || h <= 0) return pixels;
+  pixels.assign(size_t(w) * h, 0xFF000000u);
+  // Only the part inside the buffer can be read; the rest stays black.
+  SDL_Rect inside = {std::max(x, 0), std::max(y, 0), 0, 0};
+  inside.w = std::min(x + w, gWidth) - inside.x;
+  inside.h = std::min(y + h, gHeight) - inside.y;
+  if (inside.w <= 0 || inside.h <= 0) return pixels;
+  std::vector<uint32_t> part(size_t(inside.w) * inside.h);
+  if (SDL_RenderReadPixels(gRenderer, &inside, SDL_PIXELFORMAT_ARGB8888, part.data(), inside.w * 4) != 0)
+    return pixels;
+  for (int row = 0; row < inside.h; ++row)
+    for (int col = 0; col < inside.w; ++col)
+      pixels[size_t(inside.y - y + row) * w + (inside.x - x + col)] = part[size_t(row) * inside.w + col] | 0xFF000000u;
+  return pixels;
+}
+
+void WindowToBuffer(int wx, int wy, int& bx, int& by) {
+  const SDL_Rect box = window_letterbox();
+  if (box.w <= 0 || box.h <= 0 || gWidth <= 0 || gHeight <= 0) {
+    bx = wx;
+    by = wy;
+    return;
+  }
+  // Clicks in the bars land on the nearest edge of the buffer.
+  bx = std::clamp(int((long long)(wx - box.x) * gWidth / box.w), 0, gWidth - 1);
+  by = std::clamp(int((long long)(wy - box.y) * gHeight / box.h), 0, gHeight - 1);
+  if (wx < box.x) bx = 0;
+  if (wy < box.y) by = 0;
+}
+
+void BufferToWindow(int bx, int by, int& wx, int& wy) {
+  const SDL_Rect box = window_letterbox();
+  if (box.w <= 0 || box.h <= 0 || gWidth <= 0 || gHeight <= 0) {
+    wx = bx;
+    wy = by;
+    return;
+  }
+  // The middle of the window's span for that buffer pixel, so that the way back is exact.
+  wx = box.x + int(((long long)bx * 2 + 1) * box.w / (2LL * gWidth));
+  wy = box.y + int(((long long)by * 2 + 1) * box.h / (2LL * gHeight));
+}
+
+}  // namespace internal
+
+void Graphics(int width, int height, int depth, int hertz, int flags) {
+  if (width <= 0 || height <= 0) return;
+  if (!internal::InitSubsystem(SDL_INIT_VIDEO)) return;
+  if (!gWindow) {
+    gHeadless = is_headless_driver();
+    if (!open_window(width, height)) return;
+  }
+  SDL_SetWindowTitle(gWindow, AppTitle.c_str());
+  set_window_mode(width, height, depth, hertz);
+  gWidth = width;
+  gHeight = height;
+  gDepth = depth;
+  gHertz = depth == 0 ? 60 : hertz;
+  if (!make_back_buffer(width, height)) return;
+  gDrawState.clip = false;
+  internal::ApplyViewport();
+}
+
+bool GraphicsOpen() { return internal::Renderer() != nullptr; }
+
+std::vector<GraphicsMode> GraphicsModes() {
+  if (gTestModes) return *gTestModes;
+  std::vector<GraphicsMode> modes;
+  if (!internal::InitSubsystem(SDL_INIT_VIDEO)) return modes;
+  const int display = gWindow ? std::max(0, SDL_GetWindowDisplayIndex(gWindow)) : 0;
+  for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+    // Four bytes a pixel counts as 32 bits, as the game's search expects, though SDL calls it 24.
+    modes.push_back({mode.w, mode.h, int(SDL_BYTESPERPIXEL(mode.format)) * 8, mode.refresh_rate});
+  }
+  return modes;
+}
+
+void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes) { gTestModes = modes; }
+
+int GraphicsWidth() { return gWidth; }
+int GraphicsHeight() { return gHeight; }
+int GraphicsDepth() { return gDepth; }
+int GraphicsHertz() { return gHertz; }
+
+void Flip(int sync) {
+  if (!GraphicsOpen()) return;
+  SDL_SetRenderTarget(gRenderer, nullptr);
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(gRenderer, &out_w, &out_h);
+  const SDL_Rect box = letterbox(out_w, out_h);
+  SDL_SetTextureBlendMode(gBackBuffer, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(gRenderer, gBackBuffer, nullptr, &box);
+  set_vsync(sync);
+  SDL_RenderPresent(gRenderer);
+  SDL_SetRenderTarget(gRenderer, gBackBuffer);
+  internal::ApplyViewport();
+}
+
+void Cls() {
+  if (!GraphicsOpen()) return;
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(gRenderer, Uint8(gClsRed), Uint8(gClsGreen), Uint8(gClsBlue), 255);
+  SDL_RenderClear(gRenderer);
+}
+
+void SetClsColor(int r, int g, int b) {
+  gClsRed = std::clamp(r, 0, 255);
+  gClsGreen = std::clamp(g, 0, 255);
+  gClsBlue = std::clamp(b, 0, 255);
+}
+
+Pixmap GrabScreen() {
+  if (!GraphicsOpen()) return nullptr;
+  Pixmap pixmap = CreatePixmap(gWidth, gHeight);
+  if (pixmap) pixmap->pixels = internal::ReadBackBuffer(0, 0, gWidth, gHeight);
+  return pixmap;
+}
+
+}  // namespace kit

@@ -1,0 +1,257 @@
+// The event queue: SDL's own queue, with timer ticks pushed into it, translated into the game's
+// events one at a time.
+#include <algorithm>
+
+#include "kit/internal.h"
+
+namespace kit {
+
+struct TimerData {
+  SDL_TimerID id = 0;
+  int hertz = 0;
+  Uint32 start = 0;
+  ~TimerData() {
+    if (id) SDL_RemoveTimer(id);
+  }
+};
+
+namespace {
+
+int gEventId = EVENT_NONE;
+int gEventData = 0;
+int gTerminate = 0;
+bool gNonBlocking = false;
+
+Uint32 tick_event_type() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// SDL marks the end of each poll cycle with a sentinel event, and a poll that meets it reports an
+// empty queue although events posted after it are waiting; the kit's queue has no cycles.
+bool start_events() {
+  if (!internal::InitSubsystem(SDL_INIT_EVENTS)) return false;
+  SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
+  return true;
+}
+
+bool tick_pending() {
+  SDL_Event queued;
+  return SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, tick_event_type(), tick_event_type()) > 0;
+}
+
+void push_tick() {
+  SDL_Event event = {};
+  event.type = tick_event_type();
+  SDL_PushEvent(&event);
+}
+
+// Runs on SDL's timer thread. A tick still waiting in the queue is not doubled: when the game
+// falls behind it redraws once, not once for every tick it missed.
+Uint32 on_timer(Uint32, void* param) {
+  const TimerData* timer = static_cast<const TimerData*>(param);
+  if (!tick_pending()) push_tick();
+  return Uint32(TimerDelayForTest(int(SDL_GetTicks() - timer->start), timer->hertz));
+}
+
+// SDL's buttons (1 left, 2 middle, 3 right) as the game numbers them (1 left, 2 right, 3 middle).
+int game_button(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return sdl_button;
+  }
+}
+
+Uint8 sdl_button(int game_button) {
+  switch (game_button) {
+    case 1:
+      return SDL_BUTTON_LEFT;
+    case 2:
+      return SDL_BUTTON_RIGHT;
+    case 3:
+      return SDL_BUTTON_MIDDLE;
+    default:
+      return Uint8(game_button);
+  }
+}
+
+void track_pointer(int window_x, int window_y) {
+  int x = 0, y = 0;
+  internal::WindowToBuffer(window_x, window_y, x, y);
+  internal::SetPointer(x, y);
+}
+
+bool motion_follows() {
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 && next.type == SDL_MOUSEMOTION;
+}
+
+// The game's event for an SDL event, with its data; EVENT_NONE for an event that makes none.
+int translate(const SDL_Event& e, int& data) {
+  data = 0;
+  switch (e.type) {
+    case SDL_QUIT:
+      gTerminate = 1;
+      return EVENT_APPTERMINATE;
+    case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_CLOSE) return EVENT_OTHER;
+      gTerminate = 1;
+      return EVENT_APPTERMINATE;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) return EVENT_NONE;  // a held key is one press
+      data = internal::VirtualKey(e.key.keysym.sym);
+      internal::CountKeyHit(data);
+      return EVENT_KEYDOWN;
+    case SDL_KEYUP:
+      data = internal::VirtualKey(e.key.keysym.sym);
+      return EVENT_KEYUP;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      track_pointer(e.button.x, e.button.y);
+      data = game_button(e.button.button);
+      if (e.type == SDL_MOUSEBUTTONUP) return EVENT_MOUSEUP;
+      internal::CountMouseHit(data);
+      return EVENT_MOUSEDOWN;
+    case SDL_MOUSEMOTION:
+      track_pointer(e.motion.x, e.motion.y);
+      return motion_follows() ? EVENT_NONE : EVENT_MOUSEMOVE;
+    default:
+      return e.type == tick_event_type() ? EVENT_TIMERTICK : EVENT_OTHER;
+  }
+}
+
+// Where the pointer will be once the queue is handled: at the last queued movement, else where
+// it is now. A posted button goes down there.
+void pointer_in_window(int& x, int& y) {
+  SDL_Event moves[64];
+  const int n = SDL_PeepEvents(moves, 64, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+  if (n > 0) {
+    x = moves[n - 1].motion.x;
+    y = moves[n - 1].motion.y;
+    return;
+  }
+  internal::BufferToWindow(MouseX(), MouseY(), x, y);
+}
+
+Uint32 window_id() { return internal::Window() ? SDL_GetWindowID(internal::Window()) : 0; }
+
+}  // namespace
+
+namespace internal {
+
+int NextEvent(bool block) {
+  if (!start_events()) return EVENT_NONE;
+  SDL_Event e;
+  for (;;) {
+    const bool got = block ? SDL_WaitEvent(&e) == 1 : SDL_PollEvent(&e) == 1;
+    if (!got) {
+      gEventId = EVENT_NONE;
+      gEventData = 0;
+      return EVENT_NONE;
+    }
+    int data = 0;
+    const int id = translate(e, data);
+    if (id == EVENT_NONE) continue;
+    gEventId = id;
+    gEventData = data;
+    return id;
+  }
+}
+
+bool NonBlocking() { return gNonBlocking; }
+
+}  // namespace internal
+
+int TimerDelayForTest(int elapsed_ms, int hertz) {
+  if (hertz <= 0) return 1000;
+  if (elapsed_ms < 0) elapsed_ms = 0;
+  const long long next_tick = (long long)elapsed_ms * hertz / 1000 + 1;
+  const long long next_ms = (next_tick * 1000 + hertz - 1) / hertz;
+  return int(std::max(1LL, next_ms - elapsed_ms));
+}
+
+Timer CreateTimer(int hertz) {
+  if (hertz <= 0 || !start_events() || !internal::InitSubsystem(SDL_INIT_TIMER)) return nullptr;
+  auto timer = std::make_shared<TimerData>();
+  timer->hertz = hertz;
+  timer->start = SDL_GetTicks();
+  timer->id = SDL_AddTimer(Uint32(TimerDelayForTest(0, hertz)), on_timer, timer.get());
+  if (!timer->id) return nullptr;
+  return timer;
+}
+
+int WaitEvent() { return internal::NextEvent(!gNonBlocking); }
+int PollEvent() { return internal::NextEvent(false); }
+int EventID() { return gEventId; }
+int EventData() { return gEventData; }
+int AppTerminate() { return gTerminate; }
+
+void PollSystem() {
+  if (!start_events()) return;
+  SDL_Event e;
+  int data = 0;
+  while (SDL_PollEvent(&e) == 1) translate(e, data);
+}
+
+void PostKey(int key, bool down) {
+  if (!start_events()) return;
+  SDL_Event e = {};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = window_id();
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = internal::SdlKey(key);
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+  SDL_PushEvent(&e);
+}
+
+void PostMouseButton(int button, bool down) {
+  if (!start_events()) return;
+  SDL_Event e = {};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = window_id();
+  e.button.button = sdl_button(button);
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  pointer_in_window(e.button.x, e.button.y);
+  SDL_PushEvent(&e);
+}
+
+void PostMouseMove(int x, int y) {
+  if (!start_events()) return;
+  SDL_Event e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = window_id();
+  internal::BufferToWindow(x, y, e.motion.x, e.motion.y);
+  SDL_PushEvent(&e);
+}
+
+void PostTick() {
+  if (start_events()) push_tick();
+}
+
+void PostQuit() {
+  if (!start_events()) return;
+  SDL_Event e = {};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+void FlushEvents() {
+  if (!start_events()) return;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  internal::ForgetHits();
+  gEventId = EVENT_NONE;
+  gEventData = 0;
+  gTerminate = 0;
+}
+
+void SetNonBlockingForTest(bool on) { gNonBlocking = on; }
+
+}  // namespace kit

@@ -1,0 +1,357 @@
+// The kit's display, images, hit test, text and events, checked on the pixels of the back buffer
+// (headless, SDL's software renderer).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb rgb(uint32_t argb) { return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)}; }
+
+bool is_black(uint32_t argb) { return (argb & 0xFFFFFFu) == 0; }
+
+void expect_near(Rgb got, Rgb want, int tolerance, const std::string& what) {
+  EXPECT_NEAR(got.r, want.r, tolerance) << what;
+  EXPECT_NEAR(got.g, want.g, tolerance) << what;
+  EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+class KitGraphics : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::Graphics(200, 150, 0); }
+
+  void SetUp() override {
+    ASSERT_TRUE(kit::GraphicsOpen());
+    kit::SetColor(255, 255, 255);
+    kit::SetAlpha(1);
+    kit::SetBlend(kit::ALPHABLEND);
+    kit::SetRotation(0);
+    kit::SetScale(1, 1);
+    kit::SetViewport(0, 0, kit::GraphicsWidth(), kit::GraphicsHeight());
+    kit::SetClsColor(0, 0, 0);
+    kit::Cls();
+  }
+
+  void TearDown() override { kit::SetRotation(0); }
+
+  static uint32_t at(const kit::Pixmap& screen, int x, int y) { return kit::ReadPixel(screen, x, y); }
+};
+
+// A 7 x 5 L: the top-right 4 x 3 block is pure black, which masking makes transparent. Every
+// opaque pixel has its own colour, so a mirrored or shifted drawing shows.
+constexpr int kLW = 7, kLH = 5;
+bool l_opaque(int u, int v) { return !(u >= 3 && v < 3); }
+uint32_t l_colour(int u, int v) { return 0xFF000000u | uint32_t(40 + u * 30) << 16 | uint32_t(40 + v * 40) << 8 | 200u; }
+
+kit::Image make_l_image() {
+  kit::Pixmap pixmap = kit::CreatePixmap(kLW, kLH, 0xFF000000u);
+  for (int v = 0; v < kLH; ++v)
+    for (int u = 0; u < kLW; ++u)
+      if (l_opaque(u, v)) kit::WritePixel(pixmap, u, v, l_colour(u, v));
+  // Masked but not filtered, so that every drawn pixel is exactly an image pixel.
+  kit::Image image = kit::LoadImage(pixmap, kit::MASKEDIMAGE);
+  kit::MidHandleImage(image);  // (3, 2)
+  return image;
+}
+
+// Where image pixel (u, v) lands on the screen when drawn with handle (hx, hy) at (x, y) and
+// turned by `quarter` quarter turns clockwise.
+void landing(int quarter, int u, int v, int hx, int hy, int x, int y, int& sx, int& sy) {
+  switch (quarter) {
+    case 0: sx = x + u - hx, sy = y + v - hy; break;
+    case 1: sx = x + hy - 1 - v, sy = y + u - hx; break;
+    case 2: sx = x + hx - 1 - u, sy = y + hy - 1 - v; break;
+    default: sx = x + v - hy, sy = y + hx - 1 - u; break;
+  }
+}
+
+TEST_F(KitGraphics, TurnedMaskedImageLandsPixelForPixelAndHitTestAgrees) {
+  kit::Image piece = make_l_image();
+  kit::Image probe = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
+  const int x = 60, y = 40;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    SCOPED_TRACE("quarter turns " + std::to_string(quarter));
+    kit::Cls();
+    kit::SetRotation(quarter * 90.0f);
+    kit::DrawImage(piece, x, y);
+    kit::Pixmap screen = kit::GrabScreen();
+    int opaque = 0;
+    for (int v = 0; v < kLH; ++v)
+      for (int u = 0; u < kLW; ++u) {
+        if (!l_opaque(u, v)) continue;
+        ++opaque;
+        int sx = 0, sy = 0;
+        landing(quarter, u, v, 3, 2, x, y, sx, sy);
+        EXPECT_EQ(at(screen, sx, sy) & 0xFFFFFFu, l_colour(u, v) & 0xFFFFFFu) << "pixel " << u << "," << v;
+      }
+    int drawn = 0;
+    for (int sy = y - 10; sy < y + 10; ++sy)
+      for (int sx = x - 10; sx < x + 10; ++sx) {
+        const bool lit = !is_black(at(screen, sx, sy));
+        drawn += lit;
+        EXPECT_EQ(kit::ImagesCollide(piece, x, y, 0, probe, sx, sy, 0), lit ? 1 : 0) << "at " << sx << "," << sy;
+        EXPECT_EQ(kit::ImagesCollide(probe, sx, sy, 0, piece, x, y, 0), lit ? 1 : 0) << "at " << sx << "," << sy;
+      }
+    EXPECT_EQ(drawn, opaque);
+  }
+}
+
+// Which pixels of the 40 x 40 square at (40, 20) the image lights when drawn alone at (x, y).
+std::vector<bool> lit_by(const kit::Image& image, int x, int y) {
+  kit::Cls();
+  kit::DrawImage(image, x, y);
+  kit::Image area = kit::CreateImage(40, 40, 1, 0);
+  kit::GrabImage(area, 40, 20);
+  kit::Pixmap pixels = kit::LockImage(area);
+  std::vector<bool> lit;
+  for (uint32_t p : pixels->pixels) lit.push_back(!is_black(p));
+  return lit;
+}
+
+TEST_F(KitGraphics, TwoShapesCollideExactlyWhereTheirDrawingsOverlap) {
+  kit::Image a = make_l_image();
+  kit::Image b = make_l_image();
+  int hits = 0, misses = 0;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    kit::SetRotation(quarter * 90.0f);
+    const std::vector<bool> under = lit_by(a, 60, 40);
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -8; dx <= 8; ++dx) {
+        const std::vector<bool> over = lit_by(b, 60 + dx, 40 + dy);
+        bool overlap = false;
+        for (size_t i = 0; i < under.size(); ++i) overlap = overlap || (under[i] && over[i]);
+        (overlap ? hits : misses)++;
+        EXPECT_EQ(kit::ImagesCollide(a, 60, 40, 0, b, 60 + dx, 40 + dy, 0), overlap ? 1 : 0)
+            << "offset " << dx << "," << dy << " quarter turns " << quarter;
+      }
+  }
+  // The offsets cover touching, interlocking and apart.
+  EXPECT_GT(hits, 50);
+  EXPECT_GT(misses, 50);
+}
+
+TEST_F(KitGraphics, FilteredMaskedImageKeepsItsOutlineColour) {
+  // Red on black, masked and filtered, drawn at twice the size: the edge must not turn dark.
+  kit::Pixmap pixmap = kit::CreatePixmap(4, 4, 0xFF000000u);
+  for (int v = 1; v < 3; ++v)
+    for (int u = 1; u < 3; ++u) kit::WritePixel(pixmap, u, v, 0xFFFF0000u);
+  kit::Image image = kit::LoadImage(pixmap);
+  EXPECT_EQ(kit::ReadPixel(kit::LockImage(image), 0, 0) >> 24, 0u) << "black is transparent";
+  EXPECT_EQ(kit::ReadPixel(pixmap, 0, 0), 0xFF000000u) << "the caller's pixmap is left as decoded";
+  kit::SetClsColor(255, 255, 255);
+  kit::Cls();
+  kit::SetScale(8, 8);
+  kit::DrawImage(image, 10, 10);
+  kit::Pixmap screen = kit::GrabScreen();
+  for (int x = 10; x < 42; ++x) {
+    const Rgb p = rgb(at(screen, x, 26));
+    EXPECT_GE(p.r, 250) << "x " << x;  // red or white, never darkened
+    EXPECT_EQ(p.g, p.b) << "x " << x;
+  }
+}
+
+TEST_F(KitGraphics, TintAlphaAndLightBlending) {
+  kit::Image white = kit::LoadImage(kit::CreatePixmap(4, 4, 0xFFFFFFFFu), 0);
+  kit::Image dim = kit::LoadImage(kit::CreatePixmap(4, 4, 0xFF323C46u), 0);  // 50, 60, 70
+  kit::SetClsColor(100, 100, 100);
+  kit::Cls();
+  kit::SetColor(255, 128, 0);
+  kit::DrawImage(white, 0, 0);
+  kit::SetColor(255, 255, 255);
+  kit::SetAlpha(0.5f);
+  kit::DrawImage(white, 10, 0);
+  kit::SetAlpha(1);
+  kit::SetBlend(kit::LIGHTBLEND);
+  kit::DrawImage(dim, 20, 0);
+  kit::SetBlend(kit::ALPHABLEND);
+  kit::SetColor(0, 0, 0);
+  kit::SetAlpha(0.5f);
+  kit::DrawRect(30, 0, 4, 4);
+  kit::Pixmap screen = kit::GrabScreen();
+  expect_near(rgb(at(screen, 1, 1)), {255, 128, 0}, 1, "tinted");
+  expect_near(rgb(at(screen, 11, 1)), {178, 178, 178}, 2, "half alpha over grey");
+  expect_near(rgb(at(screen, 21, 1)), {150, 160, 170}, 1, "light adds");
+  expect_near(rgb(at(screen, 31, 1)), {50, 50, 50}, 2, "half-black rectangle");
+  expect_near(rgb(at(screen, 40, 1)), {100, 100, 100}, 0, "untouched");
+}
+
+TEST_F(KitGraphics, ViewportClipsDrawing) {
+  kit::SetViewport(20, 30, 10, 5);
+  kit::DrawRect(0, 0, 200, 150);
+  kit::Pixmap screen = kit::GrabScreen();
+  EXPECT_FALSE(is_black(at(screen, 20, 30)));
+  EXPECT_FALSE(is_black(at(screen, 29, 34)));
+  EXPECT_TRUE(is_black(at(screen, 19, 30)));
+  EXPECT_TRUE(is_black(at(screen, 30, 30)));
+  EXPECT_TRUE(is_black(at(screen, 20, 29)));
+  EXPECT_TRUE(is_black(at(screen, 20, 35)));
+}
+
+TEST_F(KitGraphics, TextIsDrawnAndMeasured) {
+  EXPECT_EQ(kit::LoadImageFont("/nonexistent/font.ttf", 20), nullptr);
+  kit::Font font = kit::LoadImageFont(kFont, 20, kit::SMOOTHFONT);
+  ASSERT_NE(font, nullptr);
+  kit::SetImageFont(font);
+  const int w1 = kit::TextWidth("W");
+  const int w2 = kit::TextWidth("WW");
+  const int w3 = kit::TextWidth("WW W");
+  EXPECT_GT(w1, 5);
+  EXPECT_GT(w2, w1);
+  EXPECT_GT(w3, w2);
+  const int h = kit::TextHeight("W");
+  EXPECT_EQ(h, kit::TextHeight("a very different string"));
+  EXPECT_GE(h, 20);
+  EXPECT_LE(h, 30);
+
+  kit::SetColor(255, 0, 0);
+  for (int i = 0; i < 3; ++i) kit::DrawText("WW W", 30, 40);  // the cached string draws the same
+  kit::Pixmap screen = kit::GrabScreen();
+  int red = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const uint32_t p = at(screen, x, y);
+      if (is_black(p)) continue;
+      const bool inside = x >= 30 && x < 30 + w3 && y >= 40 && y < 40 + h;
+      EXPECT_TRUE(inside) << "ink at " << x << "," << y;
+      EXPECT_EQ(rgb(p).g, 0);
+      red += rgb(p).r > 200;
+    }
+  EXPECT_GT(red, 30);
+}
+
+TEST_F(KitGraphics, ReopeningKeepsImagesAndResizesTheBackBuffer) {
+  kit::Image image = kit::LoadImage(kit::CreatePixmap(3, 3, 0xFF00FF00u), 0);
+  kit::DrawImage(image, 0, 0);  // makes its texture before the switch
+  kit::Graphics(320, 240, 0);
+  EXPECT_EQ(kit::GraphicsWidth(), 320);
+  EXPECT_EQ(kit::GraphicsHeight(), 240);
+  EXPECT_EQ(kit::GraphicsDepth(), 0);
+  EXPECT_EQ(kit::GraphicsHertz(), 60);
+  kit::Cls();
+  kit::DrawImage(image, 310, 230);
+  kit::Flip(-1);
+  kit::Pixmap screen = kit::GrabScreen();
+  ASSERT_EQ(kit::PixmapWidth(screen), 320);
+  ASSERT_EQ(kit::PixmapHeight(screen), 240);
+  EXPECT_EQ(at(screen, 312, 232), 0xFF00FF00u);
+  // GrabImage reads the back buffer, which Flip leaves as it was.
+  kit::Image grabbed = kit::CreateImage(4, 4, 1, 0);
+  kit::GrabImage(grabbed, 309, 229);
+  kit::Pixmap pixels = kit::LockImage(grabbed);
+  EXPECT_EQ(kit::ReadPixel(pixels, 0, 0), 0xFF000000u);
+  EXPECT_EQ(kit::ReadPixel(pixels, 1, 1), 0xFF00FF00u);
+  kit::Graphics(200, 150, 0);
+  EXPECT_EQ(kit::PixmapWidth(kit::GrabScreen()), 200);
+}
+
+// ---------------------------------------------------------------- events
+
+class KitEvents : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::Graphics(200, 150, 0); }
+  void SetUp() override { kit::FlushEvents(); }
+  void TearDown() override {
+    kit::SetNonBlockingForTest(true);
+    kit::FlushEvents();
+  }
+};
+
+TEST_F(KitEvents, PostedInputComesOutTranslated) {
+  struct Case {
+    int key;
+  } keys[] = {{kit::KEY_A}, {kit::KEY_A + 25}, {kit::KEY_0 + 7}, {kit::KEY_ESCAPE}, {kit::KEY_F1}, {kit::KEY_F2},
+              {kit::KEY_LCONTROL}, {kit::KEY_RCONTROL}, {kit::KEY_EQUALS}, {kit::KEY_ENTER}, {kit::KEY_SPACE},
+              {kit::KEY_LEFT}, {kit::KEY_DOWN}};
+  for (const Case& c : keys) {
+    kit::PostKey(c.key, true);
+    kit::PostKey(c.key, false);
+    EXPECT_EQ(kit::WaitEvent(), kit::EVENT_KEYDOWN);
+    EXPECT_EQ(kit::EventData(), c.key);
+    EXPECT_EQ(kit::WaitEvent(), kit::EVENT_KEYUP);
+    EXPECT_EQ(kit::EventData(), c.key);
+    EXPECT_EQ(kit::KeyHit(c.key), 1);
+    EXPECT_EQ(kit::KeyHit(c.key), 0) << "the count starts again";
+  }
+  kit::PostMouseMove(120, 80);
+  kit::PostMouseButton(2, true);
+  kit::PostMouseButton(2, false);
+  kit::PostMouseButton(1, true);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_MOUSEMOVE);
+  EXPECT_EQ(kit::MouseX(), 120);
+  EXPECT_EQ(kit::MouseY(), 80);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_MOUSEDOWN);
+  EXPECT_EQ(kit::EventData(), 2);
+  EXPECT_EQ(kit::MouseX(), 120) << "the button went down where the pointer was";
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_MOUSEUP);
+  EXPECT_EQ(kit::PollEvent(), kit::EVENT_MOUSEDOWN);
+  EXPECT_EQ(kit::EventData(), 1);
+  EXPECT_EQ(kit::MouseHit(2), 1);
+  EXPECT_EQ(kit::MouseHit(1), 1);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_NONE) << "empty queue, non-blocking for tests";
+}
+
+TEST_F(KitEvents, PointerMotionIsCoalesced) {
+  kit::PostMouseMove(10, 10);
+  kit::PostMouseMove(20, 30);
+  kit::PostMouseMove(40, 50);
+  kit::PostTick();
+  kit::PostMouseMove(60, 70);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_MOUSEMOVE);
+  EXPECT_EQ(kit::MouseX(), 40);
+  EXPECT_EQ(kit::MouseY(), 50);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_TIMERTICK);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_MOUSEMOVE);
+  EXPECT_EQ(kit::MouseX(), 60);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_NONE);
+}
+
+TEST_F(KitEvents, QuitAndWaitKey) {
+  kit::PostMouseButton(1, true);
+  kit::PostKey(kit::KEY_A + 7, true);
+  EXPECT_EQ(kit::WaitKey(), kit::KEY_A + 7) << "the click before it is passed over";
+  EXPECT_EQ(kit::WaitKey(), 0) << "nothing queued";
+  EXPECT_EQ(kit::AppTerminate(), 0);
+  kit::PostQuit();
+  EXPECT_EQ(kit::WaitKey(), 0) << "a quit request ends the wait";
+  EXPECT_EQ(kit::AppTerminate(), 1);
+  kit::FlushEvents();
+  kit::PostQuit();
+  kit::PollSystem();
+  EXPECT_EQ(kit::AppTerminate(), 1);
+}
+
+TEST(KitTimer, TicksFallOnTheMultiplesOfThePeriod) {
+  struct Case {
+    int elapsed, hertz, wait;
+  } cases[] = {{0, 50, 20}, {20, 50, 20}, {23, 50, 17}, {39, 50, 1}, {40, 50, 20}, {0, 60, 17}, {17, 60, 17}, {1000, 60, 17}};
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::TimerDelayForTest(c.elapsed, c.hertz), c.wait) << c.elapsed << " ms at " << c.hertz << " Hz";
+  // Callbacks that always run 3 ms late do not drift: the 500th tick still comes 3 ms after the
+  // 10th second (a fixed 20 ms wait would put it at 11.5 s, 43 ticks a second).
+  int now = 20 + 3;  // the first tick
+  for (int tick = 1; tick < 500; ++tick) now += kit::TimerDelayForTest(now, 50) + 3;
+  EXPECT_EQ(now, 500 * 20 + 3);
+}
+
+TEST(KitTimer, RealTimerPostsTicks) {
+  kit::FlushEvents();
+  kit::Timer timer = kit::CreateTimer(50);
+  ASSERT_NE(timer, nullptr);
+  kit::SetNonBlockingForTest(false);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_TIMERTICK);
+  kit::SetNonBlockingForTest(true);
+  timer.reset();
+  kit::FlushEvents();
+}
+
+}  // namespace
