@@ -1,0 +1,320 @@
+// The key commands: the keys of every state, the table's keys, and the tail after every key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/key_commands.h"
+#include "app/main_loop.h"
+#include "app/preferences.h"
+#include "app/resources.h"
+#include "boxes/boxes.h"
+#include "boxes/tidy.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/puzzle_loader.h"
+#include "play/rotation.h"
+#include "support/puzzle_fixture.h"
+#include "shows/show.h"
+
+namespace {
+
+using namespace game;
+
+constexpr int kEsc = kit::KEY_ESCAPE;
+constexpr int kEquals = kit::KEY_EQUALS;
+
+class KeysTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::reset_board();
+    fixture::open_display();
+    preferences_reset_for_test();
+    set_end_for_test(false);
+    gstate = "jigsaw";
+    gstate1 = "";
+    gstart = 0;
+    gpop = "";
+    gmessage = "";
+    g777 = 0;
+    gcontrol = 0;
+    gtidy = tidy_type{};
+    gswatch_visible = 0;
+    gbox = 1;
+    fixture::PuzzleSpec spec;
+    spec.rows = 3;
+    spec.cols = 3;
+    lib_.add_puzzle("t", spec);
+    ASSERT_TRUE(load_fixed("t"));
+  }
+
+  void TearDown() override { set_end_for_test(true); }
+
+  static void press(const std::vector<int>& keys) {
+    for (int key : keys) key_commands(key);
+  }
+
+  fixture::Library lib_;
+};
+
+TEST_F(KeysTest, PopUpKeysOpenCloseAndReplaceEachOther) {
+  struct Case {
+    std::vector<int> keys;
+    std::string pop;
+  };
+  const Case cases[] = {
+      {{'D'}, "D"},          {{'D', 'D'}, ""},      {{'D', 'Q'}, "Q"},       {{'Q', 'Q'}, ""},
+      {{'R'}, "R"},          {{'R', 'R'}, ""},      {{kEquals}, "="},        {{kEquals, kEquals}, ""},
+      {{'D', 'N'}, ""},      {{'R', 'C'}, ""},      {{'Q', kEquals}, "="},   {{kEsc}, "X"},
+      {{kEsc, 'Y'}, ""},     {{kEquals, 'Y'}, ""},  {{'R', kit::KEY_F2}, ""},
+  };
+  for (const Case& c : cases) {
+    gpop = "";
+    press(c.keys);
+    EXPECT_EQ(gpop, c.pop) << "after " << c.keys.size() << " keys ending in " << c.keys.back();
+  }
+  EXPECT_FALSE(end_requested());
+}
+
+TEST_F(KeysTest, OpeningAPopUpPutsTheCarriedPieceDownWhereItIs) {
+  for (int key : {int('D'), int('Q'), int('R'), kEquals}) {
+    gpop = "";
+    gmov = 4;
+    gpiece[4].x = 321;
+    gp_curr = 0;
+    press({key});
+    EXPECT_EQ(gmov, 0) << key;
+    EXPECT_EQ(gpiece[4].x, 321);
+    EXPECT_EQ(gp_curr, 0) << "nothing was joined";
+  }
+}
+
+TEST_F(KeysTest, NWithoutAPopUpChangesNothingYet) {
+  press({'N'});
+  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(gpop, "");
+}
+
+TEST_F(KeysTest, EscapeOutcomeInEveryState) {
+  struct Case {
+    std::string state, state1;
+    int start;
+    std::string pop;
+    bool ends;
+    std::string state_after, pop_after;
+  };
+  const Case cases[] = {
+      {"anim", "", 1, "", true, "anim", ""},
+      {"jigsaw", "", 0, "X", true, "jigsaw", "X"},
+      {"box", "", 0, "X", true, "box", "X"},
+      {"jigsaw", "", 0, "", false, "jigsaw", "X"},
+      {"unrotate", "", 0, "", false, "unrotate", "X"},
+      {"anim", "", 0, "", false, "anim", "X"},
+      {"new1", "", 0, "", false, "jigsaw", "X"},
+      {"delete1", "", 0, "", false, "jigsaw", "X"},
+      {"load1", "", 0, "", false, "jigsaw", "X"},
+      {"box", "", 0, "", false, "jigsaw", "X"},
+      {"help", "jigsaw", 0, "", false, "help", "X"},
+      {"help", "box", 0, "", false, "jigsaw", ""},
+      {"help", "new1", 0, "R", false, "jigsaw", ""},
+      {"prefer", "", 0, "", false, "jigsaw", ""},
+  };
+  for (const Case& c : cases) {
+    set_end_for_test(false);
+    gstate = c.state;
+    gstate1 = c.state1;
+    gstart = c.start;
+    gpop = c.pop;
+    gauto_helpk = 1;
+    press({kEsc});
+    const std::string label = c.state + " over '" + c.state1 + "' with '" + c.pop + "'";
+    EXPECT_EQ(end_requested(), c.ends) << label;
+    EXPECT_EQ(gstate, c.state_after) << label;
+    EXPECT_EQ(gpop, c.pop_after) << label;
+    if (c.state == "prefer") {
+      EXPECT_EQ(gauto_helpk, -1) << "edits are dropped";
+    }
+  }
+}
+
+TEST_F(KeysTest, EscapeFromABoxShowsTheBoxsLoosePieces) {
+  gstate = "box";
+  gbox = 3;
+  gpiece[2].box = 3;
+  gpiece[2].visible = 0;
+  gpiece[5].box = 3;
+  gpiece[5].gp = 1;
+  gpiece[5].visible = 0;
+  press({kEsc});
+  EXPECT_EQ(gpiece[2].visible, 1);
+  EXPECT_EQ(gpiece[5].visible, 0) << "a joined piece is not the box's";
+  EXPECT_EQ(gbox_vis[3], 1);
+}
+
+TEST_F(KeysTest, TwoEscapesEndTheGameFromTheTable) {
+  press({kEsc});
+  EXPECT_FALSE(end_requested());
+  press({kEsc});
+  EXPECT_TRUE(end_requested());
+}
+
+TEST_F(KeysTest, SevenThreeTimesInARowReplaysTheShow) {
+  gfinale = 0;
+  press({'7', '7', 'A', '7'});
+  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(g777, 1);
+  press({'7', '7'});
+  EXPECT_EQ(gstate, "anim");
+  EXPECT_EQ(ganim_state, 1);
+  EXPECT_EQ(gfinale, 1);
+  EXPECT_EQ(g777, 0);
+}
+
+TEST_F(KeysTest, TableKeysHideTheTidyCounterAndOtherScreensKeysDoNot) {
+  gtidy.k = 6;
+  gmx = 200;
+  press({'T'});
+  EXPECT_EQ(gmx, -1) << "tidying works from the live pointer";
+  EXPECT_EQ(gtidy.k, 0) << "a tidy starts by taking the old counter down";
+  gtidy.k = 6;
+  press({'C'});
+  EXPECT_EQ(gtidy.k, 0);
+  gtidy.k = 6;
+  gstate = "prefer";
+  press({'C'});
+  EXPECT_EQ(gtidy.k, 6);
+}
+
+TEST_F(KeysTest, TableKeysWorkUnderTheTablesHelpOnly) {
+  gstate = "help";
+  gstate1 = "jigsaw";
+  press({'C'});
+  EXPECT_EQ(gswatch_visible, 1);
+  gstate1 = "box";
+  press({'C'});
+  EXPECT_EQ(gswatch_visible, 1);
+  gstate = "unrotate";
+  press({'C', 'Z'});
+  EXPECT_EQ(gswatch_visible, 1);
+  EXPECT_EQ(gpiece[1].visible, 1);
+}
+
+TEST_F(KeysTest, ShowAndHideKeys) {
+  // 3 × 3: the border is pieces 1-4 and 6-9, the middle piece 5 lies loose in no box.
+  gpiece[1].visible = 0;
+  press({'E'});
+  for (int k : {1, 2, 3, 4, 6, 7, 8, 9}) EXPECT_EQ(gpiece[k].visible, 1) << "E decides from piece 1";
+  press({'E'});
+  EXPECT_EQ(gpiece[9].visible, 0);
+  EXPECT_EQ(gpiece[5].visible, 1);
+  press({'O'});
+  EXPECT_EQ(gorphan_vis, 0);
+  EXPECT_EQ(gpiece[5].visible, 0);
+  press({'A'});
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(gpiece[k].visible, 1) << k;
+  EXPECT_EQ(gorphan_vis, 1);
+  press({'Z'});
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(gpiece[k].visible, 0) << k;
+  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(group_vis, 0);
+  EXPECT_EQ(gbox_vis[4], 0);
+}
+
+TEST_F(KeysTest, GroupKeyHidesJoinedInteriorPiecesOnly) {
+  gpiece[5].gp = 2;
+  gpiece[4].gp = 2;
+  gpiece[4].edge = 1;
+  press({'G'});
+  EXPECT_EQ(group_vis, 0);
+  EXPECT_EQ(gpiece[5].visible, 0);
+  EXPECT_EQ(gpiece[4].visible, 1);
+  press({'G'});
+  EXPECT_EQ(gpiece[5].visible, 1);
+}
+
+TEST_F(KeysTest, DigitKeysShowAndHideABoxButNeverTheCarriedPiece) {
+  gbox_vis[2] = 1;
+  gpiece[5].box = 2;
+  gpiece[6].box = 2;
+  gmov = 6;
+  press({'2'});
+  EXPECT_EQ(gbox_vis[2], 0);
+  EXPECT_EQ(gpiece[5].visible, 0);
+  EXPECT_EQ(gpiece[6].visible, 1);
+  press({'2'});
+  EXPECT_EQ(gpiece[5].visible, 1);
+}
+
+TEST_F(KeysTest, MovePutsPieceOneAndItsGroupHomeUpright) {
+  for (int k : {1, 2, 4}) gpiece[k].gp = 3;
+  gpiece[1].x = 500;
+  gpiece[1].a = 2;
+  align(1);
+  press({'M'});
+  for (int k : {1, 2, 4}) {
+    EXPECT_EQ(gpiece[k].x, gpiece[k].x0) << k;
+    EXPECT_EQ(gpiece[k].y, gpiece[k].y0) << k;
+    EXPECT_EQ(gpiece[k].a, 0) << k;
+  }
+}
+
+TEST_F(KeysTest, SmallKeys) {
+  press({'U'});
+  EXPECT_EQ(gstate, "unrotate");
+  EXPECT_EQ(gunrotate_state, 1);
+  gstate = "jigsaw";
+  press({'X'});
+  EXPECT_EQ(gmessage, kit::AppTitle + " from https://kovrune.example.org");
+  press({kit::KEY_RCONTROL});
+  EXPECT_EQ(gcontrol, 1);
+  press({kit::KEY_F2});
+  EXPECT_EQ(gmessage.rfind("width:800 height:600", 0), 0u) << gmessage;
+  const int visible = gpic_visible;
+  press({'P'});
+  EXPECT_EQ(gpic_visible, gpic_img ? 1 - visible : visible);
+}
+
+TEST_F(KeysTest, JustPushesTheBorderToTheSidesOfAFiveByFiveDeal) {
+  fixture::PuzzleSpec spec;
+  spec.rows = 5;
+  spec.cols = 5;
+  lib_.add_puzzle("five", spec);
+  ASSERT_TRUE(load_fixed("five"));
+  for (int k = 1; k <= 25; ++k) {
+    gpiece[k].x = 400 + k;
+    gpiece[k].y = 300 + k;
+  }
+  press({'J'});
+  const int bands[] = {58, 87, 116, 145};
+  const auto in_band = [&](int v) { return std::find(std::begin(bands), std::end(bands), v) != std::end(bands); };
+  for (int r = 1; r <= 5; ++r) {
+    for (int c = 1; c <= 5; ++c) {
+      const piece_type& p = gpiece[num(r, c)];
+      const int k = num(r, c);
+      const bool top = r == 1, bottom = r == 5, left = c == 1, right = c == 5;
+      // A side's band sets one coordinate; the other stays as dealt.
+      const int want_x = left ? p.x : right ? p.x : 400 + k;
+      const int want_y = top ? p.y : bottom ? p.y : 300 + k;
+      EXPECT_EQ(p.x, want_x) << k;
+      EXPECT_EQ(p.y, want_y) << k;
+      EXPECT_TRUE(!top || in_band(p.y)) << k;
+      EXPECT_TRUE(!bottom || in_band(600 - p.y)) << k;
+      EXPECT_TRUE(!left || in_band(p.x)) << k;
+      EXPECT_TRUE(!right || in_band(800 - p.x)) << k;
+    }
+  }
+}
+
+TEST_F(KeysTest, JustDoesNothingOncePiecesOneAndTwoFit) {
+  gpiece[1].x = 300;
+  gpiece[1].y = 300;
+  gpiece[2].x = 300 + (gpiece[2].x0 - gpiece[1].x0);
+  gpiece[2].y = 300;
+  gpiece[9].x = 444;
+  press({'J'});
+  EXPECT_EQ(gpiece[1].x, 300);
+  EXPECT_EQ(gpiece[9].x, 444);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The confirmation pop-ups: drawing, answering a click, closing on other keys; and the centred
+// picture they are drawn with.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/resources.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/puzzle_loader.h"
+#include "support/puzzle_fixture.h"
+#include "screens/popups.h"
+
+namespace {
+
+using namespace game;
+
+constexpr uint32_t kPopColour = 0x3050C0;
+
+// Every pop-up picture is a plain 300 × 120 panel, so it stands at (250, 240) on 800 × 600.
+class PopupTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::reset_board();
+    fixture::open_display();
+    set_end_for_test(false);
+    const kit::Image panel = kit::LoadImage(kit::CreatePixmap(300, 120, 0xFF000000u | kPopColour), 0);
+    gdo_new_img = gquick_pick_img = greload_img = gfetch_img = gexit_img = panel;
+    gpop = "";
+    gstate = "jigsaw";
+  }
+
+  void TearDown() override { set_end_for_test(true); }
+
+  static void click_at(int x, int y) {
+    kit::MoveMouse(x, y);
+    gleft_click = 1;
+    pop_check();
+  }
+};
+
+TEST_F(PopupTest, KeyClosesThePopUpUnlessItIsThePopUpsOwn) {
+  struct Case {
+    std::string pop;
+    int own;
+  };
+  const Case cases[] = {{"D", 'D'}, {"Q", 'Q'}, {"R", 'R'}, {"=", kit::KEY_EQUALS}, {"X", kit::KEY_ESCAPE}};
+  const int keys[] = {'D', 'Q', 'R', kit::KEY_EQUALS, kit::KEY_ESCAPE, 'Y', 'N', 'A', kit::KEY_F1};
+  for (const Case& c : cases) {
+    for (int key : keys) {
+      gpop = c.pop;
+      pop_key(key);
+      EXPECT_EQ(gpop, key == c.own ? c.pop : "") << c.pop << " with key " << key;
+    }
+  }
+}
+
+TEST_F(PopupTest, QuitYesAreaIncludesItsCornersAndEndsTheGame) {
+  struct Case {
+    int x, y;
+    bool ends;
+  };
+  const Case cases[] = {
+      {250 + 149, 240 + 29, true},  {250 + 226, 240 + 79, true}, {250 + 148, 240 + 50, false},
+      {250 + 227, 240 + 50, false}, {250 + 180, 240 + 28, false}, {250 + 180, 240 + 80, false},
+  };
+  for (const Case& c : cases) {
+    set_end_for_test(false);
+    gpop = "X";
+    click_at(c.x, c.y);
+    EXPECT_EQ(end_requested(), c.ends) << c.x << ", " << c.y;
+    EXPECT_EQ(gpop, "") << "any click closes the pop-up";
+    EXPECT_EQ(gleft_click, 0) << "and reaches nothing else";
+  }
+}
+
+TEST_F(PopupTest, ClickWithoutAPopUpStaysForTheScreen) {
+  click_at(250 + 160, 240 + 70);
+  EXPECT_EQ(gleft_click, 1);
+}
+
+TEST_F(PopupTest, YesOnFetchOnlyClosesIt) {
+  gpop = "=";
+  gname = "kept";
+  click_at(250 + 154, 240 + 68);
+  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gname, "kept");
+  EXPECT_FALSE(end_requested());
+}
+
+TEST_F(PopupTest, YesOnRestartDealsThePuzzleAgain) {
+  fixture::Library lib;
+  lib.add_puzzle("t", {});
+  gname = "t";
+  ASSERT_TRUE(load_fixed("t"));
+  gpiece[2].gp = 4;
+  gp_curr = 4;
+  gfinale = 1;
+
+  gpop = "R";
+  click_at(250 + 10, 240 + 10);  // outside the yes area: only closes
+  EXPECT_EQ(gpiece[2].gp, 4);
+
+  gpop = "R";
+  click_at(250 + 239, 240 + 99);
+  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpiece[2].gp, 0);
+  EXPECT_EQ(gp_curr, 0);
+  EXPECT_EQ(gfinale, 0);
+}
+
+TEST_F(PopupTest, CentreDrawPutsThePictureMidScreenOverAHalfBlackShadow) {
+  kit::SetClsColor(200, 200, 200);
+  kit::Cls();
+  gpop = "Q";
+  pop_display();
+  const kit::Pixmap screen = kit::GrabScreen();
+  const auto rgb = [&](int x, int y) { return kit::ReadPixel(screen, x, y) & 0xFFFFFF; };
+  EXPECT_EQ(rgb(250, 240), kPopColour);
+  EXPECT_EQ(rgb(549, 359), kPopColour);
+  EXPECT_EQ(rgb(249, 240), 0xC8C8C8u);
+  const uint32_t shadow = rgb(553, 363);
+  EXPECT_NEAR(int(shadow & 0xFF), 100, 2) << "half of the grey shows through the black";
+  EXPECT_EQ(rgb(557, 367), 0xC8C8C8u) << "the shadow is 7 pixels long";
+  EXPECT_EQ(kit::GetAlpha(), 1.0f);
+
+  kit::Cls();
+  gpop = "";
+  pop_display();
+  EXPECT_EQ(kit::ReadPixel(kit::GrabScreen(), 400, 300) & 0xFFFFFF, 0xC8C8C8u);
+}
+
+TEST_F(PopupTest, CentredPictureFollowsTheLargeMode) {
+  kit::Graphics(1024, 768);
+  gpop = "X";
+  click_at((1024 - 300) / 2 + 150, (768 - 120) / 2 + 30);
+  EXPECT_TRUE(end_requested());
+  kit::Graphics(800, 600);
+}
+
+}  // namespace
