@@ -6,11 +6,6 @@ set(KOVRUNE_FONTS_DIR ${CMAKE_BINARY_DIR}/data/fonts)
 set(KOVRUNE_FONT_TABLE
   "Tahoma.ttf|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|fonts-dejavu-core"
   "courbi.ttf|/usr/share/fonts/truetype/freefont/FreeMonoBoldOblique.ttf|fonts-freefont-ttf")
-# The picture maker sets its headings in this one; it is checked here with the others.
-set(KOVRUNE_PAINT_BOLD_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-if(NOT EXISTS ${KOVRUNE_PAINT_BOLD_FONT})
-  message(FATAL_ERROR "${KOVRUNE_PAINT_BOLD_FONT} is missing: install the Debian package 'fonts-dejavu-core' (or run scripts/setup.sh)")
-endif()
 
 set(KOVRUNE_FONT_FILES)
 foreach(entry ${KOVRUNE_FONT_TABLE})

@@ -1,0 +1,59 @@
+#include "bmp_writer.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+
+namespace paint {
+
+namespace {
+
+void put16(std::string& out, uint32_t v) {
+  out.push_back(char(v & 0xff));
+  out.push_back(char((v >> 8) & 0xff));
+}
+
+void put32(std::string& out, uint32_t v) {
+  put16(out, v & 0xffff);
+  put16(out, v >> 16);
+}
+
+}  // namespace
+
+bool save_bmp(const kit::Pixmap& pixmap, const std::string& path) {
+  const int w = pixmap->width;
+  const int h = pixmap->height;
+  const int row_bytes = (w * 3 + 3) / 4 * 4;  // rows are padded to four bytes
+  const uint32_t image_bytes = uint32_t(row_bytes) * uint32_t(h);
+  std::string out = "BM";
+  put32(out, 54 + image_bytes);
+  put32(out, 0);
+  put32(out, 54);  // where the pixels start
+  put32(out, 40);  // size of the info header
+  put32(out, uint32_t(w));
+  put32(out, uint32_t(h));  // positive: rows from the bottom up
+  put16(out, 1);
+  put16(out, 24);
+  put32(out, 0);  // no compression
+  put32(out, image_bytes);
+  put32(out, 2835);  // 72 dots an inch
+  put32(out, 2835);
+  put32(out, 0);
+  put32(out, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = kit::ReadPixel(pixmap, x, y);
+      out.push_back(char(p & 0xff));
+      out.push_back(char((p >> 8) & 0xff));
+      out.push_back(char((p >> 16) & 0xff));
+    }
+    out.append(size_t(row_bytes - w * 3), '\0');
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(out.data(), std::streamsize(out.size()));
+  file.close();
+  if (!file) std::fprintf(stderr, "kovrune-paint: cannot write %s\n", path.c_str());
+  return bool(file);
+}
+
+}  // namespace paint

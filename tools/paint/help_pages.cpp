@@ -1,0 +1,152 @@
+// The help pages: one row per key, in two columns of rows 302 × 29 that the game makes clickable,
+// and the page's title below the rows.
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "canvas.h"
+#include "lettering.h"
+#include "pictures.h"
+#include "widgets.h"
+
+namespace paint {
+
+namespace {
+
+constexpr int kWidth = 644;
+constexpr int kRowWidth = 302;
+constexpr int kRowHeight = 29;
+constexpr int kFirstColumnX = 15;
+constexpr int kSecondColumnX = 327;
+constexpr int kTitleArea = 62;  // below the last row: title, hint and frame
+
+struct Row {
+  std::string key;
+  std::string text;
+};
+
+struct HelpPage {
+  std::string file;
+  std::string title;
+  int first_top;
+  int first_column;  // rows in the first column
+  std::vector<Row> rows;
+};
+
+std::vector<Row> box_rows(const std::string& verb) {
+  std::vector<Row> rows;
+  for (int b = 1; b <= 5; ++b) rows.push_back({std::to_string(b), verb + " box " + std::to_string(b)});
+  return rows;
+}
+
+std::vector<HelpPage> help_pages() {
+  const Row deal = {"D", "Deal the next unplayed puzzle"};
+  const Row screen = {"F", "Large or small screen"};
+  const Row close = {"H", "Close this help"};
+  const Row kill = {"K", "Kill puzzles"};
+  const Row saved = {"L", "Saved jigsaws"};
+  const Row fresh = {"N", "New puzzle"};
+  const Row preview = {"P", "Preview picture on or off"};
+  const Row quick = {"Q", "Deal a random puzzle"};
+  const Row save = {"S", "Save this jigsaw"};
+  const Row back = {"Esc", "Back to the table"};
+
+  std::vector<Row> table = {{"A", "Show every piece"},
+                            {"B", "Open the boxes"},
+                            {"C", "Colour swatch on or off"},
+                            deal,
+                            {"E", "Show or hide the border"},
+                            screen,
+                            {"G", "Show or hide joined groups"},
+                            close,
+                            {"I", "Preferences"},
+                            {"J", "Border pieces to the edges"},
+                            kill,
+                            saved,
+                            {"M", "Put piece 1 in its place"},
+                            fresh,
+                            {"O", "Show or hide loose pieces"},
+                            {"=", "Fetch the jigsaw saved last"},
+                            preview,
+                            quick,
+                            {"R", "Restart this puzzle"},
+                            save,
+                            {"T", "Tidy the pieces into rows"},
+                            {"U", "Straighten every piece"},
+                            {"V", "Easy deal: all but ten placed"},
+                            {"W", "Window or full screen"},
+                            {"Z", "Hide every piece"}};
+  for (const Row& r : box_rows("Show or hide")) table.push_back(r);
+  table.push_back({"Esc", "Quit the game"});
+
+  std::vector<Row> box = {{"B", "Shuffle the loose pieces"},
+                          deal,
+                          screen,
+                          close,
+                          {"I", "Preferences"},
+                          kill,
+                          saved,
+                          {"M", "Fill this box by colour"},
+                          fresh,
+                          preview,
+                          quick,
+                          save,
+                          {"Z", "Hide every piece"},
+                          {"0", "Empty this box"}};
+  for (const Row& r : box_rows("Open")) box.push_back(r);
+  box.push_back({"Esc", "This box's pieces to the table"});
+
+  return {
+      {"help0.png", "Help: the table", 12, 16, table},
+      {"help1.png", "Help: the boxes", 14, 10, box},
+      {"help2.png", "Help: saved jigsaws", 16, 4, {deal, screen, close, kill, fresh, quick, save, back}},
+      {"help3.png", "Help: new puzzles", 16, 4, {deal, screen, close, kill, saved, quick, save, back}},
+      {"help4.png", "Help: kill puzzles", 16, 6,
+       {{"A", "Mark every puzzle"}, deal, screen, close, {"K", "Kill the marked puzzles"}, saved, fresh, quick, save,
+        {"U", "Unmark every puzzle"}, back}},
+  };
+}
+
+void draw_row(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, bool striped, const Row& row) {
+  if (striped) fill_rect(canvas, x, y, kRowWidth, kRowHeight, kNavyStripe);
+  key_cap(canvas, lines, x + 5, y + 3, 40, 23, row.key);
+  const int size = fitting_size(row.text, Face::Regular, 15, 11, kRowWidth - 54 - 6);
+  lines.push_back({row.text, float(x + 54), centred_top(float(y), kRowHeight, Face::Regular, size), Face::Regular,
+                   size, kCream, Align::Left, true});
+}
+
+kit::Pixmap draw_page(const HelpPage& page) {
+  const int second_column = int(page.rows.size()) - page.first_column;
+  const int rows_tall = std::max(page.first_column, second_column) * kRowHeight;
+  const int rows_bottom = page.first_top + rows_tall;
+  kit::Pixmap canvas = new_canvas(kWidth, rows_bottom + kTitleArea, kNavy);
+  panel(canvas);
+  std::vector<Line> lines;
+  for (int i = 0; i < int(page.rows.size()); ++i) {
+    const bool first = i < page.first_column;
+    const int place = first ? i : i - page.first_column;
+    draw_row(canvas, lines, first ? kFirstColumnX : kSecondColumnX, page.first_top + place * kRowHeight,
+             place % 2 == 1, page.rows[size_t(i)]);
+  }
+  lines.push_back({page.title, 22, float(rows_bottom + 8), Face::Bold, 22, kGold, Align::Left, true});
+  lines.push_back({"Press a key, or click its row.   H closes help.", 24, float(rows_bottom + 37), Face::Regular,
+                   13, kSoft, Align::Left, false});
+  piece_emblem(canvas, float(kWidth - 42), float(rows_bottom + 29), 20, kGold);
+  return letter(canvas, lines);
+}
+
+}  // namespace
+
+bool paint_help_pages(const std::string& images) {
+  for (const HelpPage& page : help_pages()) {
+    kit::Pixmap picture = draw_page(page);
+    if (!picture) {
+      std::fprintf(stderr, "kovrune-paint: cannot letter %s\n", page.file.c_str());
+      return false;
+    }
+    if (!save_png(picture, images + page.file)) return false;
+  }
+  return true;
+}
+
+}  // namespace paint

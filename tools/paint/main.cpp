@@ -1,0 +1,42 @@
+// kovrune-paint <images folder> <regular font> <bold font>: draws every screen picture of the
+// game into the images folder. The text is set by the kit's font renderer on a headless display.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kit/kit.h"
+#include "lettering.h"
+#include "pictures.h"
+
+namespace paint {
+
+bool save_png(const kit::Pixmap& pixmap, const std::string& path) {
+  if (pixmap && kit::SavePixmapPNG(pixmap, path, 9)) return true;
+  std::fprintf(stderr, "kovrune-paint: cannot write %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace paint
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: kovrune-paint <images folder> <regular font> <bold font>\n");
+    return 2;
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string images = std::string(argv[1]) + "/";
+  if (!kit::CreateDir(images, true)) {
+    std::fprintf(stderr, "kovrune-paint: cannot make %s\n", images.c_str());
+    return 1;
+  }
+  if (!paint::start_lettering(argv[2], argv[3])) {
+    std::fprintf(stderr, "kovrune-paint: cannot open a headless display with the fonts %s and %s\n", argv[2], argv[3]);
+    return 1;
+  }
+  const bool made = paint::paint_small_pictures(images) && paint::paint_box_screen(images) &&
+                    paint::paint_page_marks(images) && paint::paint_sparkle(images) &&
+                    paint::paint_help_pages(images) && paint::paint_popups(images) &&
+                    paint::paint_preferences(images);
+  return made ? 0 : 1;
+}

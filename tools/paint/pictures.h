@@ -1,0 +1,22 @@
+// The families of screen pictures. Each writes its files into the images folder (ending in '/')
+// and returns false, after saying why on stderr, when one could not be made or written.
+#pragma once
+
+#include <string>
+
+#include "kit/kit.h"
+
+namespace paint {
+
+bool paint_help_pages(const std::string& images);     // help0.png to help4.png
+bool paint_popups(const std::string& images);         // the five confirmation pop-ups
+bool paint_preferences(const std::string& images);    // prefer.png and the yes and no buttons
+bool paint_box_screen(const std::string& images);     // box.png, boxf.png and jigsaw.png
+bool paint_page_marks(const std::string& images);     // arrow1.png to arrow4.png and cross.png
+bool paint_small_pictures(const std::string& images); // pointer.bmp, white.bmp and swatch.bmp
+bool paint_sparkle(const std::string& images);        // flash/1/1.png to 7.png
+
+// Writes a PNG, or says on stderr which file could not be written.
+bool save_png(const kit::Pixmap& pixmap, const std::string& path);
+
+}  // namespace paint

@@ -1,0 +1,83 @@
+// The confirmation pop-ups: a question, a green yes button inside the area the game answers
+// clicks in, and a red no button elsewhere (any click outside the yes area says no).
+#include <cstdio>
+#include <vector>
+
+#include "canvas.h"
+#include "lettering.h"
+#include "pictures.h"
+#include "widgets.h"
+
+namespace paint {
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 130;
+
+struct Popup {
+  std::string file;
+  std::string question;
+  std::string detail;
+};
+
+// Rows of the standard pop-up; the yes area is (154, 68) to (239, 99), corners included.
+kit::Pixmap draw_question(const Popup& popup) {
+  kit::Pixmap canvas = new_canvas(kWidth, kHeight, kNavy);
+  panel(canvas);
+  std::vector<Line> lines;
+  piece_emblem(canvas, 56, 65, 32, kGold);
+  const float centre = 245;  // middle of the two buttons
+  const int q = fitting_size(popup.question, Face::Bold, 19, 14, 280);
+  lines.push_back({popup.question, centre, 14, Face::Bold, q, kGold, Align::Centre, true});
+  const int d = fitting_size(popup.detail, Face::Regular, 14, 11, 280);
+  lines.push_back({popup.detail, centre, 42, Face::Regular, d, kCream, Align::Centre, false});
+  button(canvas, lines, 156, 70, 82, 28, yes_look(), "Yes", 16);
+  button(canvas, lines, 253, 70, 82, 28, no_look(), "No", 16);
+  lines.push_back({"Y is yes, any other key no", centre, 106, Face::Regular, 11, kSoft, Align::Centre, false});
+  return letter(canvas, lines);
+}
+
+// The quit pop-up: its yes area is (149, 29) to (226, 79), so the buttons stand higher and the
+// question sits above them.
+kit::Pixmap draw_quit() {
+  kit::Pixmap canvas = new_canvas(kWidth, kHeight, kNavy);
+  panel(canvas);
+  std::vector<Line> lines;
+  piece_emblem(canvas, 56, 65, 32, kNoTop);
+  const float centre = 236;
+  lines.push_back({"Quit the game?", centre, 8, Face::Bold, 17, kGold, Align::Centre, true});
+  button(canvas, lines, 151, 34, 74, 40, yes_look(), "Yes", 17);
+  button(canvas, lines, 247, 34, 74, 40, no_look(), "No", 17);
+  lines.push_back({"Nothing is saved on the way out.", centre, 82, Face::Regular, 13, kCream, Align::Centre, false});
+  lines.push_back({"Esc again quits, any other key plays on", centre, 104, Face::Regular, 11, kSoft, Align::Centre,
+                   false});
+  return letter(canvas, lines);
+}
+
+}  // namespace
+
+bool paint_popups(const std::string& images) {
+  const std::vector<Popup> popups = {
+      {"do_new.png", "Deal a new puzzle?", "The next puzzle you have not played yet."},
+      {"quick_pick.png", "Deal a random puzzle?", "Any other puzzle, picked at random."},
+      {"reload.png", "Restart this puzzle?", "The pieces are dealt again."},
+      {"fetch.png", "Fetch your saved jigsaw?", "The jigsaw you saved last comes back."},
+  };
+  for (const Popup& popup : popups) {
+    kit::Pixmap picture = draw_question(popup);
+    if (!picture) {
+      std::fprintf(stderr, "kovrune-paint: cannot letter %s\n", popup.file.c_str());
+      return false;
+    }
+    if (!save_png(picture, images + popup.file)) return false;
+  }
+  kit::Pixmap quit = draw_quit();
+  if (!quit) {
+    std::fprintf(stderr, "kovrune-paint: cannot letter exit.png\n");
+    return false;
+  }
+  return save_png(quit, images + "exit.png");
+}
+
+}  // namespace paint

@@ -1,0 +1,84 @@
+// The preference panel and its buttons. The game draws a yes and a no button on each of the seven
+// rows, at x 400 and 462 from the panel's corner, so that part of the panel is left plain; accept
+// and cancel answer clicks in x 202 to 256 and 273 to 348, y 443 to 476.
+#include <cstdio>
+#include <vector>
+
+#include "canvas.h"
+#include "lettering.h"
+#include "pictures.h"
+#include "widgets.h"
+
+namespace paint {
+
+namespace {
+
+constexpr int kWidth = 560;
+constexpr int kHeight = 490;
+constexpr int kFirstRow = 44;
+constexpr int kRowStep = 56;
+constexpr int kButtonWidth = 56;
+constexpr int kButtonHeight = 30;
+
+kit::Pixmap draw_panel() {
+  const char* labels[] = {
+      "Auto help: a free click opens help",
+      "Start in the large mode, 1024 x 768",
+      "Sound and music",
+      "Start in a window",
+      "Show the start hint about Help",
+      "Say \"jigsaw saved\" after a save",
+      "Keep this table colour for new puzzles",
+  };
+  kit::Pixmap canvas = new_canvas(kWidth, kHeight, kNavy);
+  panel(canvas);
+  std::vector<Line> lines;
+  lines.push_back({"Preferences", 26, 9, Face::Bold, 22, kGold, Align::Left, true});
+  lines.push_back({"yes", 428, 18, Face::Regular, 12, kSoft, Align::Centre, false});
+  lines.push_back({"no", 490, 18, Face::Regular, 12, kSoft, Align::Centre, false});
+  for (int row = 0; row < 7; ++row) {
+    const int y = kFirstRow + row * kRowStep;
+    const int size = fitting_size(labels[row], Face::Regular, 17, 12, 370 - 26);
+    lines.push_back({labels[row], 26, centred_top(float(y), kButtonHeight, Face::Regular, size), Face::Regular, size,
+                     kCream, Align::Left, true});
+    if (row < 6) fill_rect(canvas, 20, y + kButtonHeight + 12, kWidth - 40, 1, kNavyStripe);
+  }
+  fill_rect(canvas, 20, 428, kWidth - 40, 2, kGoldDark);
+  button(canvas, lines, 203, 444, 53, 32, yes_look(), "OK", 16);
+  button(canvas, lines, 274, 444, 74, 32, no_look(), "Cancel", 15);
+  return letter(canvas, lines);
+}
+
+// A yes or no button as the game draws it over the panel's body; its corners take the body's colour.
+kit::Pixmap draw_choice(const ButtonLook& look, const std::string& label) {
+  kit::Pixmap canvas = new_canvas(kButtonWidth, kButtonHeight, kNavy);
+  std::vector<Line> lines;
+  button(canvas, lines, 0, 0, kButtonWidth, kButtonHeight, look, label, 15);
+  return letter(canvas, lines);
+}
+
+}  // namespace
+
+bool paint_preferences(const std::string& images) {
+  struct Made {
+    const char* file;
+    kit::Pixmap picture;
+  };
+  const Made made[] = {
+      {"prefer.png", draw_panel()},
+      {"yes.png", draw_choice(yes_look(), "Yes")},
+      {"no.png", draw_choice(no_look(), "No")},
+      {"yes_grey.png", draw_choice(grey_look(), "Yes")},
+      {"no_grey.png", draw_choice(grey_look(), "No")},
+  };
+  for (const Made& m : made) {
+    if (!m.picture) {
+      std::fprintf(stderr, "kovrune-paint: cannot letter %s\n", m.file);
+      return false;
+    }
+    if (!save_png(m.picture, images + m.file)) return false;
+  }
+  return true;
+}
+
+}  // namespace paint
