@@ -171,7 +171,10 @@ bool NonBlocking() { return gNonBlocking; }
 int TimerDelayForTest(int elapsed_ms, int hertz) {
   if (hertz <= 0) return 1000;
   if (elapsed_ms < 0) elapsed_ms = 0;
-  const long long next_tick = (long long)elapsed_ms * hertz / 1000 + 1;
+  // The tick this call belongs to is the nearest one: SDL may run the callback a millisecond
+  // early, and aiming at the very next boundary would then add an extra tick.
+  const long long this_tick = ((long long)elapsed_ms * hertz + 500) / 1000;
+  const long long next_tick = this_tick + 1;
   const long long next_ms = (next_tick * 1000 + hertz - 1) / hertz;
   return int(std::max(1LL, next_ms - elapsed_ms));
 }

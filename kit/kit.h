@@ -269,7 +269,8 @@ void PostMouseMove(int x, int y);
 void PostTick();
 void PostQuit();
 // The wait the timer of `hertz` ticks a second sets after a tick that came elapsed_ms after its
-// start: the time left to the next multiple of 1000 / hertz ms, at least 1.
+// start: ticks are due at the multiples of 1000 / hertz ms; the wait runs to the one after the
+// tick nearest to elapsed_ms, so that early or late callbacks neither add nor drop ticks.
 int TimerDelayForTest(int elapsed_ms, int hertz);
 void FlushEvents();
 // While on, WaitEvent and WaitKey return at once when nothing is queued (EVENT_NONE, 0), so that

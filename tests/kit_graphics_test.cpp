@@ -333,7 +333,8 @@ TEST_F(KitEvents, QuitAndWaitKey) {
 TEST(KitTimer, TicksFallOnTheMultiplesOfThePeriod) {
   struct Case {
     int elapsed, hertz, wait;
-  } cases[] = {{0, 50, 20}, {20, 50, 20}, {23, 50, 17}, {39, 50, 1}, {40, 50, 20}, {0, 60, 17}, {17, 60, 17}, {1000, 60, 17}};
+  } cases[] = {{0, 50, 20},  {20, 50, 20}, {23, 50, 17}, {29, 50, 11},  {19, 50, 21},
+                    {31, 50, 29}, {40, 50, 20}, {0, 60, 17},  {17, 60, 17}, {1000, 60, 17}};
   for (const Case& c : cases)
     EXPECT_EQ(kit::TimerDelayForTest(c.elapsed, c.hertz), c.wait) << c.elapsed << " ms at " << c.hertz << " Hz";
   // Callbacks that always run 3 ms late do not drift: the 500th tick still comes 3 ms after the
@@ -341,6 +342,8 @@ TEST(KitTimer, TicksFallOnTheMultiplesOfThePeriod) {
   int now = 20 + 3;  // the first tick
   for (int tick = 1; tick < 500; ++tick) now += kit::TimerDelayForTest(now, 50) + 3;
   EXPECT_EQ(now, 500 * 20 + 3);
+  // One that runs a millisecond early is not followed by an extra tick a millisecond later.
+  EXPECT_EQ(kit::TimerDelayForTest(59, 50), 21);
 }
 
 TEST(KitTimer, RealTimerPostsTicks) {
