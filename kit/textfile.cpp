@@ -1,6 +1,8 @@
 // Text files line by line. Lines are bytes: no encoding is converted. A line read ends at LF, at
 // a NUL byte or at the end of the file, with every CR dropped, so files with CR LF or LF-only
 // lines read the same; a line written ends with CR LF.
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "kit/kit.h"
@@ -22,6 +24,12 @@ namespace {
 Stream open_stream(const std::string& path, const char* mode, bool writing) {
   FILE* file = std::fopen(path.c_str(), mode);
   if (!file) return nullptr;
+  // A folder opens for reading on Linux, but it is not a text file.
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
   auto stream = std::make_shared<StreamData>();
   stream->file = file;
   stream->writing = writing;

@@ -100,6 +100,7 @@ TEST_F(KitFiles, WriteFileReplacesAndMissingFilesGiveNoStream) {
   EXPECT_EQ(read_bytes(path("out.txt")), "new\r\n");
   EXPECT_EQ(kit::ReadFile(path("missing.txt")), nullptr);
   EXPECT_EQ(kit::WriteFile(path("no/such/folder.txt")), nullptr);
+  EXPECT_EQ(kit::ReadFile(dir_.string()), nullptr);  // a folder is not a text file
 }
 
 TEST(KitTextFile, CloseFileReportsAFailedWrite) {
@@ -510,6 +511,25 @@ TEST_F(KitFiles, ManySoundsAtOnceEachGetAChannel) {
     kit::StopChannel(channel);
   }
   kit::TakePlayedSounds();
+}
+
+TEST(KitSound, OggMusicStreamsOnAChannelOfItsOwn) {
+  const std::string music = std::string(KOVRUNE_TEST_DATA) + "sounds/music.ogg";
+  if (kit::FileType(music) != kit::FILETYPE_FILE) GTEST_SKIP() << "no data folder with " << music;
+  kit::Sound sound = kit::LoadSound(music);
+  ASSERT_NE(sound, nullptr);
+  kit::TakePlayedSounds();
+  const kit::Channel first = kit::PlaySound(sound);
+  ASSERT_NE(first, 0);
+  EXPECT_TRUE(kit::ChannelPlaying(first));
+  kit::SetChannelVolume(first, 0.25f);
+  const kit::Channel again = kit::PlaySound(sound);  // starting it again ends the first play
+  EXPECT_NE(again, first);
+  EXPECT_FALSE(kit::ChannelPlaying(first));
+  EXPECT_TRUE(kit::ChannelPlaying(again));
+  kit::StopChannel(again);
+  EXPECT_FALSE(kit::ChannelPlaying(again));
+  EXPECT_EQ(kit::TakePlayedSounds(), (std::vector<std::string>{"music.ogg", "music.ogg"}));
 }
 
 }  // namespace
