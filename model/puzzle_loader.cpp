@@ -103,12 +103,14 @@ bool read_pieces(loaded_puzzle& p) {
     const std::string path = p.dir + "/" + std::to_string(k) + ".png";
     const kit::Pixmap pixmap = kit::LoadPixmap(path);
     piece_type& pc = p.pieces[k];
-    if (pixmap) pc.img = kit::LoadImage(pixmap, kit::DEFAULTIMAGE);
+    if (pixmap) {
+      piece_colour(pc, pixmap);  // from the pixels as decoded, before the image masks them
+      pc.img = kit::LoadImage(pixmap, kit::DEFAULTIMAGE);
+    }
     if (!pc.img) {
       error_exit("can't find " + path);
       return false;
     }
-    piece_colour(pc, pixmap);
     kit::MidHandleImage(pc.img);
     pc.wd = kit::ImageWidth(pc.img);
     pc.ht = kit::ImageHeight(pc.img);

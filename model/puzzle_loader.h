@@ -6,7 +6,7 @@
 namespace game {
 
 // The default puzzle: dealt for the opening and after a kill, and the fall-back of a failed first load.
-inline const std::string kDefaultPuzzle = "0000sorla";
+inline constexpr char kDefaultPuzzle[] = "0000sorla";
 
 // Loads gnew + "jigsaws/" + name into the board and the preview picture. Returns true when the
 // puzzle is on the board whole. On failure the player has been told on the error screen and the
