@@ -1,0 +1,299 @@
+// The puzzle cutter, run as the real kovrune-cut program on a picture the test makes: the pieces
+// split the picture exactly, fit back together at their homes, carry a tab or a blank on every
+// inner edge, load through the game's own loader, and bad requests leave nothing behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/puzzle_loader.h"
+#include "support/puzzle_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPictureW = 200;
+constexpr int kPictureH = 150;
+constexpr int kRows = 3;
+constexpr int kCols = 4;
+// The picture keeps its size (it fits the table) and lies centred on the 800 × 600 table.
+constexpr int kLeft = (800 - kPictureW) / 2;
+constexpr int kTop = (600 - kPictureH) / 2;
+
+// Every pixel differs from every other; the top-left one is pure black.
+uint32_t pattern(int x, int y) { return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | uint32_t((x * 7 + y * 13) & 255); }
+
+// What the assembled puzzle must show: the picture with its pure black lifted to (1, 1, 1).
+uint32_t expected(int x, int y) {
+  uint32_t p = pattern(x, y);
+  return (p & 0xFFFFFF) == 0 ? 0xFF010101u : p;
+}
+
+std::string shell_quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs kovrune-cut with the arguments; its exit code (-1 if it did not end normally).
+int run_cutter(const std::string& args) {
+  std::string command = std::string(KOVRUNE_BUILD_DIR) + "kovrune-cut " + args + " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));  // an unterminated last line: the test below flags it
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A piece as the game draws it at home.
+struct Placed {
+  kit::Pixmap image;
+  int left = 0;  // table position of the image's top-left corner
+  int top = 0;
+};
+
+class CutterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kovrune-cutter-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    picture_ = root_ + "/picture.png";
+    kit::Pixmap pixmap = kit::CreatePixmap(kPictureW, kPictureH);
+    for (int y = 0; y < kPictureH; y++)
+      for (int x = 0; x < kPictureW; x++) kit::WritePixel(pixmap, x, y, pattern(x, y));
+    ASSERT_TRUE(kit::SavePixmapPNG(pixmap, picture_));
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Cuts the test picture 3 × 4 into root/jigsaws/name.
+  std::string cut(const std::string& name, int seed) {
+    std::string out = root_ + "/jigsaws/" + name;
+    EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(out) + " --rows 3 --cols 4 --seed " + std::to_string(seed)), 0);
+    return out;
+  }
+
+  // The pieces of a cut folder placed at their homes; fails the test on a malformed pieces.txt.
+  std::vector<Placed> place_pieces(const std::string& dir) {
+    std::vector<std::string> lines = read_lines(dir + "/pieces.txt");
+    std::vector<Placed> pieces(kRows * kCols + 1);
+    EXPECT_EQ(lines.size(), size_t(4 + 2 * kRows * kCols + 3));
+    if (lines.size() < size_t(4 + 2 * kRows * kCols)) return {};
+    EXPECT_EQ(lines[0], "3");
+    EXPECT_EQ(lines[1], "4");
+    for (int k = 1; k <= kRows * kCols; k++) {
+      Placed& p = pieces[k];
+      p.image = kit::LoadPixmap(dir + "/" + std::to_string(k) + ".png");
+      EXPECT_TRUE(p.image) << "piece " << k;
+      if (!p.image) return {};
+      p.left = std::stoi(lines[2 + 2 * k]) - p.image->width / 2;
+      p.top = std::stoi(lines[3 + 2 * k]) - p.image->height / 2;
+    }
+    return pieces;
+  }
+
+  // Owner of each picture pixel: the piece number, 0 for none, -1 for more than one. Pixels a
+  // piece paints outside the picture count as failures.
+  std::vector<int> owners(const std::vector<Placed>& pieces) {
+    std::vector<int> owner(kPictureW * kPictureH, 0);
+    for (size_t k = 1; k < pieces.size(); k++) {
+      const Placed& p = pieces[k];
+      for (int y = 0; y < p.image->height; y++) {
+        for (int x = 0; x < p.image->width; x++) {
+          if ((kit::ReadPixel(p.image, x, y) & 0xFFFFFF) == 0) continue;
+          int px = p.left + x - kLeft, py = p.top + y - kTop;
+          bool inside = px >= 0 && py >= 0 && px < kPictureW && py < kPictureH;
+          EXPECT_TRUE(inside) << "piece " << k << " paints outside the picture at " << px << "," << py;
+          if (!inside) continue;
+          int& o = owner[py * kPictureW + px];
+          o = o == 0 ? int(k) : -1;
+        }
+      }
+    }
+    return owner;
+  }
+
+  std::string root_;
+  std::string picture_;
+};
+
+TEST_F(CutterTest, PiecesSplitThePictureExactlyAndRebuildItAtTheirHomes) {
+  std::vector<Placed> pieces = place_pieces(cut("grid", 5));
+  ASSERT_FALSE(pieces.empty());
+  std::vector<int> owner = owners(pieces);
+  int unowned = 0, shared = 0, wrong = 0;
+  for (int y = 0; y < kPictureH; y++) {
+    for (int x = 0; x < kPictureW; x++) {
+      int o = owner[y * kPictureW + x];
+      if (o == 0) unowned++;
+      if (o < 0) shared++;
+      if (o <= 0) continue;
+      const Placed& p = pieces[o];
+      if (kit::ReadPixel(p.image, x + kLeft - p.left, y + kTop - p.top) != expected(x, y)) wrong++;
+    }
+  }
+  EXPECT_EQ(unowned, 0) << "pixels in no piece";
+  EXPECT_EQ(shared, 0) << "pixels in two pieces";
+  EXPECT_EQ(wrong, 0) << "pixels not where the picture has them";
+}
+
+// Along every inner edge, in the middle of it, exactly one of the two pieces reaches across the
+// straight grid line (the tab) and the other gives way (the blank); no third piece is there.
+TEST_F(CutterTest, EveryInnerEdgeHasATabOnOneSideAndTheBlankOnTheOther) {
+  std::vector<Placed> pieces = place_pieces(cut("tabs", 9));
+  ASSERT_FALSE(pieces.empty());
+  std::vector<int> owner = owners(pieces);
+  double cw = double(kPictureW) / kCols, ch = double(kPictureH) / kRows;
+  double unit = std::min(cw, ch);
+  struct Edge {
+    int a, b;        // the pieces on either side (a left of or above b)
+    bool vertical;   // the grid line between them runs down
+    double line;     // its position
+    double from, to; // the middle stretch of the edge, where only its tab can be
+  };
+  std::vector<Edge> edges;
+  for (int r = 0; r < kRows; r++)
+    for (int c = 1; c < kCols; c++)
+      edges.push_back({r * kCols + c, r * kCols + c + 1, true, c * cw, (r + 0.3) * ch, (r + 0.7) * ch});
+  for (int r = 1; r < kRows; r++)
+    for (int c = 0; c < kCols; c++)
+      edges.push_back({(r - 1) * kCols + c + 1, r * kCols + c + 1, false, r * ch, (c + 0.3) * cw, (c + 0.7) * cw});
+  for (const Edge& e : edges) {
+    double reach_a = 0, reach_b = 0;  // how far each piece gets past the line
+    for (int along = int(e.from); along < int(e.to); along++) {
+      for (int across = int(e.line - 0.35 * unit); across < int(e.line + 0.35 * unit); across++) {
+        int x = e.vertical ? across : along, y = e.vertical ? along : across;
+        int o = owner[y * kPictureW + x];
+        double centre = across + 0.5 - e.line;
+        ASSERT_TRUE(o == e.a || o == e.b) << "pixel " << x << "," << y << " between " << e.a << " and " << e.b << " is " << o;
+        if (o == e.a) reach_a = std::max(reach_a, centre);
+        if (o == e.b) reach_b = std::max(reach_b, -centre);
+      }
+    }
+    bool tab_a = reach_a > 0.15 * unit, tab_b = reach_b > 0.15 * unit;
+    EXPECT_NE(tab_a, tab_b) << "edge between " << e.a << " and " << e.b << ": reach " << reach_a << " / " << reach_b;
+  }
+}
+
+TEST_F(CutterTest, TheGameLoadsTheCutPuzzle) {
+  fixture::reset_board();
+  fixture::open_display();
+  fixture::Library library;
+  std::string dir = library.puzzle_dir("0100cut");
+  fs::create_directories(library.root() + "jigsaws");
+  ASSERT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(dir) + " --rows 3 --cols 4 --seed 2 --background 20,30,40"), 0);
+  std::vector<std::string> lines = read_lines(dir + "/pieces.txt");
+  ASSERT_EQ(lines.size(), size_t(4 + 2 * 12 + 3));
+
+  game::gname = "0100cut";
+  ASSERT_TRUE(game::load_fixed("0100cut"));
+  EXPECT_EQ(game::gnr, 3);
+  EXPECT_EQ(game::gnc, 4);
+  EXPECT_EQ(game::gtot, 12);
+  for (int k = 1; k <= 12; k++) {
+    EXPECT_EQ(game::gpiece[k].x0, std::stoi(lines[2 + 2 * k])) << k;
+    EXPECT_EQ(game::gpiece[k].y0, std::stoi(lines[3 + 2 * k])) << k;
+    kit::Pixmap image = kit::LoadPixmap(dir + "/" + std::to_string(k) + ".png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(game::gpiece[k].wd, image->width);
+    EXPECT_EQ(game::gpiece[k].ht, image->height);
+  }
+  // Piece 6 is row 2, column 2: a neighbour on every side.
+  EXPECT_EQ(game::gpiece[6].n, 2);
+  EXPECT_EQ(game::gpiece[6].e, 7);
+  EXPECT_EQ(game::gpiece[6].w, 5);
+  EXPECT_EQ(game::gpiece[6].s, 10);
+  EXPECT_EQ(game::gpiece[6].edge, 0);
+  EXPECT_EQ(game::gpiece[12].e, 0);
+  EXPECT_EQ(game::gpiece[12].s, 0);
+  EXPECT_EQ(game::gpiece[12].edge, 1);
+  EXPECT_EQ(game::gred, 20);
+  EXPECT_EQ(game::green, 30);
+  EXPECT_EQ(game::gblue, 40);
+  EXPECT_EQ(game::gpic_w, 264);
+  EXPECT_EQ(game::gpic_h, 198);
+}
+
+TEST_F(CutterTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherCut) {
+  std::string a = cut("a", 42), b = cut("b", 42), c = cut("c", 43);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(a)) names.push_back(entry.path().filename().string());
+  ASSERT_EQ(names.size(), size_t(12 + 2));
+  bool any_differs = false;
+  for (const std::string& name : names) {
+    EXPECT_EQ(file_bytes(fs::path(a) / name), file_bytes(fs::path(b) / name)) << name;
+    if (file_bytes(fs::path(a) / name) != file_bytes(fs::path(c) / name)) any_differs = true;
+  }
+  EXPECT_TRUE(any_differs);
+}
+
+TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
+  std::string tiny = root_ + "/tiny.png";
+  ASSERT_TRUE(kit::SavePixmapPNG(kit::CreatePixmap(10, 10, 0xFF808080u), tiny));
+  std::string not_a_picture = root_ + "/notes.png";
+  std::ofstream(not_a_picture) << "not a picture\n";
+  struct Case {
+    const char* what;
+    std::string photo;
+    std::string count;
+  };
+  const Case cases[] = {
+      {"missing photograph", root_ + "/missing.jpg", "--rows 3 --cols 4"},
+      {"unreadable photograph", not_a_picture, "--rows 3 --cols 4"},
+      {"no pieces", picture_, "--pieces 0"},
+      {"too many pieces", picture_, "--pieces 301"},
+      {"no rows", picture_, "--rows 0 --cols 4"},
+      {"too many by rows and columns", picture_, "--rows 20 --cols 16"},
+      {"pieces too small for the picture", tiny, "--pieces 300"},
+  };
+  std::string parent = root_ + "/out";
+  fs::create_directories(parent);
+  for (const Case& c : cases) {
+    std::string out = parent + "/puzzle";
+    EXPECT_NE(run_cutter(shell_quoted(c.photo) + " " + shell_quoted(out) + " " + c.count), 0) << c.what;
+    EXPECT_TRUE(fs::is_empty(parent)) << c.what << ": something was left in the output's folder";
+  }
+}
+
+TEST_F(CutterTest, AFilledFolderIsReplacedOnlyWithForce) {
+  std::string out = root_ + "/jigsaws/kept";
+  fs::create_directories(out);
+  std::ofstream(out + "/mine.txt") << "keep me\n";
+  std::string args = shell_quoted(picture_) + " " + shell_quoted(out) + " --rows 3 --cols 4";
+  EXPECT_NE(run_cutter(args), 0);
+  EXPECT_TRUE(fs::exists(out + "/mine.txt"));
+  EXPECT_FALSE(fs::exists(out + "/pieces.txt"));
+
+  EXPECT_EQ(run_cutter(args + " --force"), 0);
+  EXPECT_FALSE(fs::exists(out + "/mine.txt"));
+  EXPECT_TRUE(fs::exists(out + "/pieces.txt"));
+  // Only the puzzle is left in the parent folder: no temporary or replaced copy.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "/jigsaws"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
