@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -10,5 +11,7 @@ namespace game {
 void error_exit(const std::string& text);
 // Shows the errors kept from before the display opened.
 void show_early_errors();
+// The texts given to error_exit since the last call (for tests).
+std::vector<std::string> take_errors_for_test();
 
 }  // namespace game

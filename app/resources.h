@@ -19,5 +19,13 @@ extern kit::Font gfont1, gfont2;
 kit::Image load_data_image(const std::string& path, int flags);
 // Loads the help picture of a page into its slot when it is not loaded yet.
 void load_help(int page);
+// The start-up pictures (pointer, probe, pop-ups, boxes); the help table is emptied.
+void load_start_pictures();
+// gfont1 (22 pixels) and gfont2 (14 pixels), smooth.
+void load_fonts();
+// The page arrows into garrow3[1] to [4].
+void load_arrows();
+// The colour swatch as a picture and as pixels.
+void load_swatch();
 
 }  // namespace game

@@ -6,6 +6,7 @@
 // Xvfb (only the processes this session started) and removes the temporary HOME, also when a test
 // fails half-way.
 //
+//   #include "support/xvfb_session.h"
 //   e2e::XvfbSession x;
 //   if (!x.ok()) FAIL() << x.error();
 //   ASSERT_TRUE(x.start_game());

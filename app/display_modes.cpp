@@ -1,0 +1,75 @@
+// Opening the display in the small or large mode, in a window or full screen.
+#include "app/display_modes.h"
+
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/refresh_rate.h"
+#include "kit/kit.h"
+#include "screens/library.h"
+
+namespace game {
+
+int gfull_screen = 0;
+int gwindow = 1;
+
+namespace {
+
+// The highest refresh rate the display offers for width × height at depth bits; 0 for none.
+int best_rate(int width, int height, int depth) {
+  int best = 0;
+  for (const kit::GraphicsMode& m : kit::GraphicsModes()) {
+    if (m.width == width && m.height == height && m.depth == depth && m.hertz > best) best = m.hertz;
+  }
+  return best;
+}
+
+}  // namespace
+
+int graphics_set(int width, int height) {
+  if (gwindow == 1) {
+    kit::Graphics(width, height, 0, 60);
+    return 1;
+  }
+  if (grefresh_rate > 0) {
+    kit::Graphics(width, height, 32, grefresh_rate);
+    return 0;
+  }
+  for (int depth : {32, 16}) {
+    int rate = best_rate(width, height, depth);
+    if (rate > 0) {
+      kit::Graphics(width, height, depth, rate);
+      return 1;
+    }
+  }
+  kit::Graphics(width, height, 32, 60);
+  return 1;
+}
+
+void screen_set() {
+  if (gfull_screen == 1) {
+    graphics_set(1024, 768);
+  } else {
+    graphics_set(800, 600);
+  }
+}
+
+void window() {
+  gwindow = gwindow == 1 ? 0 : 1;
+  screen_set();
+}
+
+void full_screen() {
+  // A library page holds a different number of thumbnails in each size: back to the first page.
+  if (gnew_page > 0) gnew_page = 1;
+  if (gload_page > 0) gload_page = 1;
+  gfull_screen = gfull_screen == 1 ? 0 : 1;
+  screen_set();
+}
+
+void f2() {
+  gmessage = "width:" + std::to_string(kit::GraphicsWidth()) + " height:" + std::to_string(kit::GraphicsHeight()) +
+             " depth:" + std::to_string(kit::GraphicsDepth()) + " freq:" + std::to_string(kit::GraphicsHertz());
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+// The preference file "prefer.txt" and the refresh-rate file "refresh.txt" in the save folder.
+#include "app/preferences.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "app/error_screen.h"
+#include "app/refresh_rate.h"
+#include "app/startup.h"
+#include "kit/kit.h"
+#include "model/board.h"
+
+namespace game {
+
+int gauto_help = 0, gfull_screen0 = 0, gsound = 1, gwindow0 = 1, ghelp_popup = 1, gsave = 1, gbgd_save = 0;
+int gredk = 0, greenk = 0, gbluek = 0;
+int gauto_helpk = -1, gfull_screenk = 0, gsoundk = 0, gwindowk = 0, ghelp_popupk = 0;
+
+namespace {
+
+// A line as a decimal number: leading digits (with an optional sign) count, anything else is 0.
+int line_value(const std::string& line) {
+  errno = 0;
+  long v = std::strtol(line.c_str(), nullptr, 10);
+  if (errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
+  return static_cast<int>(v);
+}
+
+int read_value(const kit::Stream& file) { return line_value(kit::ReadLine(file)); }
+
+// Keeps the default when the file has already ended.
+void read_optional(const kit::Stream& file, int& value) {
+  if (!kit::Eof(file)) value = read_value(file);
+}
+
+void fetch_refresh() {
+  kit::Stream file = kit::ReadFile(gsave_dir + "refresh.txt");
+  if (!file) return;
+  grefresh_rate = read_value(file);
+  kit::CloseFile(file);
+}
+
+}  // namespace
+
+void fetch_prefer() {
+  fetch_refresh();
+  kit::Stream file = kit::ReadFile(gsave_dir + "prefer.txt");
+  if (!file) return;
+  gauto_help = read_value(file);
+  gfull_screen0 = read_value(file);
+  gsound = read_value(file);
+  read_optional(file, gwindow0);
+  read_optional(file, ghelp_popup);
+  read_optional(file, gsave);
+  read_optional(file, gbgd_save);
+  if (gbgd_save != 0) {
+    gred = gredk = read_value(file);
+    green = greenk = read_value(file);
+    gblue = gbluek = read_value(file);
+  }
+  kit::CloseFile(file);
+}
+
+void save_prefer() {
+  std::string path = gsave_dir + "prefer.txt";
+  kit::Stream file = kit::WriteFile(path);
+  if (!file) {
+    error_exit("Unable to save to " + path);
+    return;
+  }
+  for (int v : {gauto_help, gfull_screen0, gsound, gwindow0, ghelp_popup, gsave, gbgd_save})
+    kit::WriteLine(file, std::to_string(v));
+  if (gbgd_save != 0) {
+    for (int v : {gred, green, gblue}) kit::WriteLine(file, std::to_string(v));
+    gredk = gred;
+    greenk = green;
+    gbluek = gblue;
+  }
+  // A file that could not be stored whole (a full disk) is as unsaved as one that did not open.
+  if (!kit::CloseFile(file)) error_exit("Unable to save to " + path);
+}
+
+void preferences_reset_for_test() {
+  gauto_help = 0;
+  gfull_screen0 = 0;
+  gsound = 1;
+  gwindow0 = 1;
+  ghelp_popup = 1;
+  gsave = 1;
+  gbgd_save = 0;
+  gredk = greenk = gbluek = 0;
+  gauto_helpk = -1;
+  gfull_screenk = gsoundk = gwindowk = ghelp_popupk = 0;
+  grefresh_rate = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "app/refresh_rate.h"
+
+namespace game {
+
+int grefresh_rate = 0;
+
+}  // namespace game

@@ -1,0 +1,63 @@
+// Pictures and fonts that every screen needs, loaded once from the data folder.
+#include "app/resources.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/startup.h"
+
+namespace game {
+
+kit::Image gpointer, gwhite;
+kit::Image gexit_img, gbox_img, gboxf_img, greload_img, gjigsaw_img;
+kit::Image gquick_pick_img, gfetch_img, gdo_new_img;
+kit::Image garrow3[5];
+kit::Image ghelp[5];
+kit::Image gswatch_img;
+kit::Pixmap gswatch_px;
+int gswatch_x = 10, gswatch_y = 463, gswatch_visible = 0;
+kit::Font gfont1, gfont2;
+
+kit::Image load_data_image(const std::string& path, int flags) {
+  kit::Image image = kit::LoadImage(gdata + path, flags);
+  if (!image) std::fprintf(stderr, "Kovrune: cannot load %s%s\n", gdata.c_str(), path.c_str());
+  return image;
+}
+
+void load_help(int page) {
+  if (page < 0 || page > 4 || ghelp[page]) return;
+  ghelp[page] = load_data_image("images/help" + std::to_string(page) + ".png", 0);
+}
+
+void load_start_pictures() {
+  gpointer = load_data_image("images/pointer.bmp", kit::DEFAULTIMAGE);
+  for (kit::Image& page : ghelp) page = nullptr;
+  gwhite = load_data_image("images/white.bmp", 0);
+  gexit_img = load_data_image("images/exit.png", 0);
+  gbox_img = load_data_image("images/box.png", kit::DEFAULTIMAGE);
+  gboxf_img = load_data_image("images/boxf.png", kit::DEFAULTIMAGE);
+  greload_img = load_data_image("images/reload.png", 0);
+  gjigsaw_img = load_data_image("images/jigsaw.png", 0);
+  gquick_pick_img = load_data_image("images/quick_pick.png", 0);
+  gfetch_img = load_data_image("images/fetch.png", 0);
+  gdo_new_img = load_data_image("images/do_new.png", 0);
+}
+
+void load_fonts() {
+  std::string path = gdata + "fonts/Tahoma.ttf";
+  gfont1 = kit::LoadImageFont(path, 22, kit::SMOOTHFONT);
+  gfont2 = kit::LoadImageFont(path, 14, kit::SMOOTHFONT);
+  if (!gfont1 || !gfont2) std::fprintf(stderr, "Kovrune: cannot load %s\n", path.c_str());
+}
+
+void load_arrows() {
+  garrow3[0] = nullptr;
+  for (int n = 1; n <= 4; ++n) garrow3[n] = load_data_image("images/arrow" + std::to_string(n) + ".png", kit::DEFAULTIMAGE);
+}
+
+void load_swatch() {
+  gswatch_img = load_data_image("images/swatch.bmp", 0);
+  gswatch_px = kit::LoadPixmap(gdata + "images/swatch.bmp");
+}
+
+}  // namespace game

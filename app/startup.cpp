@@ -1,0 +1,224 @@
+// Start-up: names the program, finds the save and data folders, reads the preferences, opens the
+// display, loads what every screen needs, fills the fixed tables and starts the timer and music.
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/display_modes.h"
+#include "app/drawing.h"
+#include "app/error_screen.h"
+#include "app/main_loop.h"
+#include "app/preferences.h"
+#include "app/resources.h"
+#include "app/sound.h"
+#include "boxes/boxes.h"
+#include "boxes/tidy.h"
+#include "model/board.h"
+#include "screens/library.h"
+#include "shows/show.h"
+
+namespace game {
+
+std::string gver;
+std::string gmac_home;
+std::string gsave_dir;
+std::string gdata;
+std::string gnew;
+kit::Timer gtimer;
+
+namespace {
+
+const char* const kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string beside_program() {
+  std::string dir = kit::ExtractDir(kit::AppFile());
+  if (!dir.empty() && dir.back() == '/') dir.pop_back();
+  return dir + "/data/";
+}
+
+std::string share_folder() {
+#ifdef KOVRUNE_SHARE_DATA
+  return KOVRUNE_SHARE_DATA;
+#else
+  return "";
+#endif
+}
+
+// A level above the save folder that Linux homes do not have ("Library", "Application Support").
+// Made with the default mode: it is not the game's own folder.
+void make_parent(const std::string& path) {
+  if (kit::FileType(path) == kit::FILETYPE_NONE) kit::CreateDir(path);
+}
+
+// A level of the shared puzzle folder: ensured, then given mode 0777 whether new or not.
+void shared_level(const std::string& path) {
+  make_dir(path);
+  kit::SetFileMode(path, 0777);
+}
+
+void open_display() {
+  gwindow = gwindow0;
+  if (gfull_screen0 == 0) {
+    gfull_screen = 0;
+    if (graphics_set(800, 600) == 0) {
+      kit::Graphics(800, 600, 0, 60);
+      gwindow = 1;
+    }
+  } else {
+    gfull_screen = 1;
+    graphics_set(1024, 768);
+  }
+}
+
+// Without its data folder the game has no pictures, fonts or puzzles: tell the player (on screen
+// in a system font when there is one) and end with a failure status.
+void data_folder_missing() {
+  std::string text = "Kovrune cannot find its data folder (" + beside_program();
+  if (!share_folder().empty()) text += " or " + share_folder();
+  text += ")";
+  std::fprintf(stderr, "Kovrune: %s\n", text.c_str());
+  gfont2 = kit::LoadImageFont(kFallbackFont, 14, kit::SMOOTHFONT);
+  if (gfont2) error_exit(text);
+  end_program_status(1);
+}
+
+void place_pointer() {
+  kit::HideMouse();
+  kit::MoveMouse(379, 279);
+  if (gfull_screen == 1) kit::MoveMouse(494, 368);
+}
+
+void create_piece_tables() {
+  for (int& z : gz) z = 0;
+  for (int& n : gbox_pce_n) n = 0;
+}
+
+void create_box_flags() {
+  for (int& v : gbox_vis) v = 0;
+  gtidy = tidy_type{};
+}
+
+void create_anim_table() {
+  for (piece_anim_type& r : gpce_anim) r = piece_anim_type{};
+}
+
+}  // namespace
+
+std::string find_data_folder() {
+  if (kit::FileType(beside_program()) == kit::FILETYPE_DIR) return beside_program();
+  std::string share = share_folder();
+  if (!share.empty() && kit::FileType(share) == kit::FILETYPE_DIR) return share;
+  return "";
+}
+
+void start_up() {
+  gver = "6.12";
+  kit::AppTitle = "Kovrune AI3 v" + gver;
+  const char* home = std::getenv("HOME");
+  gmac_home = home ? home : "";
+  save_dir();
+  fetch_prefer();
+  open_display();
+
+  // The title message and the error screen are set in the data folder's font, so the folder is
+  // found and the fonts are loaded as soon as the display is open.
+  gdata = find_data_folder();
+  gnew = gdata;
+  if (gdata.empty()) {
+    data_folder_missing();
+    return;
+  }
+  load_fonts();
+  show_early_errors();
+
+  place_pointer();
+  please_wait(kit::AppTitle);
+  mac_init();
+  kit::SeedRnd(kit::MilliSecs());
+  load_start_pictures();
+  create_piece_tables();
+  gtimer = kit::CreateTimer(50);
+  create_box_flags();
+  create_anim_table();
+  load_arrows();
+  gnew_list.clear();
+  gload_list.clear();
+  music_start();
+  init();
+  gstate = "title";
+}
+
+bool make_dir(const std::string& path) {
+  kit::Dir dir = kit::ReadDir(path);
+  if (!dir && kit::CreateDir(path)) {
+    kit::SetFileMode(path, 0777);
+    dir = kit::ReadDir(path);
+  }
+  if (!dir) {
+    error_exit("Unable to access " + path);
+    return false;
+  }
+  kit::CloseDir(dir);
+  return true;
+}
+
+void save_dir() {
+  if (!gsave_dir.empty()) return;
+  std::string support = gmac_home + "/Library/Application Support";
+  make_parent(gmac_home + "/Library");
+  make_parent(support);
+  std::string a = support + "/Fennimar";
+  make_dir(a);
+  std::string b = a + "/Kovrune AI2";
+  make_dir(b);
+  gsave_dir = b + "/";
+}
+
+void mac_init() {
+  kit::Stream probe = kit::ReadFile(gnew + "jigsaws/0000sorla/pieces.txt");
+  if (probe) {
+    kit::CloseFile(probe);
+    return;
+  }
+  std::string shared = "/Users/Shared/Fennimar";
+  shared_level(shared);
+  std::string game = shared + "/Kovrune";
+  shared_level(game);
+  std::string jigsaws = game + "/jigsaws";
+  shared_level(jigsaws);
+  for (const char* name : {"0000sorla", "9995market1"}) {
+    std::string folder = jigsaws + "/" + name;
+    shared_level(folder);
+    kit::CopyDir(gdata + "jigsaws/" + name, folder);
+    mac_files_666(folder);
+  }
+}
+
+void mac_files_666(const std::string& folder) {
+  kit::Dir dir = kit::ReadDir(folder);
+  if (!dir) {
+    error_exit("Can't open " + folder);
+    return;
+  }
+  for (std::string name = kit::NextFile(dir); !name.empty(); name = kit::NextFile(dir)) {
+    if (name[0] != '.') kit::SetFileMode(folder + "/" + name, 0666);
+  }
+  kit::CloseDir(dir);
+}
+
+void init() {
+  for (int i = 1; i <= kMaxPieces; ++i) {
+    gpiece[i] = piece_type{};
+    gord_pce[i] = pce_type{};
+    for (int b = 1; b <= 5; ++b) gbox_pce[b][i] = pce_type{};
+  }
+  load_swatch();
+  gswatch_x = 10;
+  gswatch_y = 463;
+  gswatch_visible = 0;
+  gpop = "";
+}
+
+}  // namespace game

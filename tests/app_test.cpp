@@ -1,0 +1,521 @@
+// Start-up pieces, preferences, sound, display modes and the drawing routines.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/display_modes.h"
+#include "app/drawing.h"
+#include "app/error_screen.h"
+#include "app/main_loop.h"
+#include "app/preferences.h"
+#include "app/refresh_rate.h"
+#include "app/resources.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "boxes/tidy.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "support/puzzle_fixture.h"
+#include "screens/library.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kData = KOVRUNE_TEST_DATA;
+
+bool have_data() { return fs::exists(kData + "fonts/Tahoma.ttf"); }
+
+// The game's fonts, or a system font of the same kind when the data folder is not built.
+void load_test_fonts() {
+  std::string path = have_data() ? kData + "fonts/Tahoma.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  game::gfont1 = kit::LoadImageFont(path, 22);
+  game::gfont2 = kit::LoadImageFont(path, 14);
+  ASSERT_TRUE(game::gfont1 && game::gfont2) << path;
+}
+
+int mode_of(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return st.st_mode & 07777;
+}
+
+std::vector<std::string> file_lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+    lines.push_back(text.substr(start, at - start));
+  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+  return lines;
+}
+
+// A temporary folder removed at the end of the test.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char tmpl[] = "/tmp/kovrune_app_XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+class SaveDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game::gsave_dir.clear();
+    game::take_errors_for_test();
+  }
+  void TearDown() override { game::gsave_dir.clear(); }
+  TempDir home;
+};
+
+TEST_F(SaveDirTest, CreatesBothLevelsAndTheirParentsWithMode0777) {
+  game::gmac_home = home.path;
+  game::save_dir();
+  std::string a = home.path + "/Library/Application Support/Fennimar";
+  std::string b = a + "/Kovrune AI2";
+  EXPECT_EQ(game::gsave_dir, b + "/");
+  EXPECT_EQ(mode_of(a), 0777);
+  EXPECT_EQ(mode_of(b), 0777);
+  EXPECT_TRUE(game::take_errors_for_test().empty());
+}
+
+TEST_F(SaveDirTest, ExistingLevelsKeepTheirModes) {
+  std::string a = home.path + "/Library/Application Support/Fennimar";
+  std::string b = a + "/Kovrune AI2";
+  fs::create_directories(b);
+  chmod(a.c_str(), 0750);
+  chmod(b.c_str(), 0700);
+  game::gmac_home = home.path;
+  game::save_dir();
+  EXPECT_EQ(game::gsave_dir, b + "/");
+  EXPECT_EQ(mode_of(a), 0750);
+  EXPECT_EQ(mode_of(b), 0700);
+}
+
+TEST_F(SaveDirTest, DoesNothingWhenAlreadyWorkedOut) {
+  game::gsave_dir = "/somewhere/";
+  game::gmac_home = home.path;
+  game::save_dir();
+  EXPECT_EQ(game::gsave_dir, "/somewhere/");
+  EXPECT_FALSE(fs::exists(home.path + "/Library"));
+}
+
+TEST_F(SaveDirTest, UnusableParentIsReportedAndStartUpGoesOn) {
+  // "Application Support" is a file, so no folder can be made in it (also for root).
+  fs::create_directories(home.path + "/Library");
+  std::ofstream(home.path + "/Library/Application Support") << "x";
+  game::gmac_home = home.path;
+  game::save_dir();
+  std::string a = home.path + "/Library/Application Support/Fennimar";
+  EXPECT_EQ(game::gsave_dir, a + "/Kovrune AI2/");
+  EXPECT_EQ(game::take_errors_for_test(),
+            (std::vector<std::string>{"Unable to access " + a, "Unable to access " + a + "/Kovrune AI2"}));
+}
+
+TEST_F(SaveDirTest, HomeUnsetStartsAtTheRootOfTheDisk) {
+  bool had_library = fs::exists("/Library");
+  const char* old_home = std::getenv("HOME");
+  std::string saved = old_home ? old_home : "";
+  unsetenv("HOME");
+  const char* h = std::getenv("HOME");
+  game::gmac_home = h ? h : "";
+  game::save_dir();
+  if (old_home) setenv("HOME", saved.c_str(), 1);
+  EXPECT_EQ(game::gsave_dir, "/Library/Application Support/Fennimar/Kovrune AI2/");
+  if (!had_library) fs::remove_all("/Library");  // leave the machine as it was
+  game::take_errors_for_test();
+}
+
+TEST(MakeDirTest, MacFiles666SkipsHiddenEntries) {
+  TempDir dir;
+  std::ofstream(dir.path + "/1.png") << "x";
+  std::ofstream(dir.path + "/.hidden") << "x";
+  fs::create_directory(dir.path + "/sub");
+  for (const char* name : {"/1.png", "/.hidden", "/sub"}) chmod((dir.path + name).c_str(), 0600);
+  game::mac_files_666(dir.path);
+  EXPECT_EQ(mode_of(dir.path + "/1.png"), 0666);
+  EXPECT_EQ(mode_of(dir.path + "/sub"), 0666);
+  EXPECT_EQ(mode_of(dir.path + "/.hidden"), 0600);
+  chmod((dir.path + "/sub").c_str(), 0700);  // so that it can be removed
+}
+
+TEST(MakeDirTest, MacFiles666ReportsAnUnlistableFolder) {
+  game::take_errors_for_test();
+  game::mac_files_666("/no/such/folder");
+  EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Can't open /no/such/folder"});
+}
+
+TEST(MakeDirTest, MacInitLeavesTheSharedFolderAloneWhenTheDefaultPuzzleIsThere) {
+  bool had_users = fs::exists("/Users");
+  fixture::Library lib;
+  lib.add_puzzle("0000sorla");
+  game::mac_init();
+  EXPECT_EQ(fs::exists("/Users"), had_users);
+}
+
+// ---------------------------------------------------------------- preferences
+
+class PreferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game::preferences_reset_for_test();
+    game::gred = game::green = game::gblue = 7;
+    game::take_errors_for_test();
+  }
+  void TearDown() override { game::preferences_reset_for_test(); }
+  void write(const std::vector<std::string>& lines) { fixture::write_lines(lib.save_dir() + "prefer.txt", lines); }
+  std::vector<int> prefs() {
+    return {game::gauto_help, game::gfull_screen0, game::gsound, game::gwindow0,
+            game::ghelp_popup, game::gsave,        game::gbgd_save};
+  }
+  fixture::Library lib;
+};
+
+struct PreferCase {
+  const char* what;
+  std::vector<std::string> lines;
+  std::vector<int> prefs;   // auto help, large, sound, window, hint, save message, keep colour
+  std::vector<int> colour;  // gred, green, gblue afterwards
+};
+
+TEST_F(PreferTest, ReadsTheFileByItsLineRules) {
+  const PreferCase cases[] = {
+      {"empty file", {}, {0, 0, 0, 1, 1, 1, 0}, {7, 7, 7}},
+      {"three lines", {"1", "1", "0"}, {1, 1, 0, 1, 1, 1, 0}, {7, 7, 7}},
+      {"seven lines", {"0", "0", "1", "0", "0", "0", "0"}, {0, 0, 1, 0, 0, 0, 0}, {7, 7, 7}},
+      {"kept colour", {"0", "0", "1", "1", "1", "1", "1", "10", "20", "30"}, {0, 0, 1, 1, 1, 1, 1}, {10, 20, 30}},
+      {"kept colour lines missing", {"0", "0", "1", "1", "1", "1", "1"}, {0, 0, 1, 1, 1, 1, 1}, {0, 0, 0}},
+      {"junk reads as 0", {"yes", " 1", "-"}, {0, 1, 0, 1, 1, 1, 0}, {7, 7, 7}},
+  };
+  for (const PreferCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    write(c.lines);
+    game::fetch_prefer();
+    EXPECT_EQ(prefs(), c.prefs);
+    EXPECT_EQ((std::vector<int>{game::gred, game::green, game::gblue}), c.colour);
+    if (game::gbgd_save) {
+      EXPECT_EQ((std::vector<int>{game::gredk, game::greenk, game::gbluek}), c.colour);
+    }
+  }
+}
+
+TEST_F(PreferTest, MissingFilesKeepTheDefaults) {
+  game::fetch_prefer();
+  EXPECT_EQ(prefs(), (std::vector<int>{0, 0, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(game::grefresh_rate, 0);
+}
+
+TEST_F(PreferTest, RefreshFileGivesTheForcedRate) {
+  fixture::write_lines(lib.save_dir() + "refresh.txt", {"75"});
+  game::fetch_prefer();
+  EXPECT_EQ(game::grefresh_rate, 75);
+}
+
+TEST_F(PreferTest, SavedPreferencesReadBackTheSame) {
+  for (int keep : {0, 1}) {
+    SCOPED_TRACE(keep);
+    game::gauto_help = 1;
+    game::gfull_screen0 = 1;
+    game::gsound = 0;
+    game::gwindow0 = 0;
+    game::ghelp_popup = 0;
+    game::gsave = 0;
+    game::gbgd_save = keep;
+    game::gred = 11, game::green = 22, game::gblue = 33;
+    game::save_prefer();
+    std::vector<std::string> lines = file_lines(lib.save_dir() + "prefer.txt");
+    EXPECT_EQ(lines.size(), keep ? 10u : 7u);
+    std::vector<int> written = prefs();
+    game::preferences_reset_for_test();
+    game::gred = game::green = game::gblue = 0;
+    game::fetch_prefer();
+    EXPECT_EQ(prefs(), written);
+    if (keep) {
+      EXPECT_EQ((std::vector<int>{game::gredk, game::greenk, game::gbluek}), (std::vector<int>{11, 22, 33}));
+    }
+  }
+  EXPECT_TRUE(game::take_errors_for_test().empty());
+}
+
+TEST_F(PreferTest, UnwritableFileIsReported) {
+  game::gsave_dir = "/no/such/folder/";
+  game::save_prefer();
+  EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Unable to save to /no/such/folder/prefer.txt"});
+}
+
+// ---------------------------------------------------------------- error screen and sound
+
+TEST(ErrorScreenTest, ReturnsAfterOneKey) {
+  fixture::open_display();
+  load_test_fonts();
+  kit::FlushEvents();
+  kit::PostKey(kit::KEY_A, true);
+  kit::PostKey(kit::KEY_A + 1, true);
+  game::error_exit("Something went wrong");
+  // The first key closed the screen; the second is still waiting for the game.
+  ASSERT_EQ(kit::PollEvent(), kit::EVENT_KEYDOWN);
+  EXPECT_EQ(kit::EventData(), kit::KEY_A + 1);
+  EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Something went wrong"});
+}
+
+TEST(SoundTest, MusicStartsOnceAndEffectsFollowTheSoundPreference) {
+  if (!fs::exists(kData + "sounds/music.ogg")) GTEST_SKIP() << "no data folder at " << kData;
+  game::gdata = kData;
+  kit::TakePlayedSounds();
+  game::gsound = 0;
+  game::music_start();
+  game::click();
+  game::magic();
+  EXPECT_TRUE(kit::TakePlayedSounds().empty());
+
+  game::gsound = 1;
+  game::music_start();
+  game::music_start();  // still playing: not started again
+  game::click();
+  game::magic();
+  EXPECT_EQ(kit::TakePlayedSounds(), (std::vector<std::string>{"music.ogg", "click.wav", "magic.wav"}));
+  EXPECT_TRUE(kit::ChannelPlaying(game::gmusic_chn));
+  game::music_stop();
+  EXPECT_FALSE(kit::ChannelPlaying(game::gmusic_chn));
+  game::music_start();
+  EXPECT_EQ(kit::TakePlayedSounds(), std::vector<std::string>{"music.ogg"});
+  game::music_stop();
+}
+
+// ---------------------------------------------------------------- display modes
+
+class DisplayModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::open_display();
+    game::preferences_reset_for_test();
+  }
+  void TearDown() override {
+    kit::SetGraphicsModesForTest(nullptr);
+    game::grefresh_rate = 0;
+    game::gwindow = 1;
+    game::gfull_screen = 0;
+    kit::Graphics(800, 600, 0, 60);
+  }
+};
+
+struct ModeCase {
+  const char* what;
+  std::vector<kit::GraphicsMode> modes;
+  int window, refresh, width, height;
+  int result, depth, hertz;
+};
+
+TEST_F(DisplayModeTest, RefreshRateSearch) {
+  const ModeCase cases[] = {
+      {"window ignores list and rate", {{800, 600, 32, 85}}, 1, 75, 800, 600, 1, 0, 60},
+      {"best 32-bit rate", {{800, 600, 32, 60}, {800, 600, 32, 75}, {800, 600, 16, 100}}, 0, 0, 800, 600, 1, 32, 75},
+      {"only 16-bit modes", {{1024, 768, 16, 70}, {1024, 768, 16, 85}, {800, 600, 32, 60}}, 0, 0, 1024, 768, 1, 16, 85},
+      {"all rates 0", {{800, 600, 32, 0}, {800, 600, 16, 0}}, 0, 0, 800, 600, 1, 32, 60},
+      {"no matching size", {{640, 480, 32, 75}}, 0, 0, 800, 600, 1, 32, 60},
+      {"forced rate, small", {{800, 600, 32, 60}}, 0, 75, 800, 600, 0, 32, 75},
+      {"forced rate, large", {{1024, 768, 32, 60}}, 0, 75, 1024, 768, 0, 32, 75},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit::SetGraphicsModesForTest(&c.modes);
+    game::gwindow = c.window;
+    game::grefresh_rate = c.refresh;
+    EXPECT_EQ(game::graphics_set(c.width, c.height), c.result);
+    EXPECT_EQ(kit::GraphicsWidth(), c.width);
+    EXPECT_EQ(kit::GraphicsHeight(), c.height);
+    EXPECT_EQ(kit::GraphicsDepth(), c.depth);
+    EXPECT_EQ(kit::GraphicsHertz(), c.hertz);
+  }
+}
+
+TEST_F(DisplayModeTest, F2InAWindow) {
+  game::gwindow = 1;
+  game::gfull_screen = 0;
+  game::screen_set();
+  game::f2();
+  EXPECT_EQ(game::gmessage, "width:800 height:600 depth:0 freq:60");
+  game::gmessage.clear();
+}
+
+TEST_F(DisplayModeTest, FullScreenSwitchesSizeAndSendsLibrariesToTheirFirstPage) {
+  game::gnew_page = 3;
+  game::gload_page = 0;
+  game::gfull_screen = 0;
+  game::full_screen();
+  EXPECT_EQ(game::gfull_screen, 1);
+  EXPECT_EQ(kit::GraphicsWidth(), 1024);
+  EXPECT_EQ(kit::GraphicsHeight(), 768);
+  EXPECT_EQ(game::gnew_page, 1);
+  EXPECT_EQ(game::gload_page, 0);
+  game::full_screen();
+  EXPECT_EQ(kit::GraphicsWidth(), 800);
+  game::window();
+  EXPECT_EQ(game::gwindow, 0);
+  EXPECT_EQ(kit::GraphicsDepth(), 32);
+  game::gnew_page = 0;
+}
+
+// ---------------------------------------------------------------- drawing
+
+uint32_t rgb(const kit::Pixmap& p, int x, int y) { return kit::ReadPixel(p, x, y) & 0xFFFFFF; }
+
+::testing::AssertionResult near(uint32_t got, int r, int g, int b, int tol = 2) {
+  int gr = (got >> 16) & 255, gg = (got >> 8) & 255, gb = got & 255;
+  if (std::abs(gr - r) <= tol && std::abs(gg - g) <= tol && std::abs(gb - b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << gr << "," << gg << "," << gb << ") want (" << r << "," << g
+                                       << "," << b << ")";
+}
+
+class DrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::reset_board();
+    fixture::open_display();
+    load_test_fonts();
+    game::preferences_reset_for_test();
+    game::gstart_message = 0;
+    game::gtidy = game::tidy_type{};
+    kit::SetBlend(kit::ALPHABLEND);
+    kit::SetAlpha(1);
+    kit::SetColor(255, 255, 255);
+    kit::SetClsColor(0, 0, 0);
+    kit::Cls();
+  }
+  void TearDown() override {
+    game::gtidy = game::tidy_type{};
+    game::gstart_message = 0;
+  }
+};
+
+TEST_F(DrawingTest, MessageBoxGeometryAndColours) {
+  const std::string text = "Kovrune";
+  kit::SetImageFont(game::gfont1);
+  int w = kit::TextWidth(text), h = kit::TextHeight(text);
+  struct Case {
+    int y;
+    float alpha;
+    int centre;
+  } cases[] = {{0, 1.0f, 300}, {30, 1.0f, 30}, {0, 0.5f, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    kit::Cls();
+    game::message(text, c.y, c.alpha);
+    kit::Pixmap s = kit::GrabScreen();
+    int left = 400 - w / 2 - 12, top = c.centre - h / 2 - 12;
+    int right = left + w + 24 - 1, bottom = top + h + 24 - 1;
+    bool solid = c.alpha == 1.0f;
+    // Rim: (64, 64, 255) at the alpha, 2 pixels wide on every side; outside it the screen is untouched.
+    int rim_r = solid ? 64 : 32, rim_b = solid ? 255 : 128;
+    for (auto [x, y] : {std::pair{left, top}, {right, bottom}, {left + 1, bottom - 1}, {right - 1, top + 1}})
+      EXPECT_TRUE(near(rgb(s, x, y), rim_r, rim_r, rim_b)) << x << "," << y;
+    for (auto [x, y] : {std::pair{left - 1, top}, {right + 1, bottom}, {left, top - 1}, {right, bottom + 1}})
+      EXPECT_TRUE(near(rgb(s, x, y), 0, 0, 0)) << x << "," << y;
+    // Panel: navy when solid, half-transparent cyan over the half-transparent rim otherwise.
+    uint32_t panel = rgb(s, left + 2, top + 2);
+    if (solid) {
+      EXPECT_TRUE(near(panel, 0, 0, 128));
+      EXPECT_TRUE(near(rgb(s, right - 2, bottom - 2), 0, 0, 128));
+    } else {
+      EXPECT_TRUE(near(panel, 16, 144, 191, 3));
+    }
+    // Pale yellow text lies inside the panel.
+    bool text_seen = false;
+    for (int y = top + 12; y < top + 12 + h; ++y)
+      for (int x = left + 12; x < left + 12 + w; ++x) text_seen = text_seen || near(rgb(s, x, y), 255, 255, 192, 8);
+    EXPECT_TRUE(text_seen);
+  }
+  int r, g, b;
+  kit::GetColor(r, g, b);
+  EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(kit::GetAlpha(), 1.0f);
+  EXPECT_EQ(kit::GetBlend(), kit::ALPHABLEND);
+}
+
+// Two overlapping 40 × 40 pieces: 1 red centred at (110, 100), 2 green at (130, 100) on top.
+void two_pieces() {
+  game::gtot = 2;
+  game::gred = 0, game::green = 0, game::gblue = 255;
+  uint32_t colours[] = {0, 0xFF0000, 0x00FF00};
+  for (int k = 1; k <= 2; ++k) {
+    game::piece_type& p = game::gpiece[k];
+    p.img = kit::LoadImage(fixture::solid_picture(40, 40, colours[k]), 0);
+    kit::MidHandleImage(p.img);
+    p.x = 90 + 20 * k;
+    p.y = 100;
+    p.visible = 1;
+    game::gz[k] = k;
+  }
+}
+
+TEST_F(DrawingTest, DisplayDrawsVisiblePiecesInOrderOverTheTableColour) {
+  two_pieces();
+  game::display();
+  kit::Pixmap s = kit::GrabScreen();
+  EXPECT_TRUE(near(rgb(s, 5, 5), 0, 0, 255));
+  EXPECT_TRUE(near(rgb(s, 95, 100), 255, 0, 0));
+  EXPECT_TRUE(near(rgb(s, 115, 100), 0, 255, 0));  // piece 2 is drawn last, on top
+
+  game::gpiece[2].visible = 0;
+  game::display();
+  s = kit::GrabScreen();
+  EXPECT_TRUE(near(rgb(s, 115, 100), 255, 0, 0));  // hidden: skipped
+  EXPECT_TRUE(near(rgb(s, 140, 100), 0, 0, 255));
+  EXPECT_EQ(game::gz[2], 2);  // but keeps its place
+}
+
+TEST_F(DrawingTest, TidyCounterIsDrawnOverThePiecesOnlyWhenPositive) {
+  two_pieces();
+  auto counts = [](int k) {
+    game::gtidy = {k, 110, 100};
+    game::display();
+    kit::Pixmap s = kit::GrabScreen();
+    int white = 0, black = 0;
+    for (int y = 80; y < 120; ++y)
+      for (int x = 90; x < 130; ++x) {
+        white += near(rgb(s, x, y), 255, 255, 255, 10);
+        black += near(rgb(s, x, y), 0, 0, 0, 10);
+      }
+    return std::pair{white, black};
+  };
+  auto [white0, black0] = counts(0);
+  EXPECT_EQ(white0 + black0, 0);
+  auto [white, black] = counts(12);
+  EXPECT_GT(white, 10);
+  EXPECT_GT(black, 10);
+}
+
+TEST_F(DrawingTest, StartHintFollowsItsPreference) {
+  game::gtot = 0;
+  game::gred = game::green = game::gblue = 0;
+  for (int hint : {1, 0}) {
+    SCOPED_TRACE(hint);
+    game::ghelp_popup = hint;
+    game::gstart_message = 1;
+    game::display();
+    kit::Pixmap s = kit::GrabScreen();
+    // The middle of the screen is inside the box, which is cyan at half alpha.
+    int cyan = 0;
+    for (int x = 380; x < 420; ++x) cyan += rgb(s, x, 300 - 20) != 0;
+    if (hint) {
+      EXPECT_GT(cyan, 0);
+    } else {
+      EXPECT_EQ(cyan, 0);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The real game under Xvfb: its window, the opening show, Esc, and a missing data folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "support/xvfb_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTitle = "Kovrune AI3 v6.12";
+const std::string kPuzzle = std::string(KOVRUNE_BUILD_DIR) + "data/jigsaws/0000sorla/";
+
+// The assembled default puzzle as the game should draw it: every piece image at its home
+// (pure black is transparent), on a canvas whose alpha marks the pixels a piece covers.
+kit::Pixmap assembled_picture() {
+  std::ifstream in(kPuzzle + "pieces.txt");
+  std::vector<int> v;
+  for (std::string line; std::getline(in, line);) v.push_back(std::atoi(line.c_str()));
+  if (v.size() < 4) return nullptr;
+  int total = v[0] * v[1];
+  if (total <= 0 || static_cast<int>(v.size()) < 4 + 2 * total) return nullptr;
+  kit::Pixmap canvas = kit::CreatePixmap(800, 600, 0);
+  for (int k = 1; k <= total; ++k) {
+    kit::Pixmap piece = kit::LoadPixmap(kPuzzle + std::to_string(k) + ".png");
+    if (!piece) return nullptr;
+    int left = v[4 + 2 * (k - 1)] - piece->width / 2;
+    int top = v[5 + 2 * (k - 1)] - piece->height / 2;
+    for (int y = 0; y < piece->height; ++y)
+      for (int x = 0; x < piece->width; ++x) {
+        uint32_t p = kit::ReadPixel(piece, x, y);
+        if ((p & 0xFFFFFF) != 0 && (p >> 24) == 0xFF) kit::WritePixel(canvas, left + x, top + y, p);
+      }
+  }
+  return canvas;
+}
+
+// Share of the picture's pixels that the screenshot shows within a small tolerance (pieces
+// are filtered when drawn, so their outlines blend a little with the table).
+double share_matching(const kit::Pixmap& shot, const kit::Pixmap& picture) {
+  long covered = 0, matching = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      uint32_t want = kit::ReadPixel(picture, x, y);
+      if ((want >> 24) == 0) continue;
+      ++covered;
+      uint32_t got = kit::ReadPixel(shot, x, y);
+      int diff = 0;
+      for (int shift : {0, 8, 16}) diff += std::abs(int((want >> shift) & 255) - int((got >> shift) & 255));
+      matching += diff <= 45;
+    }
+  return covered ? double(matching) / covered : 0;
+}
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::tools_available()) GTEST_SKIP() << "Xvfb, openbox, xdotool or import is missing";
+    ASSERT_TRUE(session.ok()) << session.error();
+    ASSERT_TRUE(fs::exists(e2e::game_binary())) << "build the game first: " << e2e::game_binary();
+    ASSERT_TRUE(fs::exists(kPuzzle + "pieces.txt")) << "build the data folder first";
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      session.keep_folder(true);
+      std::cerr << "kept " << session.folder() << "\n" << session.game_stderr();
+    }
+  }
+  e2e::XvfbSession session;
+};
+
+TEST_F(GameWindowTest, OpeningShowGlidesThePiecesHome) {
+  kit::Pixmap picture = assembled_picture();
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(session.start_game());
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  int w = 0, h = 0;
+  ASSERT_TRUE(session.window_size(w, h));
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+
+  // The glide takes about four seconds; one second in, the pieces are still on their way.
+  e2e::sleep_ms(1000);
+  kit::Pixmap during = session.screenshot("during_show.png");
+  ASSERT_TRUE(during);
+  e2e::sleep_ms(6000);
+  kit::Pixmap after = session.screenshot("after_show.png");
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->width, 800);
+  double share_during = share_matching(during, picture);
+  double share_after = share_matching(after, picture);
+  EXPECT_LT(share_during, 0.5) << "scattered pieces during the show";
+  EXPECT_GT(share_after, 0.9) << "the assembled picture after it";
+  EXPECT_TRUE(session.game_running());
+}
+
+TEST_F(GameWindowTest, EscDuringTheShowEndsTheGame) {
+  ASSERT_TRUE(session.start_game());
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  e2e::sleep_ms(500);
+  ASSERT_TRUE(session.key("Escape"));
+  int status = -1;
+  ASSERT_TRUE(session.wait_exit(5000, status)) << "still running after Esc";
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(GameWindowTest, MissingDataFolderIsToldAndTheGameEnds) {
+  // A copy of the game with no data folder beside it.
+  std::string lonely = session.folder() + "/bin/kovrune";
+  fs::create_directories(session.folder() + "/bin");
+  fs::copy_file(e2e::game_binary(), lonely);
+  fs::permissions(lonely, fs::perms::owner_all);
+  ASSERT_TRUE(session.start_game(lonely));
+  std::string window = session.find_window(kTitle, 20000);
+  if (!window.empty()) {
+    e2e::sleep_ms(300);
+    kit::Pixmap shot = session.screenshot("no_data.png");
+    ASSERT_TRUE(shot);
+    int white = 0;
+    for (int x = 0; x < 800; ++x)
+      for (int y = 290; y < 320; ++y) white += (kit::ReadPixel(shot, x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 20) << "the message is on the screen";
+    session.key("space");
+  }
+  int status = -1;
+  ASSERT_TRUE(session.wait_exit(10000, status));
+  EXPECT_NE(status, 0);
+  EXPECT_NE(status, 128 + 11) << "not a crash";
+  EXPECT_NE(session.game_stderr().find("cannot find its data folder"), std::string::npos) << session.game_stderr();
+}
+
+TEST_F(GameWindowTest, UnusableSaveFolderIsShownAndTheGameGoesOn) {
+  fs::create_directories(session.home() + "/Library");
+  std::ofstream(session.home() + "/Library/Application Support") << "not a folder";
+  ASSERT_TRUE(session.start_game());
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  e2e::sleep_ms(500);
+  kit::Pixmap shot = session.screenshot("save_error.png");
+  ASSERT_TRUE(shot);
+  int white = 0, other = 0;
+  for (int y = 0; y < 600; y += 2)
+    for (int x = 0; x < 800; x += 2) {
+      uint32_t p = kit::ReadPixel(shot, x, y) & 0xFFFFFF;
+      white += p == 0xFFFFFF;
+      int r = p >> 16, g = (p >> 8) & 255, b = p & 255;
+      other += r != g || g != b;
+    }
+  EXPECT_GT(white, 5) << "white text on the error screen";
+  EXPECT_LT(other, 20) << "white text on black, nothing in colour";
+  // Two levels could not be made: two error screens, one key each; then the show begins.
+  session.key("space");
+  e2e::sleep_ms(300);
+  session.key("space");
+  e2e::sleep_ms(1500);
+  EXPECT_TRUE(session.game_running());
+  EXPECT_NE(session.game_stderr().find("Unable to access " + session.home() + "/Library/Application Support/Fennimar"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The main loop, pass by pass, headless: the opening, clicks, the completion check, the pointer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/display_modes.h"
+#include "app/main_loop.h"
+#include "app/preferences.h"
+#include "app/resources.h"
+#include "app/startup.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/puzzle_loader.h"
+#include "play/joining.h"
+#include "support/puzzle_fixture.h"
+#include "shows/show.h"
+
+namespace {
+
+const std::string kData = KOVRUNE_TEST_DATA;
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::reset_board();
+    fixture::open_display();
+    game::preferences_reset_for_test();
+    game::set_end_for_test(false);
+    std::string font = std::filesystem::exists(kData + "fonts/Tahoma.ttf")
+                           ? kData + "fonts/Tahoma.ttf"
+                           : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    game::gfont1 = kit::LoadImageFont(font, 22);
+    game::gfont2 = kit::LoadImageFont(font, 14);
+    game::gdata = lib.root();  // no help pictures here: the zoom has nothing to show
+    // A plain red 10 × 10 pointer, easy to find on the screen.
+    game::gpointer = kit::LoadImage(fixture::solid_picture(10, 10, 0xFF0000), 0);
+    fixture::PuzzleSpec spec;
+    spec.piece_w = spec.piece_h = 30;
+    spec.origin_x = 300;
+    spec.origin_y = 250;
+    spec.colour = [](int) { return 0x00FF00u; };
+    lib.add_puzzle("0000sorla", spec);
+    game::gstate = "title";
+    game::gstate1.clear();
+    game::gstart = 1;
+    game::gmouse_visible = 0;
+    game::gcontrol = 0;
+    game::gmessage.clear();
+    game::gstart_message = 0;
+    game::gpop.clear();
+    game::ganim_state = 1;
+    game::ganim_int = 0;
+    kit::FlushEvents();
+    kit::SetMilliSecsForTest(1000);  // a still clock: every glide pass makes one step
+    kit::SeedRnd(7);
+  }
+  void TearDown() override {
+    kit::SetMilliSecsForTest(-1);
+    kit::FlushEvents();
+    game::gstate = "title";
+    game::gmessage.clear();
+    game::gdata.clear();
+  }
+  // Passes until the state leaves "anim" (at most limit passes); the number of passes made.
+  int run_show(int limit = 400) {
+    int n = 0;
+    while (game::gstate == "anim" && n < limit) {
+      game::main_pass();
+      ++n;
+    }
+    return n;
+  }
+  bool pointer_drawn_at(int x, int y) {
+    kit::Pixmap s = kit::GrabScreen();
+    return (kit::ReadPixel(s, x + 5, y + 5) & 0xFFFFFF) == 0xFF0000;
+  }
+  fixture::Library lib;
+};
+
+TEST_F(MainLoopTest, FirstPassDealsTheDefaultPuzzleAndStartsTheShow) {
+  game::main_pass();
+  EXPECT_EQ(game::gname, "0000sorla");
+  ASSERT_EQ(game::gtot, 6);
+  EXPECT_EQ(game::gstate, "anim");
+  EXPECT_EQ(game::ganim_state, 1);
+  EXPECT_EQ(game::gstart_message, 1);
+  int away = 0;
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(game::gpiece[k].visible, 1);
+    away += game::gpiece[k].x != game::gpiece[k].x0 || game::gpiece[k].y != game::gpiece[k].y0;
+  }
+  EXPECT_GT(away, 0) << "the pieces are scattered";
+}
+
+TEST_F(MainLoopTest, ShowLeftToRunEndsOnTheFinishedPictureWithThePointer) {
+  game::main_pass();
+  kit::PostMouseMove(700, 500);
+  game::main_pass();
+  EXPECT_FALSE(pointer_drawn_at(700, 500));
+  game::main_pass();
+  EXPECT_FALSE(pointer_drawn_at(700, 500)) << "no pointer during the opening show";
+  int passes = run_show();
+  EXPECT_GT(passes, 190);
+  EXPECT_LT(passes, 210);
+  EXPECT_EQ(game::gstate, "jigsaw");
+  EXPECT_EQ(game::gstart, 0);
+  EXPECT_EQ(game::gmouse_visible, 1);
+  EXPECT_EQ(game::ganim_int, 0);
+  for (int k = 1; k <= game::gtot; ++k) {
+    EXPECT_EQ(game::gpiece[k].x, game::gpiece[k].x0);
+    EXPECT_EQ(game::gpiece[k].y, game::gpiece[k].y0);
+    EXPECT_EQ(game::gpiece[k].gp, 1);
+  }
+  game::gstate = "box";  // a state that draws nothing and leaves the pointer to the loop
+  game::main_pass();
+  EXPECT_TRUE(pointer_drawn_at(700, 500));
+}
+
+TEST_F(MainLoopTest, ClickDuringTheShowEndsItAtOnceEvenWithAutoHelp) {
+  game::gauto_help = 1;
+  game::main_pass();
+  for (int i = 0; i < 5; ++i) game::main_pass();
+  kit::PostMouseButton(1, true);
+  game::main_pass();  // the click is read
+  game::main_pass();  // and cuts the show short
+  EXPECT_EQ(game::gstate, "jigsaw");
+  EXPECT_EQ(game::ganim_int, 1);
+  EXPECT_EQ(game::ganim_state, 4);
+  EXPECT_EQ(game::gleft_click, 0);
+  for (int k = 1; k <= game::gtot; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(game::gpiece[k].x, game::gpiece[k].x0);
+    EXPECT_EQ(game::gpiece[k].y, game::gpiece[k].y0);
+    EXPECT_EQ(game::gpiece[k].a, 0);
+    EXPECT_EQ(game::gpiece[k].gp, 1);
+  }
+}
+
+TEST_F(MainLoopTest, OpeningWithAutoHelpEndsInHelpOverTheTable) {
+  for (int large : {0, 1}) {
+    SCOPED_TRACE(large);
+    SetUp();
+    game::gauto_help = 1;
+    game::gfull_screen = large;
+    game::main_pass();
+    run_show();
+    EXPECT_EQ(game::gstate, "help");
+    EXPECT_EQ(game::gstate1, "jigsaw");
+    EXPECT_EQ(game::gmouse_visible, 1);
+  }
+  game::gfull_screen = 0;
+}
+
+TEST_F(MainLoopTest, CompletionShowStartsOncePerDeal) {
+  game::gname = "0000sorla";
+  game::load_fixed("0000sorla");
+  game::gstart = 0;
+  game::gstate = "box";
+  game::gfinale = 0;
+  game::solve();  // the player has just finished it
+  game::main_pass();
+  EXPECT_EQ(game::gstate, "anim");
+  EXPECT_EQ(game::gfinale, 1);
+  run_show();
+  EXPECT_EQ(game::gstate, "jigsaw");
+  game::gstate = "box";
+  for (int i = 0; i < 5; ++i) game::main_pass();
+  EXPECT_EQ(game::gstate, "box") << "a finished puzzle does not start its show again";
+}
+
+TEST_F(MainLoopTest, ClicksBecomeOneShotFlags) {
+  struct Case {
+    const char* state;
+    int button;
+    int control;
+    int left, right;
+  } cases[] = {
+      {"jigsaw", 1, 0, 1, 0}, {"jigsaw", 2, 0, 0, 1}, {"jigsaw", 1, 1, 0, 1}, {"box", 2, 0, 0, 1},
+      {"new1", 2, 0, 0, 0},   {"help", 1, 1, 0, 0},   {"jigsaw", 3, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " button " + std::to_string(c.button) + " control " + std::to_string(c.control));
+    game::gstate = c.state;
+    game::gcontrol = c.control;
+    game::gleft_click = game::gright_click = 0;
+    game::gmessage = "hello";
+    game::gstart_message = 1;
+    kit::PostMouseButton(c.button, true);
+    ASSERT_EQ(kit::WaitEvent(), kit::EVENT_MOUSEDOWN);
+    game::handle_event();
+    EXPECT_EQ(game::gleft_click, c.left);
+    EXPECT_EQ(game::gright_click, c.right);
+    EXPECT_EQ(game::gmessage, "");
+    EXPECT_EQ(game::gstart_message, 0);
+  }
+  kit::PostKey(kit::KEY_LCONTROL, false);
+  kit::WaitEvent();
+  game::handle_event();
+  EXPECT_EQ(game::gcontrol, 0);
+  game::gright_click = 0;
+}
+
+TEST_F(MainLoopTest, AutoHelpTakesAClickThatNoScreenTook) {
+  game::gauto_help = 1;
+  game::gstate = "box";
+  kit::PostMouseMove(123, 234);
+  game::main_pass();  // moves the pointer
+  game::gleft_click = 1;
+  game::main_pass();
+  EXPECT_EQ(game::gstate, "help");
+  EXPECT_EQ(game::gstate1, "box");
+  EXPECT_EQ(game::gmx, 123);
+  EXPECT_EQ(game::gmy, 234);
+  EXPECT_EQ(game::gleft_click, 0);
+  game::gleft_click = 1;
+  game::main_pass();  // a click on the help screen closes it
+  EXPECT_EQ(game::gstate, "box");
+  game::gmx = -1;
+  game::gmy = 0;
+}
+
+TEST_F(MainLoopTest, QuitRequestEndsTheProgram) {
+  game::gstate = "box";
+  kit::PostQuit();
+  game::main_pass();
+  EXPECT_TRUE(game::end_requested());
+}
+
+TEST_F(MainLoopTest, UnknownStateDrawsNothingAndTheLoopGoesOn) {
+  game::gstate = "nowhere";
+  game::gmessage = "still here";
+  kit::PostKey(kit::KEY_F2, true);
+  game::main_pass();
+  EXPECT_EQ(game::gstate, "nowhere");
+  EXPECT_NE(game::gmessage, "still here") << "the key was handled";
+  game::gmessage.clear();
+}
+
+}  // namespace
