@@ -1,0 +1,97 @@
+// Cutting a 300-piece puzzle (15 × 20) from a 1024 × 768 photograph, in-process and whole:
+// decoding, scaling, drawing the tabs, finding every pixel's piece and writing the 302 PNG files.
+// The baseline is decoding the same photograph alone; the ratio of the two is printed at the end.
+// The cut's shape work alone (tabs and pixel ownership, no files) is measured too, to show where
+// the time goes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tools/cut/cutter.h"
+#include "tools/cut/edges.h"
+#include "tools/cut/labels.h"
+#include "tools/cut/photo.h"
+
+namespace {
+
+const std::string kPhoto = std::string(KOVRUNE_SOURCE_DIR) + "art/photos/walled-city.jpg";  // 1024 × 768
+const std::string kOutRoot = "/tmp/kovrune-cut-bench-" + std::to_string(getpid());
+
+void BM_DecodePhoto(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string error;
+    kit::Pixmap photo = cut::load_photo(kPhoto, error);
+    if (!photo) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(photo);
+  }
+}
+BENCHMARK(BM_DecodePhoto)->Unit(benchmark::kMillisecond);
+
+void BM_Cut300(benchmark::State& state) {
+  cut::CutOptions options;
+  options.photo = kPhoto;
+  options.out = kOutRoot + "/walls";
+  options.rows = 15;
+  options.cols = 20;
+  options.seed = 7;
+  options.force = true;
+  for (auto _ : state) {
+    std::string summary, error;
+    if (!cut::cut_puzzle(options, summary, error)) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_Cut300)->Unit(benchmark::kMillisecond);
+
+void BM_Cut300ShapesOnly(benchmark::State& state) {
+  std::string error;
+  kit::Pixmap picture = cut::fit_to_table(cut::load_photo(kPhoto, error));
+  cut::Grid grid{15, 20, double(picture->width), double(picture->height)};
+  for (auto _ : state) {
+    cut::EdgeSet edges = cut::make_edges(grid, 7);
+    cut::LabelMap labels;
+    if (!cut::label_pixels(grid, edges, labels, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(labels.piece.data());
+  }
+}
+BENCHMARK(BM_Cut300ShapesOnly)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then the cut's time as a multiple of the bare decode, in CPU time and
+// in real time (the cut writes files, so real time tells what a player waits).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
+      times_[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto decode = times_.find("BM_DecodePhoto");
+    auto cut = times_.find("BM_Cut300");
+    if (decode == times_.end() || cut == times_.end()) return;
+    std::printf("300-piece cut / decode only: %.1f in CPU time, %.1f in real time\n",
+                cut->second.first / decode->second.first, cut->second.second / decode->second.second);
+  }
+
+ private:
+  std::map<std::string, std::pair<double, double>> times_;  // CPU time, real time
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(kOutRoot, ignored);
+  return 0;
+}
