@@ -330,6 +330,36 @@ TEST_F(KitEvents, QuitAndWaitKey) {
   EXPECT_EQ(kit::AppTerminate(), 1);
 }
 
+// The next pointer movement, passing over the window events that a mode switch brings.
+bool next_move() {
+  for (int i = 0; i < 100; ++i) {
+    const int id = kit::WaitEvent();
+    if (id == kit::EVENT_MOUSEMOVE) return true;
+    if (id == kit::EVENT_NONE) return false;
+  }
+  return false;
+}
+
+TEST_F(KitEvents, FullScreenWithoutTheExactModeKeepsPointerInBufferPixels) {
+  // The headless display offers only 1024 x 768, so 800 x 600 full screen is letterboxed.
+  kit::Graphics(800, 600, 32, 75);
+  EXPECT_EQ(kit::GraphicsDepth(), 32);
+  EXPECT_EQ(kit::GraphicsHertz(), 75);
+  EXPECT_EQ(kit::PixmapWidth(kit::GrabScreen()), 800);
+  const int points[][2] = {{0, 0}, {799, 599}, {400, 300}, {123, 457}};
+  for (const auto& p : points) {
+    kit::PostMouseMove(p[0], p[1]);
+    ASSERT_TRUE(next_move());
+    EXPECT_EQ(kit::MouseX(), p[0]);
+    EXPECT_EQ(kit::MouseY(), p[1]);
+  }
+  kit::MoveMouse(250, 260);
+  EXPECT_EQ(kit::MouseX(), 250);
+  EXPECT_EQ(kit::MouseY(), 260);
+  kit::Graphics(200, 150, 0);
+  EXPECT_EQ(kit::GraphicsDepth(), 0);
+}
+
 TEST(KitTimer, TicksFallOnTheMultiplesOfThePeriod) {
   struct Case {
     int elapsed, hertz, wait;
