@@ -237,6 +237,24 @@ TEST_F(CutterTest, TheGameLoadsTheCutPuzzle) {
   EXPECT_EQ(game::gblue, 40);
   EXPECT_EQ(game::gpic_w, 264);
   EXPECT_EQ(game::gpic_h, 198);
+
+  // Drawn by the kit as the game draws them, every piece at home, the pieces show the picture
+  // with no gap, seam or shifted pixel.
+  kit::SetClsColor(0, 0, 255);
+  kit::Cls();
+  kit::SetColor(255, 255, 255);
+  kit::SetAlpha(1);
+  kit::SetRotation(0);
+  kit::SetScale(1, 1);
+  kit::SetBlend(kit::ALPHABLEND);
+  for (int k = 1; k <= 12; k++) kit::DrawImage(game::gpiece[k].img, game::gpiece[k].x0, game::gpiece[k].y0);
+  kit::Pixmap screen = kit::GrabScreen();
+  ASSERT_TRUE(screen);
+  int wrong = 0;
+  for (int y = 0; y < kPictureH; y++)
+    for (int x = 0; x < kPictureW; x++)
+      if ((kit::ReadPixel(screen, kLeft + x, kTop + y) & 0xFFFFFF) != (expected(x, y) & 0xFFFFFF)) wrong++;
+  EXPECT_EQ(wrong, 0) << "pixels of the assembled picture on the screen differ from the picture";
 }
 
 TEST_F(CutterTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherCut) {
