@@ -120,8 +120,9 @@ Image CreateImage(int width, int height, int frames, int flags) { return make_im
 void GrabImage(const Image& image, int x, int y, int frame) {
   ImageFrame* f = frame_of(image, frame);
   if (!f || !GraphicsOpen()) return;
+  // The screen is opaque and stays so, masked image or not: a screenshot with its black turned
+  // into holes would make a thumbnail with holes.
   f->pixels = internal::ReadBackBuffer(x, y, image->width, image->height);
-  if (masked(image->flags)) internal::MaskBlack(f->pixels);
   f->texture_stale = true;
 }
 

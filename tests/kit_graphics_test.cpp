@@ -245,11 +245,15 @@ TEST_F(KitGraphics, ReopeningKeepsImagesAndResizesTheBackBuffer) {
   ASSERT_EQ(kit::PixmapHeight(screen), 240);
   EXPECT_EQ(at(screen, 312, 232), 0xFF00FF00u);
   // GrabImage reads the back buffer, which Flip leaves as it was.
-  kit::Image grabbed = kit::CreateImage(4, 4, 1, 0);
+  // A masked image too: a screenshot keeps its black opaque.
+  kit::Image grabbed = kit::CreateImage(4, 4, 1, kit::DEFAULTIMAGE);
   kit::GrabImage(grabbed, 309, 229);
   kit::Pixmap pixels = kit::LockImage(grabbed);
   EXPECT_EQ(kit::ReadPixel(pixels, 0, 0), 0xFF000000u);
   EXPECT_EQ(kit::ReadPixel(pixels, 1, 1), 0xFF00FF00u);
+  kit::Cls();
+  kit::DrawImage(grabbed, 0, 0);
+  EXPECT_EQ(kit::ReadPixel(kit::GrabScreen(), 1, 1), 0xFF00FF00u) << "the grabbed picture draws";
   kit::Graphics(200, 150, 0);
   EXPECT_EQ(kit::PixmapWidth(kit::GrabScreen()), 200);
 }
