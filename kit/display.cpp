@@ -111,6 +111,8 @@ bool make_back_buffer(int width, int height) {
     std::fprintf(stderr, "kovrune: cannot make the back buffer: %s\n", SDL_GetError());
     return false;
   }
+  // Smooth when Flip scales it into a larger screen; at the same size it copies exactly.
+  SDL_SetTextureScaleMode(gBackBuffer, SDL_ScaleModeLinear);
   SDL_SetRenderTarget(gRenderer, gBackBuffer);
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
