@@ -478,6 +478,21 @@ TEST_F(ModelTest, LoadedPiecesAndDoColourGiveTheColourOfTheirPictures) {
   EXPECT_EQ(gpiece[5].r, 0xC0);
 }
 
+TEST_F(ModelTest, AllBlackPieceLoadsWithColourZero) {
+  const auto picture = [](int k) { return fixture::solid_picture(8, 8, k == 2 ? 0x000000 : 0x805020); };
+  const std::string dir = lib.add_puzzle("dark", {.rows = 1, .cols = 3, .picture = picture});
+  ASSERT_TRUE(load("dark"));
+  EXPECT_EQ(gpiece[2].r + gpiece[2].g + gpiece[2].b + gpiece[2].intensity, 0);
+  EXPECT_EQ(gpiece[2].complexity, 0.0f);
+  EXPECT_EQ(gpiece[2].wd, 8);
+  EXPECT_EQ(gpiece[3].r, 0x80);
+
+  game::take_errors_for_test();
+  game::do_colour(3, dir + "/9.png");  // no such picture: told, and the colour stays
+  EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"can't find " + dir + "/9.png"});
+  EXPECT_EQ(gpiece[3].r, 0x80);
+}
+
 // ---------------------------------------------------------------- groups
 
 class AlignTest : public ModelTest {
