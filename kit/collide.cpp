@@ -46,9 +46,9 @@ bool place(const Image& image, int x, int y, int frame, Placed& placed) {
   placed.x = float(x);
   placed.y = float(y);
   turn(gDrawState.rotation, placed.cos, placed.sin);
-  placed.scale_x = std::fabs(gDrawState.scale_x);
-  placed.scale_y = std::fabs(gDrawState.scale_y);
-  return placed.scale_x > 0 && placed.scale_y > 0;
+  placed.scale_x = gDrawState.scale_x;  // negative: mirrored about the handle
+  placed.scale_y = gDrawState.scale_y;
+  return placed.scale_x != 0 && placed.scale_y != 0;
 }
 
 // Whether the image covers screen pixel (px, py) with a pixel that is not transparent.

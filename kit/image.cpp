@@ -158,17 +158,19 @@ void DrawImage(const Image& image, float x, float y, int frame) {
   SDL_SetTextureColorMod(texture, Uint8(s.red), Uint8(s.green), Uint8(s.blue));
   SDL_SetTextureAlphaMod(texture, Uint8(s.alpha * 255 + 0.5f));
   SDL_SetTextureBlendMode(texture, internal::SdlBlend(s.blend));
-  const float sx = std::fabs(s.scale_x);
-  const float sy = std::fabs(s.scale_y);
-  const float hx = image->handle_x * sx;
-  const float hy = image->handle_y * sy;
-  const SDL_FRect dst = {x - hx, y - hy, image->width * sx, image->height * sy};
-  if (s.rotation == 0) {
+  // A negative scale mirrors the image about its handle.
+  const float sx = s.scale_x;
+  const float sy = s.scale_y;
+  const float left = sx >= 0 ? -image->handle_x * sx : (image->width - image->handle_x) * sx;
+  const float top = sy >= 0 ? -image->handle_y * sy : (image->height - image->handle_y) * sy;
+  const SDL_FRect dst = {x + left, y + top, image->width * std::fabs(sx), image->height * std::fabs(sy)};
+  const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (s.rotation == 0 && flip == 0) {
     SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     return;
   }
-  const SDL_FPoint centre = {hx, hy};
-  SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.rotation, &centre, SDL_FLIP_NONE);
+  const SDL_FPoint centre = {-left, -top};
+  SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.rotation, &centre, SDL_RendererFlip(flip));
 }
 
 }  // namespace kit

@@ -106,6 +106,38 @@ TEST_F(KitGraphics, TurnedMaskedImageLandsPixelForPixelAndHitTestAgrees) {
   }
 }
 
+TEST_F(KitGraphics, MirroredAndScaledImagesAreHitWhereTheyAreDrawn) {
+  kit::Image piece = make_l_image();
+  kit::Image probe = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
+  const float scales[][2] = {{-1, 1}, {1, -1}, {-1, -1}, {2, 2}, {-2, 3}};
+  const int x = 60, y = 40;
+  for (const auto& scale : scales)
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      SCOPED_TRACE("scale " + std::to_string(scale[0]) + "," + std::to_string(scale[1]) + " quarter turns " +
+                   std::to_string(quarter));
+      kit::Cls();
+      kit::SetScale(scale[0], scale[1]);
+      kit::SetRotation(quarter * 90.0f);
+      kit::DrawImage(piece, x, y);
+      kit::Pixmap screen = kit::GrabScreen();
+      int drawn = 0;
+      for (int sy = y - 25; sy < y + 25; ++sy)
+        for (int sx = x - 25; sx < x + 25; ++sx) {
+          const bool lit = !is_black(at(screen, sx, sy));
+          drawn += lit;
+          EXPECT_EQ(kit::ImagesCollide(probe, sx, sy, 0, piece, x, y, 0), lit ? 1 : 0) << "at " << sx << "," << sy;
+        }
+      const int area = std::abs(int(scale[0] * scale[1])) * 23;  // 23 opaque pixels
+      EXPECT_EQ(drawn, area);
+    }
+  // Mirrored across: image pixel (0, 0) lands right of the handle.
+  kit::Cls();
+  kit::SetScale(-1, 1);
+  kit::SetRotation(0);
+  kit::DrawImage(piece, x, y);
+  EXPECT_EQ(at(kit::GrabScreen(), x + 2, y - 2) & 0xFFFFFFu, l_colour(0, 0) & 0xFFFFFFu);
+}
+
 // Which pixels of the 40 x 40 square at (40, 20) the image lights when drawn alone at (x, y).
 std::vector<bool> lit_by(const kit::Image& image, int x, int y) {
   kit::Cls();
