@@ -18,7 +18,12 @@
 
 namespace {
 
-const std::string kData = KOVRUNE_TEST_DATA;
+// The build's data folder, with its trailing "/" (CMake may drop it from the path it passes).
+std::string data_folder() {
+  std::string d = KOVRUNE_TEST_DATA;
+  return d.empty() || d.back() == '/' ? d : d + "/";
+}
+const std::string kData = data_folder();
 
 class MainLoopTest : public ::testing::Test {
  protected:
