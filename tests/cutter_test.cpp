@@ -162,6 +162,33 @@ TEST_F(CutterTest, PiecesSplitThePictureExactlyAndRebuildItAtTheirHomes) {
   EXPECT_EQ(wrong, 0) << "pixels not where the picture has them";
 }
 
+// A JPEG photograph is decoded right way up with its colours in place: the assembled pieces match
+// ImageMagick's own decoding of the same file (within the rounding decoders differ by).
+TEST_F(CutterTest, JpegPhotographsAreCutLikeOthers) {
+  std::string jpeg = root_ + "/picture.jpg", decoded = root_ + "/decoded.png";
+  ASSERT_EQ(std::system(("/usr/bin/convert " + shell_quoted(picture_) + " -quality 95 " + shell_quoted(jpeg) + " && " +
+                         "/usr/bin/convert " + shell_quoted(jpeg) + " " + shell_quoted("PNG32:" + decoded)).c_str()), 0);
+  kit::Pixmap reference = kit::LoadPixmap(decoded);
+  ASSERT_TRUE(reference);
+  std::string out = root_ + "/jigsaws/jpeg";
+  ASSERT_EQ(run_cutter(shell_quoted(jpeg) + " " + shell_quoted(out) + " --rows 3 --cols 4"), 0);
+  std::vector<Placed> pieces = place_pieces(out);
+  ASSERT_FALSE(pieces.empty());
+  std::vector<int> owner = owners(pieces);
+  int far_off = 0;
+  for (int y = 0; y < kPictureH; y++) {
+    for (int x = 0; x < kPictureW; x++) {
+      int o = owner[y * kPictureW + x];
+      ASSERT_GT(o, 0) << x << "," << y;
+      uint32_t got = kit::ReadPixel(pieces[o].image, x + kLeft - pieces[o].left, y + kTop - pieces[o].top);
+      uint32_t want = kit::ReadPixel(reference, x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int(got >> shift & 255) - int(want >> shift & 255)) > 3) far_off++;
+    }
+  }
+  EXPECT_EQ(far_off, 0);
+}
+
 // Along every inner edge, in the middle of it, exactly one of the two pieces reaches across the
 // straight grid line (the tab) and the other gives way (the blank); no third piece is there.
 TEST_F(CutterTest, EveryInnerEdgeHasATabOnOneSideAndTheBlankOnTheOther) {

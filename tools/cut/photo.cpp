@@ -79,16 +79,18 @@ Rgb table_colour(const kit::Pixmap& picture) {
   }
   double n = std::max<size_t>(1, picture->pixels.size());
   double avg[3] = {sum[0] / n, sum[1] / n, sum[2] / n};
-  // Keep the hue, halve the saturation and bring the brightest channel down to 64.
-  double grey = (avg[0] + avg[1] + avg[2]) / 3;
-  double top = 1;
-  double muted[3];
-  for (int i = 0; i < 3; i++) {
-    muted[i] = grey + (avg[i] - grey) * 0.5;
-    top = std::max(top, muted[i]);
-  }
+  // The average's hue, at a low brightness and a moderate saturation: a photograph's average is
+  // nearly grey, so its own saturation is raised (within bounds) for the hue to show.
+  double top = std::max({avg[0], avg[1], avg[2]});
+  double bottom = std::min({avg[0], avg[1], avg[2]});
+  double saturation = top > 0 ? (top - bottom) / top : 0;
+  double muted = std::clamp(saturation * 2, 0.2, 0.55);
+  const double value = 62;
   int out[3];
-  for (int i = 0; i < 3; i++) out[i] = std::clamp(int(std::lround(muted[i] * 64 / top)), 8, 64);
+  for (int i = 0; i < 3; i++) {
+    double place = top > bottom ? (avg[i] - bottom) / (top - bottom) : 1;  // 0 lowest, 1 highest channel
+    out[i] = int(std::lround(value * (1 - muted + muted * place)));
+  }
   return {out[0], out[1], out[2]};
 }
 
