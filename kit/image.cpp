@@ -33,35 +33,15 @@ ImageFrame* frame_of(const Image& image, int frame) {
   return &image->frames[frame];
 }
 
-// Copies the pixels into a texture of the image's size, making the texture when there is none.
-bool fill_texture(ImageData& image, ImageFrame& frame, SDL_Renderer* renderer) {
-  if (!frame.texture) {
-    frame.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
-                                      image.height);
-    if (!frame.texture) return false;
-    SDL_SetTextureScaleMode(frame.texture, filtered(image.flags) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  }
-  if (masked(image.flags) && filtered(image.flags)) {
-    std::vector<uint32_t> bled = frame.pixels;
-    internal::BleedIntoTransparent(bled, image.width, image.height);
-    SDL_UpdateTexture(frame.texture, nullptr, bled.data(), image.width * 4);
-  } else {
-    SDL_UpdateTexture(frame.texture, nullptr, frame.pixels.data(), image.width * 4);
-  }
-  frame.texture_stale = false;
-  return true;
-}
-
-}  // namespace
-
-namespace internal {
-
-void MaskBlack(std::vector<uint32_t>& pixels) {
+// Masking: pure black becomes transparent.
+void mask_black(std::vector<uint32_t>& pixels) {
   for (uint32_t& p : pixels)
     if ((p & 0x00FFFFFFu) == 0) p = 0;
 }
 
-void BleedIntoTransparent(std::vector<uint32_t>& pixels, int width, int height) {
+// Gives every transparent pixel the colour of its nearest opaque pixel (alpha stays 0), so that
+// linear filtering does not pull black into an image's outline.
+void bleed_into_transparent(std::vector<uint32_t>& pixels, int width, int height) {
   // A breadth-first walk outward from every opaque pixel at once: each transparent pixel takes
   // the colour of the opaque pixel that reaches it first, which is one of the nearest.
   std::vector<char> done(pixels.size(), 0);
@@ -88,15 +68,35 @@ void BleedIntoTransparent(std::vector<uint32_t>& pixels, int width, int height) 
   }
 }
 
-SDL_Texture* FrameTexture(ImageData& image, int frame) {
-  SDL_Renderer* renderer = Renderer();
+// Copies the pixels into a texture of the image's size, making the texture when there is none.
+bool fill_texture(ImageData& image, ImageFrame& frame, SDL_Renderer* renderer) {
+  if (!frame.texture) {
+    frame.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
+                                      image.height);
+    if (!frame.texture) return false;
+    SDL_SetTextureScaleMode(frame.texture, filtered(image.flags) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  if (masked(image.flags) && filtered(image.flags)) {
+    std::vector<uint32_t> bled = frame.pixels;
+    bleed_into_transparent(bled, image.width, image.height);
+    SDL_UpdateTexture(frame.texture, nullptr, bled.data(), image.width * 4);
+  } else {
+    SDL_UpdateTexture(frame.texture, nullptr, frame.pixels.data(), image.width * 4);
+  }
+  frame.texture_stale = false;
+  return true;
+}
+
+// The frame's texture, made or refilled from its pixels when needed; nullptr without a display.
+SDL_Texture* frame_texture(ImageData& image, int frame) {
+  SDL_Renderer* renderer = internal::Renderer();
   if (!renderer || frame < 0 || frame >= int(image.frames.size())) return nullptr;
   ImageFrame& f = image.frames[frame];
   if ((!f.texture || f.texture_stale) && !fill_texture(image, f, renderer)) return nullptr;
   return f.texture;
 }
 
-}  // namespace internal
+}  // namespace
 
 Image LoadImage(const std::string& path, int flags) {
   Pixmap pixmap = LoadPixmap(path);
@@ -111,7 +111,7 @@ Image LoadImage(const Pixmap& pixmap, int flags) {
   Image image = make_image(pixmap->width, pixmap->height, 1, flags);
   // A copy: the caller's pixmap stays as decoded.
   image->frames[0].pixels = pixmap->pixels;
-  if (masked(flags)) internal::MaskBlack(image->frames[0].pixels);
+  if (masked(flags)) mask_black(image->frames[0].pixels);
   return image;
 }
 
@@ -151,7 +151,7 @@ int ImageHeight(const Image& image) { return image ? image->height : 0; }
 
 void DrawImage(const Image& image, float x, float y, int frame) {
   if (!image) return;
-  SDL_Texture* texture = internal::FrameTexture(*image, frame);
+  SDL_Texture* texture = frame_texture(*image, frame);
   if (!texture) return;
   SDL_Renderer* renderer = internal::Renderer();
   const DrawState& s = gDrawState;

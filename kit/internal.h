@@ -64,21 +64,14 @@ void ApplyViewport();
 // SDL's blend mode for the kit's blend mode.
 SDL_BlendMode SdlBlend(int mode);
 // The back buffer's rectangle (x, y, w, h) copied out as 0xAARRGGBB pixels, alpha set to 255
-// (the screen has no transparency). Empty when no display is open or the rectangle leaves it.
+// (the screen has no transparency); what lies outside the buffer reads as black. Empty when no
+// display is open.
 std::vector<uint32_t> ReadBackBuffer(int x, int y, int w, int h);
 // The mapping between window coordinates and back-buffer pixels through the letterbox.
 void WindowToBuffer(int wx, int wy, int& bx, int& by);
 void BufferToWindow(int bx, int by, int& wx, int& wy);
 // Starts an SDL subsystem the first time it is needed; false when it cannot start.
 bool InitSubsystem(Uint32 flags);
-
-// Masking: pure black becomes transparent.
-void MaskBlack(std::vector<uint32_t>& pixels);
-// Gives every transparent pixel the colour of its nearest opaque pixel (alpha stays 0), so that
-// linear filtering does not pull black into an image's outline.
-void BleedIntoTransparent(std::vector<uint32_t>& pixels, int width, int height);
-// The frame's texture, made or refilled from its pixels when needed; nullptr without a display.
-SDL_Texture* FrameTexture(ImageData& image, int frame);
 
 // SDL key code to the game's virtual-key number (0 when the game has no number for it), and back.
 int VirtualKey(SDL_Keycode code);
