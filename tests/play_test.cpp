@@ -255,6 +255,92 @@ TEST_F(TableTest, SwatchReadsItsLastPixelButNotOnePast) {
   gswatch_visible = 0;
 }
 
+// ---------------------------------------------------------------- through the main loop
+
+// Events as the player makes them, each followed by real passes of the main loop.
+class LoopTest : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    set_end_for_test(false);
+    gstart = 0;
+    gmouse_visible = 1;
+    gcontrol = 0;
+    kit::FlushEvents();
+  }
+  void TearDown() override {
+    kit::FlushEvents();
+    set_end_for_test(true);
+  }
+  static void passes(int n) {
+    for (int i = 0; i < n; ++i) main_pass();
+  }
+  static void move_to(int x, int y) {
+    kit::PostMouseMove(x, y);
+    passes(2);
+  }
+  static void press_button(int button) {
+    kit::PostMouseButton(button, true);
+    kit::PostMouseButton(button, false);
+    passes(3);
+  }
+};
+
+TEST_F(LoopTest, PickedPieceFollowsThePointerJoinsOnDropAndThenMovesWithItsPartner) {
+  load(1, 3);
+  place(1, 300, 300);
+  place(2, 500, 300);
+  place(3, 600, 500);
+  move_to(505, 305);
+  press_button(1);
+  ASSERT_EQ(gmov, 2);
+  move_to(346, 308);
+  EXPECT_EQ(gpiece[2].x, 341);
+  EXPECT_EQ(gpiece[2].y, 303);
+  press_button(1);
+  EXPECT_EQ(gmov, 0);
+  EXPECT_NE(gpiece[1].gp, 0);
+  EXPECT_EQ(gpiece[1].gp, gpiece[2].gp);
+  EXPECT_EQ(gpiece[1].x, 301) << "the partner was pulled into line";
+
+  move_to(301, 303);
+  press_button(1);
+  ASSERT_EQ(gmov, 1);
+  move_to(201, 203);
+  EXPECT_EQ(gpiece[1].x, 201);
+  EXPECT_EQ(gpiece[2].x, 241);
+  EXPECT_EQ(gpiece[2].y, 203);
+}
+
+TEST_F(LoopTest, ControlWithALeftClickTurnsLikeARightClick) {
+  load(1, 2);
+  place(1, 300, 300);
+  move_to(300, 300);
+  kit::PostKey(kit::KEY_LCONTROL, true);
+  passes(1);
+  press_button(1);
+  EXPECT_EQ(gpiece[1].a, 1);
+  EXPECT_EQ(gmov, 0);
+  kit::PostKey(kit::KEY_LCONTROL, false);
+  passes(1);
+  press_button(2);
+  EXPECT_EQ(gpiece[1].a, 2);
+  press_button(1);
+  EXPECT_EQ(gmov, 1) << "without Control a left click picks up";
+}
+
+TEST_F(LoopTest, ClickWhileAPopUpIsOnShowOnlyClosesIt) {
+  load(1, 2);
+  place(1, 300, 300);
+  move_to(300, 300);
+  gpop = "R";
+  press_button(1);
+  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gmov, 0);
+  press_button(1);
+  EXPECT_EQ(gmov, 1);
+}
+
 // ---------------------------------------------------------------- joining
 
 TEST_F(TableTest, DropJoinsANeighbourLessThanTenPixelsOut) {

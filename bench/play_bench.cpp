@@ -1,0 +1,160 @@
+// Play on a table of 300 pieces: finding the piece under the pointer (the whole drawing order
+// searched with the pixel test, the pointer over empty table) and dropping a group of 299 pieces
+// beside the last loose one, each against the drawing of one pass (display) measured in the same
+// run. Headless (SDL's dummy video and audio drivers, software renderer); read the ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/drawing.h"
+#include "app/main_loop.h"
+#include "app/preferences.h"
+#include "app/resources.h"
+#include "app/startup.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/dealing.h"
+#include "model/puzzle_loader.h"
+#include "play/joining.h"
+#include "play/picking.h"
+
+namespace {
+
+// The puzzle of the data folder with the most pieces (at most 300).
+std::string biggest_puzzle(const std::string& data) {
+  std::string best;
+  int best_n = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(data + "jigsaws", ec)) {
+    std::ifstream in(entry.path() / "pieces.txt");
+    int rows = 0, cols = 0;
+    in >> rows >> cols;
+    if (rows * cols > best_n && rows * cols <= game::kMaxPieces) {
+      best_n = rows * cols;
+      best = entry.path().filename().string();
+    }
+  }
+  return best;
+}
+
+// A dealt puzzle on the table, everything on show.
+bool table_ready() {
+  static bool ready = false;
+  if (ready) return true;
+  kit::Graphics(800, 600, 0, 60);
+  game::gdata = KOVRUNE_TEST_DATA;
+  game::gnew = game::gdata;
+  const std::string name = biggest_puzzle(game::gdata);
+  if (name.empty()) return false;
+  game::gsound = 0;
+  game::load_fonts();
+  game::load_start_pictures();
+  game::init();
+  game::gname = name;
+  if (!game::load_fixed(name)) return false;
+  kit::SeedRnd(12);
+  game::shuffle();
+  game::all();
+  game::gstate = "jigsaw";
+  game::gstart_message = 0;
+  ready = true;
+  return true;
+}
+
+// A spot of the table where no piece lies, so that a search looks at every piece.
+bool empty_spot() {
+  for (int y = 5; y < 600; y += 7) {
+    for (int x = 5; x < 800; x += 7) {
+      game::g_mx = x;
+      game::g_my = y;
+      if (game::which() == 0) return true;
+    }
+  }
+  return false;
+}
+
+void BM_DisplayTable(benchmark::State& state) {
+  if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
+  for (auto _ : state) game::display();
+  state.counters["pieces"] = game::gtot;
+}
+BENCHMARK(BM_DisplayTable)->Unit(benchmark::kMicrosecond);
+
+void BM_FindPieceOverEmptyTable(benchmark::State& state) {
+  if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
+  if (!empty_spot()) return state.SkipWithError("no empty spot on the table");
+  for (auto _ : state) benchmark::DoNotOptimize(game::which());
+  state.counters["pieces"] = game::gtot;
+}
+BENCHMARK(BM_FindPieceOverEmptyTable)->Unit(benchmark::kMicrosecond);
+
+// Every piece but the last at home in one upright group, the last one loose beside its place.
+void lay_out_group_of_all_but_last() {
+  using game::gpiece;
+  for (int k = 1; k <= game::gtot; ++k) {
+    gpiece[k].x = gpiece[k].x0;
+    gpiece[k].y = gpiece[k].y0;
+    gpiece[k].a = 0;
+    gpiece[k].gp = k < game::gtot ? 1 : 0;
+    gpiece[k].visible = 1;
+  }
+  gpiece[game::gtot].x += 4;
+  gpiece[game::gtot].y -= 3;
+  game::gp_curr = 1;
+  game::gmov = 1;
+}
+
+void BM_DropGroupOf299(benchmark::State& state) {
+  if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
+  for (auto _ : state) {
+    state.PauseTiming();
+    lay_out_group_of_all_but_last();
+    state.ResumeTiming();
+    game::process();
+  }
+  if (game::gpiece[game::gtot].gp != game::gpiece[1].gp) state.SkipWithError("the last piece did not join");
+  game::gmov = 0;
+  state.counters["pieces"] = game::gtot;
+}
+BENCHMARK(BM_DropGroupOf299)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then each play routine's time as a share of one pass's drawing.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
+      times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto draw = times_.find("BM_DisplayTable");
+    if (draw == times_.end() || draw->second <= 0) return;
+    for (const char* name : {"BM_FindPieceOverEmptyTable", "BM_DropGroupOf299"}) {
+      const auto it = times_.find(name);
+      if (it != times_.end()) std::printf("%s / display: %.3f\n", name, it->second / draw->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,230 @@
+// Play in the real game under Xvfb, driven by xdotool: the easy deal lays ten loose pieces in a
+// column at x = 850; they are told apart by comparing the screenshot with the piece pictures,
+// turned with a right click, carried home, joined, and the finished puzzle starts its show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "support/xvfb_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTitle = "Kovrune AI3 v6.12";
+const std::string kPuzzle = std::string(KOVRUNE_BUILD_DIR) + "data/jigsaws/0000sorla/";
+constexpr int kColumnX = 850;
+constexpr int kLoose = 10;
+
+int slot_y(int i) { return 30 + 75 * i; }
+
+struct Piece {
+  int x0 = 0, y0 = 0;
+  kit::Pixmap picture;
+};
+
+// Pieces 1 to N of the default puzzle with their homes; slot 0 stays empty.
+std::vector<Piece> read_puzzle() {
+  std::ifstream in(kPuzzle + "pieces.txt");
+  std::vector<int> v;
+  for (std::string line; std::getline(in, line);) v.push_back(std::atoi(line.c_str()));
+  if (v.size() < 4) return {};
+  const int total = v[0] * v[1];
+  if (total <= 0 || int(v.size()) < 4 + 2 * total) return {};
+  std::vector<Piece> pieces(total + 1);
+  for (int k = 1; k <= total; ++k) {
+    pieces[k].x0 = v[4 + 2 * (k - 1)];
+    pieces[k].y0 = v[5 + 2 * (k - 1)];
+    pieces[k].picture = kit::LoadPixmap(kPuzzle + std::to_string(k) + ".png");
+    if (!pieces[k].picture) return {};
+  }
+  return pieces;
+}
+
+// Share of the piece's opaque pixels that the screenshot shows, within a small tolerance, when the
+// piece is drawn centred at (cx, cy) turned by a quarter turns clockwise. The best of the
+// placements a pixel either way is taken, since a turned picture may land a pixel off.
+double share_shown(const kit::Pixmap& shot, const Piece& piece, int cx, int cy, int a = 0) {
+  const kit::Pixmap& p = piece.picture;
+  double best = 0;
+  for (int sy = -1; sy <= 1; ++sy) {
+    for (int sx = -1; sx <= 1; ++sx) {
+      long opaque = 0, shown = 0;
+      for (int py = 0; py < p->height; py += 2) {
+        for (int px = 0; px < p->width; px += 2) {
+          const uint32_t want = kit::ReadPixel(p, px, py);
+          if ((want & 0xFFFFFF) == 0) continue;
+          int dx = px - p->width / 2, dy = py - p->height / 2;
+          for (int t = 0; t < a; ++t) {
+            const int x = dx;
+            dx = -dy;
+            dy = x;
+          }
+          const uint32_t got = kit::ReadPixel(shot, cx + dx + sx, cy + dy + sy);
+          int diff = 0;
+          for (int shift : {0, 8, 16}) diff += std::abs(int((want >> shift) & 255) - int((got >> shift) & 255));
+          ++opaque;
+          shown += diff <= 45;
+        }
+      }
+      if (opaque > 0) best = std::max(best, double(shown) / opaque);
+    }
+  }
+  return best;
+}
+
+// Share of every piece's pixels shown at home: 1 when the picture is assembled.
+double share_assembled(const kit::Pixmap& shot, const std::vector<Piece>& pieces) {
+  double sum = 0;
+  for (int k = 1; k < int(pieces.size()); ++k) sum += share_shown(shot, pieces[k], pieces[k].x0, pieces[k].y0);
+  return sum / (pieces.size() - 1);
+}
+
+class PlayWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::tools_available()) GTEST_SKIP() << "Xvfb, openbox, xdotool or import is missing";
+    ASSERT_TRUE(session.ok()) << session.error();
+    ASSERT_TRUE(fs::exists(e2e::game_binary())) << "build the game first: " << e2e::game_binary();
+    pieces = read_puzzle();
+    ASSERT_FALSE(pieces.empty()) << "build the data folder first";
+    ASSERT_TRUE(session.start_game());
+    ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+    e2e::sleep_ms(800);
+    ASSERT_TRUE(session.click(790, 590));  // cuts the opening show short
+    e2e::sleep_ms(400);
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      session.keep_folder(true);
+      std::cerr << "kept " << session.folder() << "\n" << session.game_stderr();
+    }
+  }
+
+  // A screenshot with the game's pointer out of the way.
+  kit::Pixmap shot(const std::string& name) {
+    session.move_mouse(1015, 760);
+    e2e::sleep_ms(300);
+    return session.screenshot(name);
+  }
+
+  void click(int x, int y, int button = 1) {
+    ASSERT_TRUE(session.click(x, y, button));
+    e2e::sleep_ms(250);
+  }
+
+  void move(int x, int y) {
+    ASSERT_TRUE(session.move_mouse(x, y));
+    e2e::sleep_ms(250);
+  }
+
+  // Clicks slot i of the column and carries what it picked up to empty table, where the carried
+  // piece is drawn on top of everything. The pieces of the column overlap, so the click may
+  // catch the tab of the piece below: dy is then the carried piece's centre minus the pointer.
+  // Returns the piece carried, 0 for none.
+  int carry_from_column(int i, int& dy) {
+    click(kColumnX, slot_y(i));
+    move(kParkX, kParkY);
+    const kit::Pixmap s = session.screenshot("carried_from_slot.png");
+    for (int k = 1; s && k < int(pieces.size()); ++k) {
+      if (placed.count(k)) continue;
+      for (int d : {0, 75, -75}) {
+        if (share_shown(s, pieces[k], kParkX, kParkY + d) > 0.9) {
+          dy = d;
+          return k;
+        }
+      }
+    }
+    return 0;
+  }
+
+  // Puts the carried piece k down at its home.
+  void drop_home(int k, int dy) {
+    click(pieces[k].x0, pieces[k].y0 - dy);
+    placed.insert(k);
+  }
+
+  static constexpr int kParkX = 965, kParkY = 380;
+  std::set<int> placed;
+  e2e::XvfbSession session;
+  std::vector<Piece> pieces;
+};
+
+TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
+  ASSERT_TRUE(session.key("v"));
+  e2e::sleep_ms(800);
+  int w = 0, h = 0;
+  ASSERT_TRUE(session.window_size(w, h));
+  ASSERT_EQ(w, 1024) << "the easy deal plays in the large mode";
+  const kit::Pixmap dealt = shot("dealt.png");
+  ASSERT_TRUE(dealt);
+
+  // The first loose piece, carried: a right click turns it a quarter turn clockwise about its
+  // centre, and three more bring it upright again.
+  int dy = 0;
+  const int first = carry_from_column(0, dy);
+  ASSERT_NE(first, 0) << "the click on the column picked up a piece";
+  click(kParkX, kParkY, 3);
+  const kit::Pixmap turned = session.screenshot("turned.png");
+  const double turned_share = share_shown(turned, pieces[first], kParkX, kParkY + dy, 1);
+  EXPECT_GT(turned_share, 0.9);
+  EXPECT_GT(turned_share, share_shown(turned, pieces[first], kParkX, kParkY + dy, 0));
+  for (int i = 0; i < 3; ++i) click(kParkX, kParkY, 3);
+
+  // Put down at home it joins the assembled part: picked up again, the whole part comes along.
+  drop_home(first, dy);
+  int other = 0;
+  for (int k = 1; k < int(pieces.size()) && other == 0; ++k) {
+    if (k != first && share_shown(dealt, pieces[k], pieces[k].x0, pieces[k].y0) > 0.95) other = k;
+  }
+  ASSERT_NE(other, 0) << "a piece of the assembled part";
+  const Piece& p = pieces[first];
+  click(p.x0, p.y0);
+  move(p.x0 + 37, p.y0 + 23);
+  const kit::Pixmap carried = session.screenshot("carried_together.png");
+  EXPECT_GT(share_shown(carried, p, p.x0 + 37, p.y0 + 23), 0.9);
+  EXPECT_GT(share_shown(carried, pieces[other], pieces[other].x0 + 37, pieces[other].y0 + 23), 0.9)
+      << "piece " << other << " moves with piece " << first << " that joined it";
+  click(p.x0, p.y0);  // back home
+
+  // The other nine home; the last join finishes the puzzle and its show begins.
+  for (int round = 0; round < 3 && int(placed.size()) < kLoose; ++round) {
+    for (int i = 0; i < kLoose && int(placed.size()) < kLoose; ++i) {
+      const int k = carry_from_column(i, dy);
+      if (k != 0) drop_home(k, dy);
+    }
+  }
+  ASSERT_EQ(int(placed.size()), kLoose);
+  const kit::Pixmap early = session.screenshot("show_early.png");
+  e2e::sleep_ms(400);
+  const kit::Pixmap later = session.screenshot("show_later.png");
+  ASSERT_TRUE(early && later);
+  EXPECT_LT(share_assembled(early, pieces), 0.6) << "the show deals the pieces out again";
+  long moved = 0;
+  for (int y = 0; y < 600; y += 3) {
+    for (int x = 0; x < 800; x += 3) moved += kit::ReadPixel(early, x, y) != kit::ReadPixel(later, x, y);
+  }
+  EXPECT_GT(moved, 1000) << "and glides them home";
+  e2e::sleep_ms(7000);
+  EXPECT_GT(share_assembled(shot("show_end.png"), pieces), 0.9) << "ending on the assembled picture";
+  EXPECT_TRUE(session.game_running());
+}
+
+TEST_F(PlayWindowTest, EscTwiceOnTheTableEndsTheGame) {
+  ASSERT_TRUE(session.key("Escape"));
+  e2e::sleep_ms(400);
+  EXPECT_TRUE(session.game_running()) << "the first Esc only asks";
+  ASSERT_TRUE(session.key("Escape"));
+  int status = -1;
+  ASSERT_TRUE(session.wait_exit(5000, status)) << "still running after the second Esc";
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
