@@ -140,7 +140,9 @@ void set_vsync(int sync) {
   if (gHeadless) return;  // the software renderer never waits headless
   const int want = sync > 0 ? 1 : 0;
   if (want == gVsync) return;
-  if (SDL_RenderSetVSync(gRenderer, want) == 0) gVsync = want;
+  // A renderer that cannot wait says so once; it is not asked again until the wish changes.
+  SDL_RenderSetVSync(gRenderer, want);
+  gVsync = want;
 }
 
 }  // namespace
