@@ -7,8 +7,12 @@
 int main(int argc, char** argv) {
   cut::CutOptions options;
   std::string error;
+  if (argc < 2) {
+    std::cerr << cut::usage_text();
+    return 2;
+  }
   if (!cut::parse_options(argc, argv, options, error)) {
-    std::cerr << "kovrune-cut: " << error << "\n\n" << cut::usage_text();
+    std::cerr << "kovrune-cut: " << error << "\n(kovrune-cut --help tells how to use it)\n";
     return 2;
   }
   if (options.help) {

@@ -73,9 +73,9 @@ fs::path beside(const fs::path& out, const std::string& what) {
 }
 
 fs::path clean(const std::string& out) {
-  fs::path path = fs::path(out).lexically_normal();
+  std::error_code ec;
+  fs::path path = fs::absolute(fs::path(out), ec).lexically_normal();
   if (path.filename().empty()) path = path.parent_path();
-  if (path.parent_path().empty()) path = fs::path(".") / path;
   return path;
 }
 
