@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit/kit.h"
@@ -189,8 +190,18 @@ Glyph render(const kit::Font& font, const std::string& text) {
   return g;
 }
 
+// Grey levels of a rectangle of a picture.
+Glyph grey_of(const kit::Pixmap& p, const Rect& area) {
+  Glyph g;
+  g.width = area.x1 - area.x0 + 1;
+  g.height = area.y1 - area.y0 + 1;
+  for (int y = area.y0; y <= area.y1; ++y)
+    for (int x = area.x0; x <= area.x1; ++x) g.grey.push_back(luminance(kit::ReadPixel(p, x, y)));
+  return g;
+}
+
 // The best normalised correlation (either polarity) of the glyph anywhere in the area.
-float best_match(const kit::Pixmap& p, const Rect& area, const Glyph& g) {
+float best_match(const Glyph& area, const Glyph& g) {
   if (g.grey.empty()) return 0.0f;
   const int n = g.width * g.height;
   float gmean = 0;
@@ -199,15 +210,16 @@ float best_match(const kit::Pixmap& p, const Rect& area, const Glyph& g) {
   float gvar = 0;
   for (float v : g.grey) gvar += (v - gmean) * (v - gmean);
   float best = 0.0f;
-  for (int oy = area.y0; oy + g.height - 1 <= area.y1; ++oy) {
-    for (int ox = area.x0; ox + g.width - 1 <= area.x1; ++ox) {
+  for (int oy = 0; oy + g.height <= area.height; ++oy) {
+    for (int ox = 0; ox + g.width <= area.width; ++ox) {
       float sum = 0, sum2 = 0, cross = 0;
       for (int y = 0; y < g.height; ++y) {
+        const float* row = &area.grey[size_t((oy + y) * area.width + ox)];
+        const float* glyph = &g.grey[size_t(y * g.width)];
         for (int x = 0; x < g.width; ++x) {
-          const float v = luminance(kit::ReadPixel(p, ox + x, oy + y));
-          sum += v;
-          sum2 += v * v;
-          cross += v * (g.grey[size_t(y * g.width + x)] - gmean);
+          sum += row[x];
+          sum2 += row[x] * row[x];
+          cross += row[x] * (glyph[x] - gmean);
         }
       }
       const float var = sum2 - sum * sum / float(n);
@@ -221,14 +233,17 @@ float best_match(const kit::Pixmap& p, const Rect& area, const Glyph& g) {
 // How well the key's name, in the game's font or its bold face at a range of sizes, matches
 // somewhere at the start of the row (where the key is shown).
 float key_match(const kit::Pixmap& p, const Rect& row, const std::string& key) {
-  const Rect start = {row.x0, row.y0, row.x0 + 59, row.y1};
-  float best = 0.0f;
+  const Glyph start = grey_of(p, {row.x0, row.y0, row.x0 + 59, row.y1});
   static std::map<std::pair<std::string, int>, kit::Font> fonts;
+  static std::map<std::tuple<std::string, int, std::string>, Glyph> glyphs;
+  float best = 0.0f;
   for (const std::string& path : {kData + "fonts/Tahoma.ttf", kBoldFont}) {
     for (int size = 12; size <= 16; ++size) {
       kit::Font& font = fonts[{path, size}];
       if (!font) font = kit::LoadImageFont(path, size);
-      best = std::max(best, best_match(p, start, render(font, key)));
+      auto found = glyphs.find({path, size, key});
+      if (found == glyphs.end()) found = glyphs.emplace(std::make_tuple(path, size, key), render(font, key)).first;
+      best = std::max(best, best_match(start, found->second));
     }
   }
   return best;
