@@ -1,7 +1,8 @@
 // Play on a table of 300 pieces: finding the piece under the pointer (the whole drawing order
 // searched with the pixel test, the pointer over empty table) and dropping a group of 299 pieces
-// beside the last loose one, each against the drawing of one pass (display) measured in the same
-// run. Headless (SDL's dummy video and audio drivers, software renderer); read the ratios.
+// beside the last loose one, each against the drawing of one pass (display, then the frame shown)
+// measured in the same run. Headless (SDL's dummy video and audio drivers, software renderer);
+// read the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,9 +79,13 @@ bool empty_spot() {
   return false;
 }
 
+// The renderer queues drawing until the frame is shown, so the frame is shown too.
 void BM_DisplayTable(benchmark::State& state) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
-  for (auto _ : state) game::display();
+  for (auto _ : state) {
+    game::display();
+    kit::Flip(-1);
+  }
   state.counters["pieces"] = game::gtot;
 }
 BENCHMARK(BM_DisplayTable)->Unit(benchmark::kMicrosecond);
