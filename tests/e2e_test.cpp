@@ -100,6 +100,88 @@ TEST_F(GameWindowTest, OpeningShowGlidesThePiecesHome) {
   EXPECT_TRUE(session.game_running());
 }
 
+// Pixels that differ between two screenshots inside the rectangle.
+int changed(const kit::Pixmap& a, const kit::Pixmap& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += kit::ReadPixel(a, x, y) != kit::ReadPixel(b, x, y);
+  return n;
+}
+
+TEST_F(GameWindowTest, FullScreenWithoutAnExactModeIsLetterboxed) {
+  kit::Pixmap picture = assembled_picture();
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(session.start_game());
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  e2e::sleep_ms(6000);  // the show is over
+  ASSERT_TRUE(session.key("w"));
+  e2e::sleep_ms(1500);
+  int w = 0, h = 0;
+  ASSERT_TRUE(session.window_size(w, h));
+  ASSERT_EQ(w, 1280) << "the display has no 800 x 600 mode: the game fills it";
+  ASSERT_EQ(h, 1024);
+
+  // 800 × 600 scaled by 1.6 to 1280 × 960, with bars of 32 rows above and below.
+  auto to_screen = [](int x, int y) { return std::pair{x * 8 / 5, 32 + y * 8 / 5}; };
+  ASSERT_TRUE(session.move_mouse(to_screen(100, 100).first, to_screen(100, 100).second));
+  e2e::sleep_ms(300);
+  kit::Pixmap a = session.screenshot("full_screen_a.png");
+  ASSERT_TRUE(session.move_mouse(to_screen(400, 300).first, to_screen(400, 300).second));
+  e2e::sleep_ms(300);
+  kit::Pixmap b = session.screenshot("full_screen_b.png");
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->width, 1280);
+
+  // The picture fills the middle; the bars stay black.
+  kit::Pixmap scaled = kit::CreatePixmap(800, 600, 0);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      auto [sx, sy] = to_screen(x, y);
+      kit::WritePixel(scaled, x, y, kit::ReadPixel(a, sx + 1, sy + 1));
+    }
+  EXPECT_GT(share_matching(scaled, picture), 0.8);
+  for (int x = 0; x < 1280; x += 40) {
+    EXPECT_EQ(kit::ReadPixel(a, x, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(kit::ReadPixel(a, x, 1014) & 0xFFFFFF, 0u);
+  }
+  // The game's pointer is drawn with its corner at the pointer, in game pixels.
+  auto [ax, ay] = to_screen(100, 100);
+  auto [bx, by] = to_screen(400, 300);
+  EXPECT_GT(changed(a, b, ax, ay, ax + 16, ay + 16), 20);
+  EXPECT_GT(changed(a, b, bx, by, bx + 16, by + 16), 20);
+  EXPECT_EQ(changed(a, b, bx - 60, by - 60, bx - 4, by - 4), 0);
+
+  ASSERT_TRUE(session.key("w"));
+  e2e::sleep_ms(1500);
+  ASSERT_TRUE(session.window_size(w, h));
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_TRUE(session.game_running());
+}
+
+TEST_F(GameWindowTest, LargeModePreferenceOpensTheLargeWindowWithThePointerInItsMiddle) {
+  std::string save = session.home() + "/Library/Application Support/Fennimar/Kovrune AI2";
+  fs::create_directories(save);
+  std::ofstream(save + "/prefer.txt") << "0\r\n1\r\n1\r\n";
+  ASSERT_TRUE(session.start_game());
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  int w = 0, h = 0;
+  ASSERT_TRUE(session.window_size(w, h));
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  e2e::sleep_ms(1000);  // the window can show before the game has placed the pointer
+  // The pointer where the game put it, then the window's corner found by putting it there.
+  std::string where = session.run("/usr/bin/xdotool getmouselocation --shell");
+  ASSERT_TRUE(session.move_mouse(0, 0));
+  std::string corner = session.run("/usr/bin/xdotool getmouselocation --shell");
+  auto value = [](const std::string& text, const std::string& name) {
+    size_t at = text.find(name + "=");
+    return at == std::string::npos ? -100000 : std::atoi(text.c_str() + at + name.size() + 1);
+  };
+  EXPECT_EQ(value(where, "X") - value(corner, "X"), 494) << where << corner;
+  EXPECT_EQ(value(where, "Y") - value(corner, "Y"), 368) << where << corner;
+}
+
 TEST_F(GameWindowTest, EscDuringTheShowEndsTheGame) {
   ASSERT_TRUE(session.start_game());
   ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
