@@ -20,11 +20,6 @@ float coverage_of(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0
 
 }  // namespace
 
-Rgb mix(Rgb a, Rgb b, float t) {
-  return {int(std::lround(a.r + (b.r - a.r) * t)), int(std::lround(a.g + (b.g - a.g) * t)),
-          int(std::lround(a.b + (b.b - a.b) * t))};
-}
-
 kit::Pixmap new_canvas(int width, int height, Rgb fill) { return kit::CreatePixmap(width, height, argb(fill)); }
 
 void blend_pixel(const kit::Pixmap& canvas, int x, int y, Rgb c, float coverage) {

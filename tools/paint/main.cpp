@@ -8,16 +8,6 @@
 #include "lettering.h"
 #include "pictures.h"
 
-namespace paint {
-
-bool save_png(const kit::Pixmap& pixmap, const std::string& path) {
-  if (pixmap && kit::SavePixmapPNG(pixmap, path, 9)) return true;
-  std::fprintf(stderr, "kovrune-paint: cannot write %s\n", path.c_str());
-  return false;
-}
-
-}  // namespace paint
-
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: kovrune-paint <images folder> <regular font> <bold font>\n");

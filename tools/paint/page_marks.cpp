@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "picture_files.h"
 #include "pictures.h"
 #include "widgets.h"
 

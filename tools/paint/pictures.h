@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "kit/kit.h"
-
 namespace paint {
 
 bool paint_help_pages(const std::string& images);     // help0.png to help4.png
@@ -15,8 +13,5 @@ bool paint_box_screen(const std::string& images);     // box.png, boxf.png and j
 bool paint_page_marks(const std::string& images);     // arrow1.png to arrow4.png and cross.png
 bool paint_small_pictures(const std::string& images); // pointer.bmp, white.bmp and swatch.bmp
 bool paint_sparkle(const std::string& images);        // flash/1/1.png to 7.png
-
-// Writes a PNG, or says on stderr which file could not be written.
-bool save_png(const kit::Pixmap& pixmap, const std::string& path);
 
 }  // namespace paint

@@ -6,6 +6,7 @@
 
 #include "canvas.h"
 #include "lettering.h"
+#include "picture_files.h"
 #include "pictures.h"
 #include "widgets.h"
 

@@ -1,8 +1,8 @@
 // The pointer, the one-pixel probe and the colour swatch.
 #include <vector>
 
-#include "bmp_writer.h"
 #include "canvas.h"
+#include "picture_files.h"
 #include "pictures.h"
 
 namespace paint {

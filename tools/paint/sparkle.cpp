@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "canvas.h"
+#include "picture_files.h"
 #include "pictures.h"
 
 namespace paint {

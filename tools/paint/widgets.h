@@ -37,7 +37,7 @@ void button(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, i
 void key_cap(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h,
              const std::string& key);
 
-// A jigsaw piece, size pixels square plus its tabs, centred at (cx, cy), cut into a round medallion.
+// A jigsaw piece in a round medallion of the given radius centred at (cx, cy).
 void piece_emblem(const kit::Pixmap& canvas, float cx, float cy, float radius, Rgb piece);
 
 }  // namespace paint

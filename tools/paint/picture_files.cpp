@@ -1,4 +1,4 @@
-#include "bmp_writer.h"
+#include "picture_files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +19,12 @@ void put32(std::string& out, uint32_t v) {
 }
 
 }  // namespace
+
+bool save_png(const kit::Pixmap& pixmap, const std::string& path) {
+  if (pixmap && kit::SavePixmapPNG(pixmap, path, 9)) return true;
+  std::fprintf(stderr, "kovrune-paint: cannot write %s\n", path.c_str());
+  return false;
+}
 
 bool save_bmp(const kit::Pixmap& pixmap, const std::string& path) {
   const int w = pixmap->width;

@@ -1,0 +1,15 @@
+// Writing the pictures: PNG through the kit, and 24-bit uncompressed BMP for the pointer, the
+// probe and the swatch.
+#pragma once
+
+#include <string>
+
+#include "kit/kit.h"
+
+namespace paint {
+
+// Each says on stderr which file could not be written, and returns false.
+bool save_png(const kit::Pixmap& pixmap, const std::string& path);
+bool save_bmp(const kit::Pixmap& pixmap, const std::string& path);  // alpha is dropped
+
+}  // namespace paint
