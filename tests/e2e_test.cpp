@@ -58,6 +58,18 @@ double share_matching(const kit::Pixmap& shot, const kit::Pixmap& picture) {
   return covered ? double(matching) / covered : 0;
 }
 
+// Screenshots until the window shows the assembled picture (the show takes about four seconds
+// once the game has loaded); the share of matching pixels reached.
+double wait_for_picture(e2e::XvfbSession& session, const kit::Pixmap& picture, const std::string& name) {
+  double share = 0;
+  for (int i = 0; i < 40 && share <= 0.9; ++i) {
+    e2e::sleep_ms(500);
+    kit::Pixmap shot = session.screenshot(name);
+    if (shot && shot->width == 800) share = share_matching(shot, picture);
+  }
+  return share;
+}
+
 class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,14 +101,8 @@ TEST_F(GameWindowTest, OpeningShowGlidesThePiecesHome) {
   e2e::sleep_ms(1000);
   kit::Pixmap during = session.screenshot("during_show.png");
   ASSERT_TRUE(during);
-  e2e::sleep_ms(6000);
-  kit::Pixmap after = session.screenshot("after_show.png");
-  ASSERT_TRUE(after);
-  ASSERT_EQ(after->width, 800);
-  double share_during = share_matching(during, picture);
-  double share_after = share_matching(after, picture);
-  EXPECT_LT(share_during, 0.5) << "scattered pieces during the show";
-  EXPECT_GT(share_after, 0.9) << "the assembled picture after it";
+  EXPECT_LT(share_matching(during, picture), 0.5) << "scattered pieces during the show";
+  EXPECT_GT(wait_for_picture(session, picture, "after_show.png"), 0.9) << "the assembled picture after it";
   EXPECT_TRUE(session.game_running());
 }
 
@@ -113,7 +119,7 @@ TEST_F(GameWindowTest, FullScreenWithoutAnExactModeIsLetterboxed) {
   ASSERT_TRUE(picture);
   ASSERT_TRUE(session.start_game());
   ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
-  e2e::sleep_ms(6000);  // the show is over
+  ASSERT_GT(wait_for_picture(session, picture, "before_full_screen.png"), 0.9);
   ASSERT_TRUE(session.key("w"));
   e2e::sleep_ms(1500);
   int w = 0, h = 0;
