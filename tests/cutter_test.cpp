@@ -302,6 +302,10 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
   ASSERT_TRUE(kit::SavePixmapPNG(kit::CreatePixmap(10, 10, 0xFF808080u), tiny));
   std::string not_a_picture = root_ + "/notes.png";
   std::ofstream(not_a_picture) << "not a picture\n";
+  std::string cut_short = root_ + "/cut-short.jpg";
+  std::string whole = file_bytes(std::string(KOVRUNE_SOURCE_DIR) + "art/photos/red-crab.jpg");
+  ASSERT_GT(whole.size(), 20000u);
+  std::ofstream(cut_short, std::ios::binary) << whole.substr(0, whole.size() / 2);
   struct Case {
     const char* what;
     std::string photo;
@@ -310,6 +314,7 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
   const Case cases[] = {
       {"missing photograph", root_ + "/missing.jpg", "--rows 3 --cols 4"},
       {"unreadable photograph", not_a_picture, "--rows 3 --cols 4"},
+      {"JPEG photograph cut short", cut_short, "--rows 3 --cols 4"},
       {"no pieces", picture_, "--pieces 0"},
       {"too many pieces", picture_, "--pieces 301"},
       {"no rows", picture_, "--rows 0 --cols 4"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "tools/cut/photo.h"
 
@@ -20,6 +21,7 @@ struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf back;
   char message[JMSG_LENGTH_MAX];
+  bool cut_short;
 };
 
 void on_jpeg_error(j_common_ptr info) {
@@ -28,7 +30,12 @@ void on_jpeg_error(j_common_ptr info) {
   std::longjmp(err->back, 1);
 }
 
-void ignore_jpeg_message(j_common_ptr) {}
+// Warnings are not printed. libjpeg decodes a file that ends early by filling the rest with
+// grey; such a photograph would make a puzzle with a grey hole, so it is noted and refused.
+void on_jpeg_warning(j_common_ptr info, int level) {
+  JpegError* err = reinterpret_cast<JpegError*>(info->err);
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) err->cut_short = true;
+}
 
 // Decodes into rgb (3 bytes a pixel). Only trivially destructible objects live in this frame,
 // so the jump back from libjpeg skips no destructor.
@@ -37,7 +44,8 @@ bool decode(std::FILE* file, std::vector<unsigned char>& rgb, int& width, int& h
   JpegError err;
   info.err = jpeg_std_error(&err.manager);
   err.manager.error_exit = on_jpeg_error;
-  err.manager.output_message = ignore_jpeg_message;
+  err.manager.emit_message = on_jpeg_warning;
+  err.cut_short = false;
   if (setjmp(err.back)) {
     std::strncpy(message, err.message, JMSG_LENGTH_MAX);
     jpeg_destroy_decompress(&info);
@@ -63,6 +71,10 @@ bool decode(std::FILE* file, std::vector<unsigned char>& rgb, int& width, int& h
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
+  if (err.cut_short) {
+    std::strncpy(message, "the file ends before the picture does", JMSG_LENGTH_MAX);
+    return false;
+  }
   return true;
 }
 
