@@ -234,6 +234,41 @@ TEST_F(TableTest, ClickWhileCarryingDropsThePieceEvenOverTheSwatch) {
   gswatch_visible = 0;
 }
 
+TEST_F(TableTest, PreviewPictureIsCarriedLikeAPieceButAlwaysAfterTheCarriedPiece) {
+  load(1, 2);
+  ASSERT_TRUE(gpic_img);
+  gpic_visible = 1;
+  gpic_x = 10;
+  gpic_y = 10;
+  kit::MoveMouse(20, 25);
+  point(20, 25);
+  gleft_click = 1;
+  jigsaw();
+  EXPECT_EQ(gpic_carrying, 1);
+  EXPECT_EQ(gleft_click, 0);
+
+  // A piece picked up meanwhile is put down first, the picture with the next click.
+  point(gpiece[1].x, gpiece[1].y);
+  kit::MoveMouse(g_mx, g_my);
+  gleft_click = 1;
+  jigsaw();
+  ASSERT_EQ(gmov, 1);
+  point(300, 400);
+  kit::MoveMouse(300, 400);
+  carry_update();
+  EXPECT_EQ(gpic_x, 290);
+  EXPECT_EQ(gpic_y, 385);
+  EXPECT_EQ(gpiece[1].x, 300);
+  gleft_click = 1;
+  jigsaw();
+  EXPECT_EQ(gmov, 0);
+  EXPECT_EQ(gpic_carrying, 1);
+  gleft_click = 1;
+  jigsaw();
+  EXPECT_EQ(gpic_carrying, 0);
+  EXPECT_EQ(gpic_x, 290);
+}
+
 TEST_F(TableTest, SwatchReadsItsLastPixelButNotOnePast) {
   gswatch_px = kit::CreatePixmap(4, 3, 0xFF000000u);
   kit::WritePixel(gswatch_px, 3, 2, 0xFF102030u);
