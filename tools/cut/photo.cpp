@@ -51,15 +51,16 @@ kit::Pixmap load_photo(const std::string& path, std::string& error) {
 
 kit::Pixmap fit_to_table(const kit::Pixmap& photo) {
   double scale = std::min({1.0, double(kMaxPictureWidth) / photo->width, double(kMaxPictureHeight) / photo->height});
-  kit::Pixmap picture = photo;
+  kit::Pixmap picture;
   if (scale < 1.0) {
     int width = std::clamp(int(std::lround(photo->width * scale)), 1, kMaxPictureWidth);
     int height = std::clamp(int(std::lround(photo->height * scale)), 1, kMaxPictureHeight);
     picture = kit::ResizePixmap(photo, width, height);
   } else {
     picture = kit::CreatePixmap(photo->width, photo->height);
-    picture->pixels = photo->pixels;
+    if (picture) picture->pixels = photo->pixels;
   }
+  if (!picture) return nullptr;
   for (uint32_t& p : picture->pixels) p = flatten(p);
   return picture;
 }

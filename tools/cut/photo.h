@@ -26,7 +26,7 @@ kit::Pixmap load_jpeg(const std::string& path, std::string& error);
 
 // Scales the photograph down (smoothly, keeping its shape) until it fits the picture area; a
 // photograph that fits already keeps its size. Every pixel comes out opaque; a translucent pixel
-// is laid on black first.
+// is laid on black first. nullptr when memory runs out.
 kit::Pixmap fit_to_table(const kit::Pixmap& photo);
 
 // Pure black is transparent in the game, so the photograph's own black becomes (1, 1, 1).
