@@ -27,4 +27,6 @@ add_custom_command(
   COMMENT "Drawing the screen pictures"
   VERBATIM)
 add_custom_target(data_pictures DEPENDS ${KOVRUNE_PICTURE_FILES})
+# The font is made by data_fonts; building that first keeps its rule from running twice at once.
+add_dependencies(data_pictures data_fonts)
 add_dependencies(data data_pictures)
