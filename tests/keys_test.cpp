@@ -233,6 +233,17 @@ TEST_F(KeysTest, GroupKeyHidesJoinedInteriorPiecesOnly) {
   EXPECT_EQ(gpiece[5].visible, 1);
 }
 
+TEST_F(KeysTest, OrphanKeyLeavesBoxedAndBorderPiecesAlone) {
+  gpiece[5].box = 1;
+  press({'O'});
+  EXPECT_EQ(gorphan_vis, 0);
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(gpiece[k].visible, 1) << k;
+  gpiece[5].box = 0;
+  press({'O', 'O'});
+  EXPECT_EQ(gpiece[5].visible, 0);
+  EXPECT_EQ(gpiece[4].visible, 1);
+}
+
 TEST_F(KeysTest, DigitKeysShowAndHideABoxButNeverTheCarriedPiece) {
   gbox_vis[2] = 1;
   gpiece[5].box = 2;
