@@ -75,12 +75,15 @@ void open_display() {
 // Without its data folder the game has no pictures, fonts or puzzles: tell the player (on screen
 // in a system font when there is one) and end with a failure status.
 void data_folder_missing() {
-  std::string text = "Kovrune cannot find its data folder (" + beside_program();
+  std::string text = "The game cannot find its data folder (" + beside_program();
   if (!share_folder().empty()) text += " or " + share_folder();
   text += ")";
   std::fprintf(stderr, "Kovrune: %s\n", text.c_str());
   gfont2 = kit::LoadImageFont(kFallbackFont, 14, kit::SMOOTHFONT);
-  if (gfont2) error_exit(text);
+  if (gfont2) {
+    show_early_errors();
+    error_exit(text);
+  }
   end_program_status(1);
 }
 

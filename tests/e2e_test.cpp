@@ -205,22 +205,21 @@ TEST_F(GameWindowTest, MissingDataFolderIsToldAndTheGameEnds) {
   fs::copy_file(e2e::game_binary(), lonely);
   fs::permissions(lonely, fs::perms::owner_all);
   ASSERT_TRUE(session.start_game(lonely));
-  std::string window = session.find_window(kTitle, 20000);
-  if (!window.empty()) {
-    e2e::sleep_ms(300);
-    kit::Pixmap shot = session.screenshot("no_data.png");
-    ASSERT_TRUE(shot);
-    int white = 0;
-    for (int x = 0; x < 800; ++x)
-      for (int y = 290; y < 320; ++y) white += (kit::ReadPixel(shot, x, y) & 0xFFFFFF) == 0xFFFFFF;
-    EXPECT_GT(white, 20) << "the message is on the screen";
-    session.key("space");
-  }
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << "the display opens before the data folder is looked for";
+  e2e::sleep_ms(500);
+  if (session.game_stderr().find("cannot find its data folder") == std::string::npos && session.game_running())
+    GTEST_SKIP() << "the game found an installed data folder";
+  kit::Pixmap shot = session.screenshot("no_data.png");
+  ASSERT_TRUE(shot);
+  int white = 0;
+  for (int x = 0; x < 800; ++x)
+    for (int y = 290; y < 320; ++y) white += (kit::ReadPixel(shot, x, y) & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_GT(white, 20) << "the message is on the screen";
+  EXPECT_TRUE(session.game_running()) << "it waits for a key";
+  session.key("space");
   int status = -1;
   ASSERT_TRUE(session.wait_exit(10000, status));
-  EXPECT_NE(status, 0);
-  EXPECT_NE(status, 128 + 11) << "not a crash";
-  EXPECT_NE(session.game_stderr().find("cannot find its data folder"), std::string::npos) << session.game_stderr();
+  EXPECT_EQ(status, 1);
 }
 
 TEST_F(GameWindowTest, UnusableSaveFolderIsShownAndTheGameGoesOn) {
