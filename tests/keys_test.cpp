@@ -13,10 +13,10 @@
 #include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
+#include "model/dealing.h"
 #include "play/rotation.h"
-#include "support/puzzle_fixture.h"
 #include "shows/show.h"
+#include "support/play_fixture.h"
 
 namespace {
 
@@ -25,37 +25,13 @@ using namespace game;
 constexpr int kEsc = kit::KEY_ESCAPE;
 constexpr int kEquals = kit::KEY_EQUALS;
 
-class KeysTest : public testing::Test {
+// Keys pressed one by one through real passes of the main loop, over a 3 × 3 puzzle at home.
+class KeysTest : public fixture::TableTest {
  protected:
   void SetUp() override {
-    fixture::reset_board();
-    fixture::open_display();
-    preferences_reset_for_test();
-    set_end_for_test(false);
-    gstate = "jigsaw";
-    gstate1 = "";
-    gstart = 0;
-    gpop = "";
-    gmessage = "";
-    g777 = 0;
-    gcontrol = 0;
-    gtidy = tidy_type{};
-    gswatch_visible = 0;
-    gbox = 1;
-    fixture::PuzzleSpec spec;
-    spec.rows = 3;
-    spec.cols = 3;
-    lib_.add_puzzle("t", spec);
-    ASSERT_TRUE(load_fixed("t"));
+    fixture::TableTest::SetUp();
+    load(3, 3);
   }
-
-  void TearDown() override { set_end_for_test(true); }
-
-  static void press(const std::vector<int>& keys) {
-    for (int key : keys) key_commands(key);
-  }
-
-  fixture::Library lib_;
 };
 
 TEST_F(KeysTest, PopUpKeysOpenCloseAndReplaceEachOther) {
@@ -75,6 +51,29 @@ TEST_F(KeysTest, PopUpKeysOpenCloseAndReplaceEachOther) {
     EXPECT_EQ(gpop, c.pop) << "after " << c.keys.size() << " keys ending in " << c.keys.back();
   }
   EXPECT_FALSE(end_requested());
+}
+
+TEST_F(KeysTest, YesConfirmsThePopUpOnShowButNeverQuits) {
+  lib_.add_puzzle("a");
+  lib_.add_puzzle("b");
+  lib_.add_saved("a");
+  gpiece[2].gp = 4;
+  gp_curr = 4;
+  press({'R', 'Y'});
+  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gname, "t");
+  EXPECT_EQ(gpiece[2].gp, 0) << "the puzzle was dealt again";
+  EXPECT_EQ(gp_curr, 0);
+  press({'D', 'Y'});
+  EXPECT_EQ(gname, "b") << "the first puzzle without a saved jigsaw";
+  press({'Q', 'Y'});
+  EXPECT_NE(gname, "b") << "another puzzle";
+  EXPECT_EQ(gstate, "jigsaw");
+  press({kEsc, 'Y'});
+  EXPECT_EQ(gpop, "");
+  EXPECT_FALSE(end_requested());
+  press({'Y'});
+  EXPECT_EQ(gpop, "");
 }
 
 TEST_F(KeysTest, OpeningAPopUpPutsTheCarriedPieceDownWhereItIs) {
@@ -127,6 +126,7 @@ TEST_F(KeysTest, EscapeOutcomeInEveryState) {
     gstart = c.start;
     gpop = c.pop;
     gauto_helpk = 1;
+    ganim_state = 1;
     press({kEsc});
     const std::string label = c.state + " over '" + c.state1 + "' with '" + c.pop + "'";
     EXPECT_EQ(end_requested(), c.ends) << label;
@@ -166,7 +166,6 @@ TEST_F(KeysTest, SevenThreeTimesInARowReplaysTheShow) {
   EXPECT_EQ(g777, 1);
   press({'7', '7'});
   EXPECT_EQ(gstate, "anim");
-  EXPECT_EQ(ganim_state, 1);
   EXPECT_EQ(gfinale, 1);
   EXPECT_EQ(g777, 0);
 }
@@ -273,12 +272,16 @@ TEST_F(KeysTest, MovePutsPieceOneAndItsGroupHomeUpright) {
 TEST_F(KeysTest, SmallKeys) {
   press({'U'});
   EXPECT_EQ(gstate, "unrotate");
-  EXPECT_EQ(gunrotate_state, 1);
+  EXPECT_EQ(gunrotate_state, 2) << "the show's first pass has run";
   gstate = "jigsaw";
   press({'X'});
   EXPECT_EQ(gmessage, kit::AppTitle + " from https://kovrune.example.org");
-  press({kit::KEY_RCONTROL});
+  kit::PostKey(kit::KEY_RCONTROL, true);
+  passes(1);
   EXPECT_EQ(gcontrol, 1);
+  kit::PostKey(kit::KEY_RCONTROL, false);
+  passes(1);
+  EXPECT_EQ(gcontrol, 0) << "held only while down";
   press({kit::KEY_F2});
   EXPECT_EQ(gmessage.rfind("width:800 height:600", 0), 0u) << gmessage;
   const int visible = gpic_visible;
@@ -287,34 +290,38 @@ TEST_F(KeysTest, SmallKeys) {
 }
 
 TEST_F(KeysTest, JustPushesTheBorderToTheSidesOfAFiveByFiveDeal) {
-  fixture::PuzzleSpec spec;
-  spec.rows = 5;
-  spec.cols = 5;
-  lib_.add_puzzle("five", spec);
-  ASSERT_TRUE(load_fixed("five"));
+  load(5, 5);
+  kit::SeedRnd(55);
+  shuffle();
+  int dealt_x[26], dealt_y[26];
   for (int k = 1; k <= 25; ++k) {
-    gpiece[k].x = 400 + k;
-    gpiece[k].y = 300 + k;
+    dealt_x[k] = gpiece[k].x;
+    dealt_y[k] = gpiece[k].y;
   }
   press({'J'});
   const int bands[] = {58, 87, 116, 145};
   const auto in_band = [&](int v) { return std::find(std::begin(bands), std::end(bands), v) != std::end(bands); };
+  int moved = 0;
   for (int r = 1; r <= 5; ++r) {
     for (int c = 1; c <= 5; ++c) {
-      const piece_type& p = gpiece[num(r, c)];
       const int k = num(r, c);
+      const piece_type& p = gpiece[k];
       const bool top = r == 1, bottom = r == 5, left = c == 1, right = c == 5;
+      moved += p.x != dealt_x[k] || p.y != dealt_y[k];
       // A side's band sets one coordinate; the other stays as dealt.
-      const int want_x = left ? p.x : right ? p.x : 400 + k;
-      const int want_y = top ? p.y : bottom ? p.y : 300 + k;
-      EXPECT_EQ(p.x, want_x) << k;
-      EXPECT_EQ(p.y, want_y) << k;
-      EXPECT_TRUE(!top || in_band(p.y)) << k;
-      EXPECT_TRUE(!bottom || in_band(600 - p.y)) << k;
-      EXPECT_TRUE(!left || in_band(p.x)) << k;
-      EXPECT_TRUE(!right || in_band(800 - p.x)) << k;
+      if (!left && !right) {
+        EXPECT_EQ(p.x, dealt_x[k]) << k;
+      }
+      if (!top && !bottom) {
+        EXPECT_EQ(p.y, dealt_y[k]) << k;
+      }
+      EXPECT_TRUE(!top || in_band(p.y)) << k << " y " << p.y;
+      EXPECT_TRUE(!bottom || in_band(600 - p.y)) << k << " y " << p.y;
+      EXPECT_TRUE(!left || in_band(p.x)) << k << " x " << p.x;
+      EXPECT_TRUE(!right || in_band(800 - p.x)) << k << " x " << p.x;
     }
   }
+  EXPECT_EQ(moved, 16) << "every border piece went to a side";
 }
 
 TEST_F(KeysTest, JustDoesNothingOncePiecesOneAndTwoFit) {

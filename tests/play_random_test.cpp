@@ -8,23 +8,23 @@
 
 #include "app/main_loop.h"
 #include "app/preferences.h"
-#include "app/resources.h"
-#include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
-#include "model/puzzle_loader.h"
-#include "support/puzzle_fixture.h"
+#include "support/play_fixture.h"
 
 namespace {
 
 using namespace game;
 
-// Every key the table answers now, except J (it moves group members one by one) and the keys
-// that end the game (Esc) or switch between window and full screen.
-const std::vector<int> kKeys = {'1', '2', '3', '4', '5', '7', 'A', 'C', 'D', 'E', 'F', 'G', 'M', 'N',
-                                'O', 'P', 'Q', 'R', 'T', 'U', 'V', 'X', 'Y', 'Z', kit::KEY_EQUALS,
-                                kit::KEY_F2};
+// Every key of the table and of every state but J, which moves group members one by one, and a
+// few keys that have no command. Esc is left out while the quit pop-up is on show, since it would
+// end the game.
+const std::vector<int> kKeys = {
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'K', 'L',
+    'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', kit::KEY_EQUALS,
+    kit::KEY_ESCAPE, kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, kit::KEY_F1,
+    kit::KEY_F2, kit::KEY_LCONTROL};
 
 // Pieces with a transparent border and a transparent notch, so that the pixel test matters.
 kit::Pixmap notched_piece(int k) {
@@ -66,15 +66,11 @@ std::string board_fault() {
   return "";
 }
 
-class RandomPlayTest : public testing::Test {
+class RandomPlayTest : public fixture::TableTest {
  protected:
   void SetUp() override {
-    fixture::reset_board();
-    fixture::open_display();
-    preferences_reset_for_test();
-    set_end_for_test(false);
+    fixture::TableTest::SetUp();
     gsound = 0;
-    gwhite = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
     fixture::PuzzleSpec spec;
     spec.rows = 4;
     spec.cols = 5;
@@ -82,34 +78,16 @@ class RandomPlayTest : public testing::Test {
     spec.piece_h = 44;
     spec.margin = 4;
     spec.picture = notched_piece;
-    lib_.add_puzzle("0000sorla", spec);
-    gname = "0000sorla";
-    ASSERT_TRUE(load_fixed("0000sorla"));
+    load(spec);
     kit::SeedRnd(20261212);
     reset();
     shuffle();
-    gstate = "jigsaw";
-    gstart = 0;
-    gmouse_visible = 1;
-    kit::FlushEvents();
   }
 
-  void TearDown() override {
-    kit::FlushEvents();
-    set_end_for_test(true);
-  }
-
-  // One event, then the pass that handles it and the pass that acts on what it left pending.
-  static void run(int passes = 2) {
-    for (int i = 0; i < passes; ++i) main_pass();
-  }
-
+  // A click anywhere but on the quit pop-up's yes button, which would end the game.
   static void click(int x, int y, int button) {
-    kit::PostMouseMove(x, y);
-    run(1);
-    kit::PostMouseButton(button, true);
-    kit::PostMouseButton(button, false);
-    run(3);
+    if (gpop == "X") x = y = 5;
+    click_at(x, y, button);
   }
 
   // Turns the carried piece like one of its neighbours and finds where it would have to go to
@@ -137,12 +115,10 @@ class RandomPlayTest : public testing::Test {
     x = px;
     y = py;
   }
-
-  fixture::Library lib_;
 };
 
 TEST_F(RandomPlayTest, BoardStaysWholeThroughALongRandomGame) {
-  int joins_seen = 0;
+  int joins_seen = 0, checked = 0;
   for (int step = 0; step < 1500; ++step) {
     const int what = kit::Rand(1, 20);
     const int w = kit::GraphicsWidth(), h = kit::GraphicsHeight();
@@ -164,21 +140,20 @@ TEST_F(RandomPlayTest, BoardStaysWholeThroughALongRandomGame) {
       click(x, y, 2);
     } else if (what == 12) {
       kit::PostKey(kit::KEY_LCONTROL, true);
-      run(1);
+      passes(1);
       click(x, y, 1);
       kit::PostKey(kit::KEY_LCONTROL, false);
-      run(1);
+      passes(1);
     } else if (what <= 14) {
       kit::PostTick();
-      run(1);
+      passes(1);
     } else {
       const int key = kKeys[kit::Rand(0, int(kKeys.size()) - 1)];
-      kit::PostKey(key, true);
-      kit::PostKey(key, false);
-      run(2);
+      if (key != kit::KEY_ESCAPE || gpop != "X") press({key});
     }
     ASSERT_FALSE(end_requested()) << "step " << step;
     if (gstate == "jigsaw" || gstate == "unrotate") {
+      ++checked;
       const std::string fault = board_fault();
       ASSERT_EQ(fault, "") << "step " << step << " in " << gstate;
     }
@@ -187,6 +162,7 @@ TEST_F(RandomPlayTest, BoardStaysWholeThroughALongRandomGame) {
   for (int i = 0; i < 5 && gstate != "jigsaw"; ++i) click(5, 5, 1);
   EXPECT_EQ(board_fault(), "");
   EXPECT_GT(joins_seen, 10) << "the run should have joined pieces";
+  EXPECT_GT(checked, 750) << "the run should have been on the table most of the time";
 }
 
 }  // namespace

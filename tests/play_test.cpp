@@ -1,4 +1,5 @@
-// Picking, carrying, stacking and joining pieces on the table, and completion.
+// Picking, carrying, stacking and joining pieces on the table, and completion; the player's side
+// of it event by event through real passes of the main loop.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,17 +7,13 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/preferences.h"
 #include "app/resources.h"
-#include "app/startup.h"
 #include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
 #include "play/joining.h"
 #include "play/picking.h"
-#include "play/rotation.h"
-#include "support/puzzle_fixture.h"
+#include "support/play_fixture.h"
 
 namespace {
 
@@ -33,60 +30,15 @@ kit::Pixmap picture_without(std::function<bool(int x, int y)> transparent) {
   return p;
 }
 
-// A board of square 40-pixel pieces, homes 40 pixels apart from (100, 100), every piece at home,
-// loose and upright; the probe is a one-pixel white picture.
-class TableTest : public testing::Test {
+class TableTest : public fixture::TableTest {
  protected:
-  void SetUp() override {
-    fixture::reset_board();
-    fixture::open_display();
-    preferences_reset_for_test();
-    gdata = KOVRUNE_TEST_DATA;
-    if (gdata.back() != '/') gdata += '/';
-    gwhite = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
-    gstate = "jigsaw";
-    gpop = "";
-    gtidy = tidy_type{};
-    kit::TakePlayedSounds();
+  // Carries piece k from where it lies and puts it down with its centre at (x, y).
+  static void carry(int k, int x, int y) {
+    click_at(gpiece[k].x, gpiece[k].y);
+    ASSERT_EQ(gmov, k);
+    click_at(x, y);
+    ASSERT_EQ(gmov, 0);
   }
-
-  void load(int rows, int cols, std::function<kit::Pixmap(int)> picture = {}) {
-    fixture::PuzzleSpec spec;
-    spec.rows = rows;
-    spec.cols = cols;
-    spec.piece_w = 40;
-    spec.piece_h = 40;
-    spec.picture = picture;
-    lib_.add_puzzle("t", spec);
-    ASSERT_TRUE(load_fixed("t"));
-    for (int k = 1; k <= gtot; ++k) place(k, gpiece[k].x0, gpiece[k].y0);
-  }
-
-  static void place(int k, int x, int y, int a = 0) {
-    gpiece[k].x = x;
-    gpiece[k].y = y;
-    gpiece[k].a = a;
-  }
-
-  // Puts the pieces into group g laid out around the first of them.
-  static void group(const std::vector<int>& members, int g) {
-    for (int k : members) gpiece[k].gp = g;
-    if (gp_curr < g) gp_curr = g;
-    align(members.front());
-  }
-
-  static void point(int x, int y) {
-    g_mx = x;
-    g_my = y;
-  }
-
-  static int clicks() {
-    int n = 0;
-    for (const std::string& s : kit::TakePlayedSounds()) n += s == "click.wav";
-    return n;
-  }
-
-  fixture::Library lib_;
 };
 
 // ---------------------------------------------------------------- finding and picking
@@ -95,18 +47,18 @@ TEST_F(TableTest, ClickOnOverlapPicksThePieceDrawnOnTop) {
   load(1, 2);
   place(1, 300, 300);
   place(2, 310, 300);
-  point(305, 300);
-  EXPECT_EQ(which(), 2);
-
-  gleft_click = 1;
-  jigsaw_left_click();
+  click_at(305, 300);
   EXPECT_EQ(gmov, 2);
-  EXPECT_EQ(gleft_click, 0);
+  EXPECT_EQ(gz[gtot], 2);
   EXPECT_EQ(gmdx, -5);
   EXPECT_EQ(gmdy, 0);
+  click_at(305, 300);  // down again where it was: too far from piece 1 to join
+  ASSERT_EQ(gmov, 0);
+  EXPECT_EQ(gpiece[2].gp, 0);
 
   move_one_to_top(1);
-  EXPECT_EQ(which(), 1);
+  click_at(305, 300);
+  EXPECT_EQ(gmov, 1) << "raised above piece 2, piece 1 is the one picked";
 }
 
 TEST_F(TableTest, TransparentCornerLetsTheClickThroughToWhatLiesBeneath) {
@@ -118,9 +70,18 @@ TEST_F(TableTest, TransparentCornerLetsTheClickThroughToWhatLiesBeneath) {
   point(285, 285);  // the top piece's transparent quarter
   EXPECT_EQ(which(), 1);
   gpiece[1].visible = 0;
-  EXPECT_EQ(which(), 0);
-  point(315, 315);
-  EXPECT_EQ(which(), 2);
+  EXPECT_EQ(which(), 0) << "a hidden piece is never found";
+  gpiece[1].visible = 1;
+
+  click_at(285, 285);
+  EXPECT_EQ(gmov, 1);
+  click_at(285, 285);
+  ASSERT_EQ(gmov, 0);
+  gpiece[1].visible = 0;
+  click_at(285, 285);
+  EXPECT_EQ(gmov, 0) << "nothing under the pointer but a transparent corner";
+  click_at(315, 315);
+  EXPECT_EQ(gmov, 2);
 }
 
 TEST_F(TableTest, TurnedPieceIsHitWhereItsTurnedShapeLies) {
@@ -139,15 +100,19 @@ TEST_F(TableTest, TurnedPieceIsHitWhereItsTurnedShapeLies) {
     EXPECT_EQ(mouse_on_piece(1), c.hit) << "turn " << c.a << " at " << c.dx << ", " << c.dy;
   }
   EXPECT_EQ(kit::GetRotation(), 0.0f);
+
+  place(1, 300, 300, 1);  // the opaque half now lies above the centre
+  click_at(310, 310);
+  EXPECT_EQ(gmov, 0);
+  click_at(310, 290);
+  EXPECT_EQ(gmov, 1);
 }
 
 TEST_F(TableTest, PickingAMemberRaisesItsGroupInOrderOfNumber) {
   load(3, 4);
   group({3, 7, 12}, 5);
-  point(gpiece[7].x, gpiece[7].y);
   gtidy.k = 4;
-  gleft_click = 1;
-  jigsaw_left_click();
+  click_at(gpiece[7].x, gpiece[7].y);
   EXPECT_EQ(gmov, 7);
   EXPECT_EQ(gtidy.k, 0);
   const std::vector<int> order(gz + 1, gz + 13);
@@ -162,24 +127,23 @@ TEST_F(TableTest, AssembledUprightPuzzleCannotBePickedApart) {
   jigsaw_left_click();
   EXPECT_EQ(gmov, 0);
   EXPECT_EQ(gleft_click, 1) << "the click stays for the main loop";
+  gleft_click = 0;
+  click_at(gpiece[4].x, gpiece[4].y);
+  EXPECT_EQ(gmov, 0);
 
-  gpiece[1].a = 1;  // turned, the same picture is not finished
-  align(1);
-  point(gpiece[4].x, gpiece[4].y);
-  jigsaw_left_click();
+  click_at(gpiece[4].x, gpiece[4].y, 2);  // turned, the same picture is not finished
+  ASSERT_EQ(gpiece[1].a, 1);
+  click_at(gpiece[4].x, gpiece[4].y);
   EXPECT_EQ(gmov, 4);
 }
 
 TEST_F(TableTest, CarriedGroupFollowsThePointerRigidlyAndSwingsAboutTheHeldPiece) {
   load(2, 2);
   group({1, 2, 4}, 3);
-  point(gpiece[2].x + 5, gpiece[2].y - 3);
-  gleft_click = 1;
-  jigsaw_left_click();
+  click_at(gpiece[2].x + 5, gpiece[2].y - 3);
   ASSERT_EQ(gmov, 2);
 
-  point(400, 400);
-  carry_update();
+  move_to(400, 400);
   EXPECT_EQ(gpiece[2].x, 395);
   EXPECT_EQ(gpiece[2].y, 403);
   EXPECT_EQ(gpiece[1].x, 355);
@@ -187,8 +151,7 @@ TEST_F(TableTest, CarriedGroupFollowsThePointerRigidlyAndSwingsAboutTheHeldPiece
 
   // Another piece under the pointer does not matter: the carried one turns.
   place(3, 400, 400);
-  gright_click = 1;
-  turn_on_right_click();
+  press_button(2);
   EXPECT_EQ(gright_click, 0);
   EXPECT_EQ(gpiece[3].a, 0);
   EXPECT_EQ(gpiece[2].a, 1);
@@ -198,12 +161,12 @@ TEST_F(TableTest, CarriedGroupFollowsThePointerRigidlyAndSwingsAboutTheHeldPiece
   EXPECT_EQ(gpiece[4].x, 355);  // its southern neighbour to its left
   EXPECT_EQ(gpiece[4].y, 403);
 
-  point(200, 250);
-  carry_update();
+  move_to(200, 250);
   EXPECT_EQ(gpiece[2].x, 195);
   EXPECT_EQ(gpiece[1].x, 195);
   EXPECT_EQ(gpiece[1].y, 213);
   EXPECT_EQ(gpiece[4].a, 1);
+  EXPECT_EQ(gpiece[4].x, 155);
 }
 
 TEST_F(TableTest, CarriedPieceIsDrawnAndShownEvenAfterBeingHidden) {
@@ -240,33 +203,23 @@ TEST_F(TableTest, PreviewPictureIsCarriedLikeAPieceButAlwaysAfterTheCarriedPiece
   gpic_visible = 1;
   gpic_x = 10;
   gpic_y = 10;
-  kit::MoveMouse(20, 25);
-  point(20, 25);
-  gleft_click = 1;
-  jigsaw();
+  click_at(20, 25);
   EXPECT_EQ(gpic_carrying, 1);
-  EXPECT_EQ(gleft_click, 0);
-
-  // A piece picked up meanwhile is put down first, the picture with the next click.
-  point(gpiece[1].x, gpiece[1].y);
-  kit::MoveMouse(g_mx, g_my);
-  gleft_click = 1;
-  jigsaw();
-  ASSERT_EQ(gmov, 1);
-  point(300, 400);
-  kit::MoveMouse(300, 400);
-  carry_update();
+  move_to(300, 400);
   EXPECT_EQ(gpic_x, 290);
   EXPECT_EQ(gpic_y, 385);
-  EXPECT_EQ(gpiece[1].x, 300);
+
+  // With a piece carried as well, the first click puts the piece down, the next the picture.
+  place(1, 300, 400);
+  gmov = 1;
   gleft_click = 1;
   jigsaw();
   EXPECT_EQ(gmov, 0);
   EXPECT_EQ(gpic_carrying, 1);
-  gleft_click = 1;
-  jigsaw();
+  click_at(300, 400);
   EXPECT_EQ(gpic_carrying, 0);
-  EXPECT_EQ(gpic_x, 290);
+  move_to(500, 500);
+  EXPECT_EQ(gpic_x, 290) << "put down, the picture stays";
 }
 
 TEST_F(TableTest, SwatchReadsItsLastPixelButNotOnePast) {
@@ -290,44 +243,12 @@ TEST_F(TableTest, SwatchReadsItsLastPixelButNotOnePast) {
   gswatch_visible = 0;
 }
 
-// ---------------------------------------------------------------- through the main loop
-
-// Events as the player makes them, each followed by real passes of the main loop.
-class LoopTest : public TableTest {
- protected:
-  void SetUp() override {
-    TableTest::SetUp();
-    set_end_for_test(false);
-    gstart = 0;
-    gmouse_visible = 1;
-    gcontrol = 0;
-    kit::FlushEvents();
-  }
-  void TearDown() override {
-    kit::FlushEvents();
-    set_end_for_test(true);
-  }
-  static void passes(int n) {
-    for (int i = 0; i < n; ++i) main_pass();
-  }
-  static void move_to(int x, int y) {
-    kit::PostMouseMove(x, y);
-    passes(2);
-  }
-  static void press_button(int button) {
-    kit::PostMouseButton(button, true);
-    kit::PostMouseButton(button, false);
-    passes(3);
-  }
-};
-
-TEST_F(LoopTest, PickedPieceFollowsThePointerJoinsOnDropAndThenMovesWithItsPartner) {
+TEST_F(TableTest, PickedPieceFollowsThePointerJoinsOnDropAndThenMovesWithItsPartner) {
   load(1, 3);
   place(1, 300, 300);
   place(2, 500, 300);
   place(3, 600, 500);
-  move_to(505, 305);
-  press_button(1);
+  click_at(505, 305);
   ASSERT_EQ(gmov, 2);
   move_to(346, 308);
   EXPECT_EQ(gpiece[2].x, 341);
@@ -338,8 +259,7 @@ TEST_F(LoopTest, PickedPieceFollowsThePointerJoinsOnDropAndThenMovesWithItsPartn
   EXPECT_EQ(gpiece[1].gp, gpiece[2].gp);
   EXPECT_EQ(gpiece[1].x, 301) << "the partner was pulled into line";
 
-  move_to(301, 303);
-  press_button(1);
+  click_at(301, 303);
   ASSERT_EQ(gmov, 1);
   move_to(201, 203);
   EXPECT_EQ(gpiece[1].x, 201);
@@ -347,7 +267,7 @@ TEST_F(LoopTest, PickedPieceFollowsThePointerJoinsOnDropAndThenMovesWithItsPartn
   EXPECT_EQ(gpiece[2].y, 203);
 }
 
-TEST_F(LoopTest, ControlWithALeftClickTurnsLikeARightClick) {
+TEST_F(TableTest, ControlWithALeftClickTurnsLikeARightClick) {
   load(1, 2);
   place(1, 300, 300);
   move_to(300, 300);
@@ -364,7 +284,7 @@ TEST_F(LoopTest, ControlWithALeftClickTurnsLikeARightClick) {
   EXPECT_EQ(gmov, 1) << "without Control a left click picks up";
 }
 
-TEST_F(LoopTest, ClickWhileAPopUpIsOnShowOnlyClosesIt) {
+TEST_F(TableTest, ClickWhileAPopUpIsOnShowOnlyClosesIt) {
   load(1, 2);
   place(1, 300, 300);
   move_to(300, 300);
@@ -390,22 +310,20 @@ TEST_F(TableTest, DropJoinsANeighbourLessThanTenPixelsOut) {
     fixture::reset_board();
     load(1, 2);
     place(1, 300, 300, c.a);
+    place(2, 600, 500, c.a);
+    clicks();
     int ex = 40, ey = 0;  // piece 2's home offset from piece 1, turned like the pieces
     turn_offset(c.a, ex, ey);
-    place(2, 300 + ex + c.dx, 300 + ey + c.dy, c.a);
-    gmov = 2;
-    process();
+    carry(2, 300 + ex + c.dx, 300 + ey + c.dy);
     const std::string label = "turn " + std::to_string(c.a) + " off by " + std::to_string(c.dx) +
                               ", " + std::to_string(c.dy);
     EXPECT_EQ(gpiece[2].gp != 0, c.joins == 1) << label;
     EXPECT_EQ(gpiece[1].gp, gpiece[2].gp) << label;
     EXPECT_EQ(clicks(), c.joins) << label;
     EXPECT_EQ(gpiece[2].x, 300 + ex + c.dx) << "the held piece stays put; " << label;
-    if (c.joins) {
-      EXPECT_EQ(gpiece[1].x, 300 + c.dx) << "the partner jumps into line; " << label;
-      EXPECT_EQ(gpiece[1].y, 300 + c.dy) << label;
-      EXPECT_EQ(gp_curr, 1) << label;
-    }
+    EXPECT_EQ(gpiece[1].x, 300 + (c.joins ? c.dx : 0)) << "the partner jumps into line; " << label;
+    EXPECT_EQ(gpiece[1].y, 300 + (c.joins ? c.dy : 0)) << label;
+    EXPECT_EQ(gp_curr, c.joins) << label;
   }
 }
 
@@ -418,9 +336,9 @@ TEST_F(TableTest, TurnedOrHiddenNeighbourNeverJoins) {
     load(1, 2);
     place(1, 300, 300, c.a1);
     gpiece[1].visible = c.visible1;
-    place(2, 340, 300, 0);
-    gmov = 2;
-    process();
+    place(2, 600, 500, 0);
+    clicks();
+    carry(2, 340, 300);
     EXPECT_EQ(gpiece[1].gp, 0) << c.a1 << " " << c.visible1;
     EXPECT_EQ(gpiece[2].gp, 0);
     EXPECT_EQ(gp_curr, 0);
@@ -432,18 +350,18 @@ TEST_F(TableTest, LoosePieceBetweenTwoGroupsMergesAllUnderAFreshNumber) {
   load(2, 3);
   group({1, 4}, 4);
   group({3, 6}, 7);
-  gpiece[5].gp = 0;
   place(1, 200, 200);
   align(1);
   place(3, 283, 197);
   align(3);
-  place(2, 241, 202);  // between them, a little off both
-  gmov = 2;
-  process();
+  place(2, 600, 500);
+  clicks();
+  carry(2, 241, 202);  // between them, a little off both
   for (int k : {1, 2, 3, 4, 6}) EXPECT_EQ(gpiece[k].gp, 8) << k;
   EXPECT_EQ(gpiece[5].gp, 0);
   EXPECT_EQ(gp_curr, 8) << "two joins in one drop use one fresh number";
   EXPECT_EQ(clicks(), 2);
+  EXPECT_EQ(gpiece[2].x, 241);
   EXPECT_EQ(gpiece[3].x, 281);
   EXPECT_EQ(gpiece[6].y, 242);
   EXPECT_EQ(gpiece[1].x, 201);
@@ -456,12 +374,29 @@ TEST_F(TableTest, GroupWithNoFittingOutsideNeighbourKeepsItsNumber) {
   align(1);
   place(3, 100, 100);
   place(4, 100, 140);
+  clicks();
   gmov = 2;
   process();
   EXPECT_EQ(gpiece[1].gp, 3);
   EXPECT_EQ(gpiece[2].gp, 3);
   EXPECT_EQ(gp_curr, 3);
   EXPECT_EQ(clicks(), 0);
+}
+
+TEST_F(TableTest, DroppedGroupJoinsThroughAnyMemberAndTakesAFreshNumber) {
+  load(2, 2);
+  group({1, 2}, 3);
+  group({3, 4}, 5);
+  place(3, 100, 300);
+  align(3);
+  place(1, 104, 263);  // piece 1's southern neighbour, piece 3, lies 4 and 3 pixels off
+  align(1);
+  gmov = 2;
+  process();
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(gpiece[k].gp, 6) << k;
+  EXPECT_EQ(gp_curr, 6);
+  EXPECT_EQ(gpiece[3].x, 104);
+  EXPECT_EQ(gpiece[4].y, 303);
 }
 
 TEST_F(TableTest, JoiningABorderPieceMakesTheWholeGroupBorder) {
@@ -495,6 +430,17 @@ TEST_F(TableTest, CompleteOnlyWhenEveryPieceIsInOneUprightGroup) {
   solve();
   EXPECT_EQ(complete(), 1);
   EXPECT_GE(gp_curr, 1) << "the group number in use is never fresh";
+}
+
+TEST_F(TableTest, LastJoinStartsTheCompletionShowOnTheNextPass) {
+  load(1, 2);
+  gfinale = 0;
+  place(2, 600, 500);
+  carry(2, 143, 98);
+  EXPECT_EQ(gstate, "anim");
+  EXPECT_EQ(gfinale, 1);
+  EXPECT_EQ(gpiece[1].gp, 0) << "the pieces are dealt out again for the show";
+  EXPECT_EQ(gpiece[2].gp, 0);
 }
 
 }  // namespace

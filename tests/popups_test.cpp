@@ -89,25 +89,53 @@ TEST_F(PopupTest, YesOnFetchOnlyClosesIt) {
   EXPECT_FALSE(end_requested());
 }
 
-TEST_F(PopupTest, YesOnRestartDealsThePuzzleAgain) {
+TEST_F(PopupTest, RestartYesAreaIncludesItsCornersAndDealsThePuzzleAgain) {
   fixture::Library lib;
   lib.add_puzzle("t", {});
   gname = "t";
   ASSERT_TRUE(load_fixed("t"));
-  gpiece[2].gp = 4;
-  gp_curr = 4;
-  gfinale = 1;
+  struct Case {
+    int x, y;
+    bool deals;
+  };
+  const Case cases[] = {
+      {154, 68, true},  {239, 99, true},  {154, 99, true},  {153, 68, false},
+      {240, 99, false}, {154, 67, false}, {239, 100, false}, {10, 10, false},
+  };
+  for (const Case& c : cases) {
+    gpiece[2].gp = 4;
+    gp_curr = 4;
+    gfinale = 1;
+    gpop = "R";
+    click_at(250 + c.x, 240 + c.y);
+    EXPECT_EQ(gpop, "") << c.x << ", " << c.y;
+    EXPECT_EQ(gpiece[2].gp == 0, c.deals) << c.x << ", " << c.y;
+    EXPECT_EQ(gp_curr == 0, c.deals) << c.x << ", " << c.y;
+    EXPECT_EQ(gfinale == 0, c.deals) << c.x << ", " << c.y;
+  }
+}
 
-  gpop = "R";
-  click_at(250 + 10, 240 + 10);  // outside the yes area: only closes
-  EXPECT_EQ(gpiece[2].gp, 4);
-
-  gpop = "R";
-  click_at(250 + 239, 240 + 99);
-  EXPECT_EQ(gpop, "");
-  EXPECT_EQ(gpiece[2].gp, 0);
-  EXPECT_EQ(gp_curr, 0);
-  EXPECT_EQ(gfinale, 0);
+TEST_F(PopupTest, YesOnTheDealPopUpsDealsAnotherPuzzle) {
+  fixture::Library lib;
+  for (const char* name : {"a", "b", "t"}) lib.add_puzzle(name, {});
+  lib.add_saved("a");
+  struct Case {
+    std::string pop, dealt;
+  };
+  // D deals the first puzzle without a saved jigsaw, Q any other puzzle.
+  for (const Case& c : {Case{"D", "b"}, Case{"Q", ""}}) {
+    gname = "t";
+    ASSERT_TRUE(load_fixed("t"));
+    gpop = c.pop;
+    click_at(250 + 200, 240 + 80);
+    EXPECT_EQ(gpop, "");
+    if (c.dealt.empty()) {
+      EXPECT_NE(gname, "t") << c.pop;
+    } else {
+      EXPECT_EQ(gname, c.dealt) << c.pop;
+    }
+    EXPECT_EQ(gstate, "jigsaw");
+  }
 }
 
 TEST_F(PopupTest, CentreDrawPutsThePictureMidScreenOverAHalfBlackShadow) {

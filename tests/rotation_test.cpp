@@ -4,83 +4,39 @@
 #include <string>
 #include <vector>
 
-#include "app/preferences.h"
-#include "app/resources.h"
+#include "app/main_loop.h"
 #include "boxes/boxes.h"
+#include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
 #include "play/rotation.h"
-#include "support/puzzle_fixture.h"
+#include "support/play_fixture.h"
 
 namespace {
 
 using namespace game;
 
-// A board of square 40-pixel pieces, homes 40 pixels apart from (100, 100), every piece at home,
-// loose and upright.
-class TurnTest : public testing::Test {
- protected:
-  void SetUp() override {
-    fixture::reset_board();
-    fixture::open_display();
-    preferences_reset_for_test();
-    gwhite = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
-  }
-
-  void load(int rows, int cols) {
-    fixture::PuzzleSpec spec;
-    spec.rows = rows;
-    spec.cols = cols;
-    spec.piece_w = 40;
-    spec.piece_h = 40;
-    lib_.add_puzzle("t", spec);
-    ASSERT_TRUE(load_fixed("t"));
-    for (int k = 1; k <= gtot; ++k) place(k, gpiece[k].x0, gpiece[k].y0);
-  }
-
-  static void place(int k, int x, int y, int a = 0) {
-    gpiece[k].x = x;
-    gpiece[k].y = y;
-    gpiece[k].a = a;
-  }
-
-  static void group(const std::vector<int>& members, int g) {
-    for (int k : members) gpiece[k].gp = g;
-    if (gp_curr < g) gp_curr = g;
-    align(members.front());
-  }
-
-  static void right_click_at(int x, int y) {
-    g_mx = x;
-    g_my = y;
-    gright_click = 1;
-    turn_on_right_click();
-  }
-
-  fixture::Library lib_;
-};
+class TurnTest : public fixture::TableTest {};
 
 TEST_F(TurnTest, FourRightClicksBringAPieceBackToItsFirstTurn) {
   load(1, 2);
   place(1, 300, 300, 2);
   const int seen[] = {3, 0, 1, 2};
   for (int expected : seen) {
-    right_click_at(300, 300);
+    click_at(300, 300, 2);
     EXPECT_EQ(gright_click, 0);
     EXPECT_EQ(gpiece[1].a, expected);
   }
   EXPECT_EQ(gpiece[1].x, 300);
+  EXPECT_EQ(gmov, 0) << "a right click picks nothing up";
 }
 
 TEST_F(TurnTest, RightClickOnEmptyTableIsUsedUpAndTurnsNothing) {
   load(1, 2);
   place(1, 300, 300);
-  right_click_at(500, 500);
+  click_at(500, 500, 2);
   EXPECT_EQ(gright_click, 0);
-  g_mx = 300;
-  g_my = 300;
-  turn_on_right_click();
+  move_to(300, 300);
   EXPECT_EQ(gpiece[1].a, 0);
 }
 
@@ -89,7 +45,7 @@ TEST_F(TurnTest, TwoByTwoBlockTurnsAboutThePieceClicked) {
   group({1, 2, 3, 4}, 1);
   place(1, 300, 300);
   align(1);
-  right_click_at(300, 300);
+  click_at(300, 300, 2);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(gpiece[k].a, 1) << k;
   EXPECT_EQ(gpiece[1].x, 300);
   EXPECT_EQ(gpiece[1].y, 300);
@@ -151,46 +107,79 @@ TEST_F(TurnTest, PivotOffTheTableIsBroughtTwentyPixelsInside) {
 }
 
 TEST_F(TurnTest, StraighteningShowsEverythingTurnsGroupsThenOneLoosePiecePerPass) {
-  load(1, 4);
+  load(1, 5);
   group({1, 2}, 1);
   place(1, 300, 300, 3);
   align(1);
   place(3, 500, 300, 2);
   place(4, 600, 300, 0);
+  place(5, 700, 300, 1);
   gpiece[3].visible = 0;
   gbox_vis[2] = 0;
   group_vis = 0;
-  gunrotate_state = 1;
+  gtidy.k = 3;
 
-  unrotate();
+  press({'U'});  // the key, then the show's first pass
+  EXPECT_EQ(gstate, "unrotate");
+  EXPECT_EQ(gtidy.k, 0);
   EXPECT_EQ(gunrotate_state, 2);
   EXPECT_EQ(gpiece[1].a, 0);
+  EXPECT_EQ(gpiece[1].x, 300);
   EXPECT_EQ(gpiece[2].x, 340) << "the group stands upright about its middle piece";
   EXPECT_EQ(gpiece[3].a, 2) << "loose pieces wait for their pass";
+  EXPECT_EQ(gpiece[5].a, 1);
   EXPECT_EQ(gpiece[3].visible, 1);
   EXPECT_EQ(gbox_vis[2], 1);
   EXPECT_EQ(group_vis, 1);
 
-  unrotate();
+  passes(1);
   EXPECT_EQ(gpiece[3].a, 0);
   EXPECT_EQ(gpiece[3].x, 500);
-  EXPECT_EQ(gunrotate_state, 2);
-  unrotate();
-  EXPECT_EQ(gunrotate_state, 3);
-  unrotate();
+  EXPECT_EQ(gpiece[5].a, 1);
+  passes(1);
+  EXPECT_EQ(gpiece[5].a, 0);
+  EXPECT_EQ(gunrotate_state, 3) << "the last piece was the last one";
+  EXPECT_EQ(gstate, "unrotate");
+  passes(1);
   EXPECT_EQ(gunrotate_state, 4);
+  EXPECT_EQ(gstate, "jigsaw");
+}
+
+TEST_F(TurnTest, TableWithNoTurnedLoosePiecesFinishesInTwoPassesAfterTheFirst) {
+  load(1, 3);
+  group({2, 3}, 1);
+  place(2, 300, 300, 1);
+  align(2);
+  press({'U'});
+  EXPECT_EQ(gunrotate_state, 2);
+  passes(1);
+  EXPECT_EQ(gstate, "unrotate");
+  passes(1);
+  EXPECT_EQ(gstate, "jigsaw");
 }
 
 TEST_F(TurnTest, ClickDuringTheShowStandsEverythingUprightAtOnce) {
   load(1, 4);
   for (int k = 1; k <= 4; ++k) gpiece[k].a = k % 4;
-  gunrotate_state = 1;
-  unrotate();
-  gleft_click = 1;
-  unrotate();
-  EXPECT_EQ(gleft_click, 0);
+  press({'U'});
+  ASSERT_EQ(gunrotate_state, 2);
+  press_button(1);
+  EXPECT_EQ(gstate, "jigsaw");
   EXPECT_EQ(gunrotate_state, 4);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(gpiece[k].a, 0) << k;
+  EXPECT_EQ(gmov, 0) << "the click was the show's, not the table's";
+}
+
+TEST_F(TurnTest, UprightingAJoinedPuzzleFinishesIt) {
+  load(2, 2);
+  group({1, 2, 3, 4}, 1);
+  place(1, 300, 300, 1);
+  align(1);
+  gfinale = 0;
+  press({'U'});
+  passes(1);
+  EXPECT_EQ(gstate, "anim") << "the completion show starts even in the middle of straightening";
+  EXPECT_EQ(gfinale, 1);
 }
 
 TEST_F(TurnTest, ClickBeforeTheFirstPassStillTurnsGroupsAsWholes) {
