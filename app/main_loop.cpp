@@ -83,6 +83,21 @@ void settle_left_click() {
   gleft_click = 0;
 }
 
+// Step 10: the preview picture being dragged follows the pointer.
+void carry_picture() {
+  if (gpic_carrying != 1) return;
+  gpic_x = g_mx - gpic_dx;
+  gpic_y = g_my - gpic_dy;
+}
+
+// Step 12: the carried piece follows the pointer, and its group follows it turned as it is.
+void carry_piece() {
+  if (gmov < 1 || gmov > gtot) return;
+  gpiece[gmov].x = g_mx - gmdx;
+  gpiece[gmov].y = g_my - gmdy;
+  align(gmov);
+}
+
 void mouse_down(int button) {
   gmessage = "";
   gstart_message = 0;
@@ -107,8 +122,9 @@ void main_pass() {
   completion_check();
   kit::WaitEvent();
   handle_event();
+  carry_picture();
   if (gleft_click == 1) pop_check();
-  carry_update();
+  carry_piece();
   if (kit::AppTerminate()) end_program();
 }
 

@@ -1,6 +1,8 @@
 // The main loop's cost: one pass over a table of 300 pieces against a pass that only clears and
 // presents, and the processor time of the game idling on the table at 50 passes a second.
-// Headless (SDL's dummy video and audio drivers, software renderer); read the figures as ratios.
+// Headless by default (SDL's dummy video and audio drivers, software renderer); with
+// SDL_VIDEODRIVER=x11 under Xvfb it draws and waits as the game does in a window. Read the
+// figures as ratios to their baselines.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -64,12 +66,20 @@ bool table_ready() {
   return true;
 }
 
+// The video driver the run draws with: "dummy" headless, where SDL draws with its software
+// renderer; under X the kit takes an accelerated renderer when there is one.
+std::string video_driver() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return std::string("video driver ") + (driver ? driver : "default");
+}
+
 void BM_ClearAndPresent(benchmark::State& state) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
   for (auto _ : state) {
     kit::Cls();
     kit::Flip(1);
   }
+  state.SetLabel(video_driver());
 }
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMicrosecond);
 
@@ -78,6 +88,7 @@ void BM_MainPassOnTable(benchmark::State& state) {
   kit::SetNonBlockingForTest(true);  // no event wait: the pass's own work only
   for (auto _ : state) game::main_pass();
   state.counters["pieces"] = game::gtot;
+  state.SetLabel(video_driver());
 }
 BENCHMARK(BM_MainPassOnTable)->Unit(benchmark::kMicrosecond);
 
@@ -87,8 +98,11 @@ double cpu_seconds() {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The real loop, paced by the 50 Hz timer, for state.range(0) seconds of wall time.
-void BM_IdleOnTable(benchmark::State& state) {
+// Passes paced by the 50 Hz timer for state.range(0) seconds of wall time: processor time per
+// second of wall time, and passes per second. Under a window system SDL blocks in the event
+// wait; with the dummy video driver it polls the queue every millisecond instead.
+template <typename Pass>
+void idle(benchmark::State& state, Pass pass) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
   kit::SetNonBlockingForTest(false);
   kit::Timer timer = kit::CreateTimer(50);
@@ -97,7 +111,7 @@ void BM_IdleOnTable(benchmark::State& state) {
     double cpu0 = cpu_seconds();
     int start = kit::MilliSecs();
     while (kit::MilliSecs() - start < state.range(0) * 1000) {
-      game::main_pass();
+      pass();
       ++passes;
     }
     double wall = (kit::MilliSecs() - start) / 1000.0;
@@ -105,11 +119,30 @@ void BM_IdleOnTable(benchmark::State& state) {
     state.counters["passes_per_s"] = passes / wall;
   }
   kit::SetNonBlockingForTest(true);
+  state.SetLabel(video_driver());
 }
+
+// The baselines: the same wait for each tick, with no drawing at all, and with a pass that only
+// clears and presents.
+void BM_IdleWaiting(benchmark::State& state) { idle(state, [] { kit::WaitEvent(); }); }
+BENCHMARK(BM_IdleWaiting)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_IdleClearing(benchmark::State& state) {
+  idle(state, [] {
+    kit::Cls();
+    kit::Flip(1);
+    kit::WaitEvent();
+  });
+}
+BENCHMARK(BM_IdleClearing)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The real loop on the table.
+void BM_IdleOnTable(benchmark::State& state) { idle(state, game::main_pass); }
 BENCHMARK(BM_IdleOnTable)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Headless unless SDL_VIDEODRIVER says otherwise (for instance "x11" under Xvfb).
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -1,5 +1,6 @@
 #include "model/dealing.h"
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -51,7 +52,7 @@ void shuffle() {
 }
 
 void reset() {
-  if (kit::ChannelPlaying(gmusic_chn)) music_stop();
+  music_stop();
   gpop.clear();
   gpic_visible = 0;
   gswatch_visible = 0;
@@ -142,14 +143,13 @@ void quick_pick() {
     new_init();
   }
   const std::string current = gname;
-  std::vector<std::string> others;
-  for (const tn3_type& entry : gnew_list) {
-    if (entry.qx != current) others.push_back(entry.qx);
-  }
-  if (others.empty()) {
-    gmessage = "There is no other jigsaw to pick";
+  if (std::none_of(gnew_list.begin(), gnew_list.end(), [&](const tn3_type& e) { return e.qx != current; })) {
+    gmessage = "There is no other jigsaw to pick";  // drawing again would never end
   } else {
-    new_fetch(others[kit::Rand(1, static_cast<int>(others.size())) - 1]);
+    std::string name = current;
+    const int last = static_cast<int>(gnew_list.size());  // the same as gnew_last
+    while (name == current) name = gnew_list[kit::Rand(1, last) - 1].qx;
+    new_fetch(name);
   }
   gstate = "jigsaw";
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/display_modes.h"
@@ -16,6 +17,7 @@
 #include "model/board.h"
 #include "model/dealing.h"
 #include "model/puzzle_loader.h"
+#include "play/joining.h"
 #include "screens/library.h"
 #include "support/puzzle_fixture.h"
 
@@ -225,6 +227,41 @@ TEST_F(DealingTest, EasyDealOfAHundredPiecesLeavesTenToPlace) {
     EXPECT_EQ(gpiece[1].x, 850);
     EXPECT_EQ(gpiece[1].y, 30);
     EXPECT_EQ(game::gp_curr, 1);
+  }
+}
+
+TEST_F(DealingTest, JoiningTwoLoosePiecesAfterAnEasyDealMakesGroupTwo) {
+  const fixture::PuzzleSpec spec{.rows = 3, .cols = 4, .piece_w = 20, .piece_h = 20, .origin_x = 100, .origin_y = 100};
+  lib.add_puzzle("twelve", spec);
+  start("twelve");
+  game::very();
+  // Two loose neighbours across; of twelve pieces only two are at home in group 1.
+  int left = 0;
+  for (int k = 1; k <= 12 && left == 0; ++k) {
+    if (gpiece[k].gp == 0 && gpiece[k].e != 0 && gpiece[gpiece[k].e].gp == 0) left = k;
+  }
+  ASSERT_NE(left, 0);
+  const int right = gpiece[left].e;
+  std::vector<std::pair<int, int>> group1;
+  for (int k = 1; k <= 12; ++k) {
+    if (gpiece[k].gp == 1) group1.emplace_back(gpiece[k].x, gpiece[k].y);
+  }
+  ASSERT_EQ(group1.size(), 2u);
+
+  gpiece[right].x = gpiece[left].x + 20 + 3;  // put down 3 pixels from where it fits
+  gpiece[right].y = gpiece[left].y - 2;
+  game::gmov = right;
+  game::process();
+
+  EXPECT_EQ(gpiece[left].gp, 2);
+  EXPECT_EQ(gpiece[right].gp, 2);
+  EXPECT_EQ(gpiece[right].x, gpiece[left].x + 20);
+  EXPECT_EQ(gpiece[right].y, gpiece[left].y);
+  size_t i = 0;
+  for (int k = 1; k <= 12; ++k) {
+    if (gpiece[k].gp != 1) continue;
+    ASSERT_LT(i, group1.size());
+    EXPECT_EQ(std::pair(gpiece[k].x, gpiece[k].y), group1[i++]) << "group 1 stays where it is";
   }
 }
 

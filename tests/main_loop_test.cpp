@@ -11,19 +11,16 @@
 #include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/dealing.h"
 #include "model/puzzle_loader.h"
 #include "play/joining.h"
-#include "support/puzzle_fixture.h"
 #include "shows/show.h"
+#include "support/puzzle_fixture.h"
+#include "support/table_data.h"
 
 namespace {
 
-// The build's data folder, with its trailing "/" (CMake may drop it from the path it passes).
-std::string data_folder() {
-  std::string d = KOVRUNE_TEST_DATA;
-  return d.empty() || d.back() == '/' ? d : d + "/";
-}
-const std::string kData = data_folder();
+const std::string kData = fixture::data_folder();
 
 class MainLoopTest : public ::testing::Test {
  protected:
@@ -66,6 +63,33 @@ class MainLoopTest : public ::testing::Test {
     game::gstate = "title";
     game::gmessage.clear();
     game::gdata.clear();
+    game::ghelp[0] = nullptr;
+    game::gwhite = nullptr;
+    game::gmx = -1;
+    game::gmy = 0;
+  }
+  // The default puzzle loaded, dealt and on the table after its show, the pointer drawn.
+  void on_the_table() {
+    game::gname = "0000sorla";
+    ASSERT_TRUE(game::load_fixed("0000sorla"));
+    for (int k = 1; k <= game::gtot; ++k) game::gpiece[k].visible = 1;
+    game::gstart = 0;
+    game::gmouse_visible = 1;
+    game::gfinale = 1;
+    game::gstate = "jigsaw";
+    game::gwhite = kit::LoadImage(fixture::solid_picture(1, 1, 0xFFFFFF), 0);  // the pointer's probe
+  }
+  // Puts piece k, upright and loose, with its centre at (x, y).
+  static void place(int k, int x, int y) {
+    game::gpiece[k].x = x;
+    game::gpiece[k].y = y;
+    game::gpiece[k].a = 0;
+    game::gpiece[k].gp = 0;
+  }
+  // Moves the pointer to (x, y) as a player would; the next pass reads it.
+  static void point_at(int x, int y) {
+    kit::PostMouseMove(x, y);
+    ASSERT_EQ(kit::WaitEvent(), kit::EVENT_MOUSEMOVE);
   }
   // Passes until the state leaves "anim" (at most limit passes); the number of passes made.
   int run_show(int limit = 400) {
@@ -117,7 +141,7 @@ TEST_F(MainLoopTest, ShowLeftToRunEndsOnTheFinishedPictureWithThePointer) {
     EXPECT_EQ(game::gpiece[k].y, game::gpiece[k].y0);
     EXPECT_EQ(game::gpiece[k].gp, 1);
   }
-  game::gstate = "box";  // a state that draws nothing and leaves the pointer to the loop
+  game::gstate = "nowhere";  // a state that draws nothing and leaves the pointer to the loop
   game::main_pass();
   EXPECT_TRUE(pointer_drawn_at(700, 500));
 }
@@ -223,6 +247,181 @@ TEST_F(MainLoopTest, AutoHelpTakesAClickThatNoScreenTook) {
   EXPECT_EQ(game::gstate, "box");
   game::gmx = -1;
   game::gmy = 0;
+}
+
+TEST_F(MainLoopTest, EscDuringTheOpeningShowEndsTheProgram) {
+  game::main_pass();
+  game::main_pass();
+  ASSERT_EQ(game::gstate, "anim");
+  kit::PostKey(kit::KEY_ESCAPE, true);
+  game::main_pass();
+  EXPECT_TRUE(game::end_requested());
+}
+
+TEST_F(MainLoopTest, CompletionShowStartsAgainOnlyAfterANewDeal) {
+  on_the_table();
+  const struct {
+    const char* what;
+    int turn_of_piece_1;
+    bool shows;
+  } cases[] = {{"finished and upright", 0, true}, {"one group, piece 1 turned", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::reload();  // a new deal arms the check
+    ASSERT_EQ(game::gfinale, 0);
+    game::gstate = "jigsaw";
+    game::solve();
+    for (int k = 1; k <= game::gtot; ++k) game::gpiece[k].a = c.turn_of_piece_1;
+    game::main_pass();
+    EXPECT_EQ(game::gstate, c.shows ? "anim" : "jigsaw");
+    EXPECT_EQ(game::gfinale, c.shows ? 1 : 0);
+    if (!c.shows) continue;
+    EXPECT_EQ(game::ganim_state, 1) << "the show begins in the next pass";
+    int scattered = 0;
+    for (int k = 1; k <= game::gtot; ++k) scattered += game::gpiece[k].gp == 0;
+    EXPECT_EQ(scattered, game::gtot) << "dealt again before the show";
+    run_show();
+    EXPECT_EQ(game::gstate, "jigsaw");
+    for (int i = 0; i < 3; ++i) game::main_pass();
+    EXPECT_EQ(game::gstate, "jigsaw");
+  }
+}
+
+TEST_F(MainLoopTest, EndOfAShowAfterTheOpening) {
+  const struct {
+    const char* name;
+    bool message;
+  } cases[] = {{"4975red_mixer", true}, {"0000sorla", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    on_the_table();
+    game::gname = c.name;
+    game::wow();  // a replay of the show
+    const int clock = kit::MilliSecs();
+    run_show();
+    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gstart, 0);
+    // The sparkling message holds the finished picture for five seconds; the clock is still
+    // but for the show's own waits.
+    if (c.message) {
+      EXPECT_GE(kit::MilliSecs() - clock, 5000);
+    } else {
+      EXPECT_EQ(kit::MilliSecs() - clock, 0);
+    }
+  }
+}
+
+TEST_F(MainLoopTest, CarriedGroupFollowsThePointerTurnedWithTheCarriedPiece) {
+  on_the_table();
+  game::gstate = "nowhere";  // the carry update runs in every state
+  for (int k = 1; k <= 3; ++k) place(k, 100 * k, 100);
+  game::gpiece[1].gp = game::gpiece[2].gp = 5;  // homes 30 pixels apart across
+  game::gpiece[1].a = 1;
+  game::gmov = 1;
+  game::gmdx = 4;
+  game::gmdy = -3;
+  game::gpic_carrying = 1;
+  game::gpic_dx = 5;
+  game::gpic_dy = 6;
+  kit::PostMouseMove(500, 400);
+  game::main_pass();  // the pointer moves after this pass has read it
+  game::main_pass();
+  EXPECT_EQ(game::gpiece[1].x, 496);
+  EXPECT_EQ(game::gpiece[1].y, 403);
+  EXPECT_EQ(game::gpiece[2].x, 496) << "a quarter turn puts the right neighbour below";
+  EXPECT_EQ(game::gpiece[2].y, 433);
+  EXPECT_EQ(game::gpiece[2].a, 1);
+  EXPECT_EQ(game::gpiece[3].x, 300) << "a piece of no group stays";
+  EXPECT_EQ(game::gpic_x, 495);
+  EXPECT_EQ(game::gpic_y, 394);
+}
+
+TEST_F(MainLoopTest, CarriedPieceStandsInForThePointerOnTheTableOnly) {
+  on_the_table();
+  for (int k = 1; k <= game::gtot; ++k) place(k, 60 * k, 500);
+  point_at(600, 200);
+  const struct {
+    const char* state;
+    int carried;
+    bool pointer;
+  } cases[] = {{"jigsaw", 0, true}, {"jigsaw", 2, false}, {"nowhere", 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " carrying " + std::to_string(c.carried));
+    game::gstate = c.state;
+    game::gmov = c.carried;
+    game::main_pass();
+    EXPECT_EQ(pointer_drawn_at(600, 200), c.pointer);
+  }
+  game::gmov = 0;
+}
+
+TEST_F(MainLoopTest, ClickThatLeavesHelpActsOnTheTableUnlessItIsOnTheHelpPicture) {
+  const struct {
+    const char* what;
+    int x, y;
+    int picked;
+  } cases[] = {{"outside the help picture", 100, 100, 1}, {"on the help picture", 400, 300, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    on_the_table();
+    game::ghelp[0] = kit::LoadImage(fixture::solid_picture(200, 200, 0x0000FF), 0);  // 300..500 × 200..400
+    place(1, 100, 100);
+    place(2, 400, 300);
+    game::gmov = 0;
+    point_at(c.x, c.y);
+    game::gstate = "help";
+    game::gstate1 = "jigsaw";
+    game::gleft_click = 1;
+    game::main_pass();
+    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gleft_click, 0);
+    EXPECT_EQ(game::gmov, c.picked);
+  }
+  game::gmov = 0;
+}
+
+TEST_F(MainLoopTest, AutoHelpOpensOnAnEmptyPartOfTheTable) {
+  on_the_table();
+  game::gauto_help = 1;
+  place(1, 100, 100);
+  point_at(700, 500);
+  kit::PostMouseButton(1, true);
+  game::main_pass();  // the click is read
+  game::main_pass();  // the table leaves it: help opens where the pointer is
+  EXPECT_EQ(game::gstate, "help");
+  EXPECT_EQ(game::gstate1, "jigsaw");
+  EXPECT_EQ(game::gmx, 700);
+  EXPECT_EQ(game::gmy, 500);
+  EXPECT_EQ(game::gmov, 0);
+}
+
+TEST_F(MainLoopTest, PopUpTakesTheClickInTheSamePass) {
+  on_the_table();
+  place(1, 100, 100);
+  point_at(100, 100);  // on a piece, away from the pop-up's yes area
+  game::gpop = "R";
+  kit::PostMouseButton(1, true);
+  game::main_pass();
+  EXPECT_EQ(game::gpop, "");
+  EXPECT_EQ(game::gleft_click, 0);
+  game::main_pass();
+  EXPECT_EQ(game::gmov, 0) << "the table never saw the click";
+}
+
+TEST_F(MainLoopTest, KeyClearsTheMessageAndTheStartHint) {
+  game::gstate = "nowhere";
+  game::gmessage = "hello";
+  game::gstart_message = 1;
+  kit::PostKey('G', true);
+  game::main_pass();
+  EXPECT_EQ(game::gmessage, "");
+  EXPECT_EQ(game::gstart_message, 0);
+  kit::PostKey(kit::KEY_LCONTROL, true);
+  game::main_pass();
+  EXPECT_EQ(game::gcontrol, 1);
+  kit::PostKey(kit::KEY_RCONTROL, false);
+  game::main_pass();
+  EXPECT_EQ(game::gcontrol, 0);
 }
 
 TEST_F(MainLoopTest, QuitRequestEndsTheProgram) {

@@ -1,6 +1,7 @@
 // The show's glide, its hold window and its click; the sparkling message and the zoom never hang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -9,18 +10,14 @@
 #include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "support/puzzle_fixture.h"
 #include "shows/opening.h"
 #include "shows/show.h"
+#include "support/puzzle_fixture.h"
+#include "support/table_data.h"
 
 namespace {
 
-// The build's data folder, with its trailing "/" (CMake may drop it from the path it passes).
-std::string data_folder() {
-  std::string d = KOVRUNE_TEST_DATA;
-  return d.empty() || d.back() == '/' ? d : d + "/";
-}
-const std::string kData = data_folder();
+const std::string kData = fixture::data_folder();
 
 class GlideTest : public ::testing::Test {
  protected:
@@ -148,9 +145,50 @@ TEST_F(BlockingShowTest, Flash1ReturnsTheLetterWidth) {
   EXPECT_EQ(game::flash1(" ", 400, 300), kit::TextWidth(" "));
 }
 
+TEST_F(BlockingShowTest, FlashDarkensThePictureAndSetsTheLineHalfALetterUpAndLeft) {
+  kit::SetClsColor(255, 255, 255);
+  kit::Cls();
+  game::flash("W");
+  kit::Pixmap screen = kit::GrabScreen();
+  EXPECT_EQ(kit::ReadPixel(screen, 40, 40) & 0xFFFFFF, 0x000096u) << "the picture tinted (0, 0, 150)";
+
+  kit::SetImageFont(kit::LoadImageFont(kData + "fonts/courbi.ttf", 28));
+  const int w = kit::TextWidth("W"), h = kit::TextHeight("W");
+  int left = 800, right = -1, top = 600, bottom = -1;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const uint32_t p = kit::ReadPixel(screen, x, y);
+      if (((p >> 16) & 255) < 200 || ((p >> 8) & 255) < 200) continue;  // the letter: (255, 255, 128)
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  ASSERT_GE(right, left) << "the letter is on the screen";
+  EXPECT_NEAR((left + right) / 2, 400 - w / 2, 4);
+  EXPECT_NEAR((top + bottom) / 2, 300 - h / 2, 4);
+}
+
+// How many of eight points around the middle of the help picture, drawn at full size in the
+// middle of the screen, show it (the table under it is magenta).
+int help_points_on_screen() {
+  kit::Pixmap help = kit::LoadPixmap(kData + "images/help0.png");
+  kit::Pixmap screen = kit::GrabScreen();
+  const int w = kit::PixmapWidth(help), h = kit::PixmapHeight(help);
+  int shown = 0;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      if (i == 2 && j == 2) continue;  // the very middle is covered from the first step
+      const int x = w * i / 4, y = h * j / 4;
+      const uint32_t want = kit::ReadPixel(help, x, y) & 0xFFFFFF;
+      shown += want != 0xFF00FF && (kit::ReadPixel(screen, 400 - w / 2 + x, 300 - h / 2 + y) & 0xFFFFFF) == want;
+    }
+  return shown;
+}
+
 TEST_F(BlockingShowTest, ZoomGrowsInTwoHundredStepsOfElevenMilliseconds) {
+  game::gred = 255, game::green = 0, game::gblue = 255;
   game::zoom();
   EXPECT_EQ(kit::MilliSecs() - 1000, 200 * 11);
+  EXPECT_EQ(help_points_on_screen(), 8) << "the help picture at full size in the middle";
   float sx, sy;
   kit::GetScale(sx, sy);
   EXPECT_EQ(sx, 1.0f);
@@ -159,9 +197,11 @@ TEST_F(BlockingShowTest, ZoomGrowsInTwoHundredStepsOfElevenMilliseconds) {
 }
 
 TEST_F(BlockingShowTest, ZoomStopsOnAClickAndEndsTheProgramOnEsc) {
+  game::gred = 255, game::green = 0, game::gblue = 255;
   kit::PostMouseButton(1, true);
   game::zoom();
   EXPECT_LT(kit::MilliSecs() - 1000, 3 * 11);
+  EXPECT_EQ(help_points_on_screen(), 0) << "stopped at the size reached";
   EXPECT_FALSE(game::end_requested());
 
   kit::PostKey(kit::KEY_ESCAPE, true);
