@@ -19,6 +19,8 @@ std::vector<std::string> gerrors_for_test;
 
 void error_screen(const std::string& text) {
   std::string m = text + " - press any key";
+  // The whole screen, whatever clip rectangle the interrupted screen had set.
+  kit::SetViewport(0, 0, kit::GraphicsWidth(), kit::GraphicsHeight());
   kit::SetClsColor(0, 0, 0);
   kit::Cls();
   kit::SetImageFont(gfont2);

@@ -1,9 +1,6 @@
 // The preference file "prefer.txt" and the refresh-rate file "refresh.txt" in the save folder.
 #include "app/preferences.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "app/error_screen.h"
@@ -11,6 +8,7 @@
 #include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/puzzle_loader.h"
 
 namespace game {
 
@@ -19,16 +17,6 @@ int gredk = 0, greenk = 0, gbluek = 0;
 int gauto_helpk = -1, gfull_screenk = 0, gsoundk = 0, gwindowk = 0, ghelp_popupk = 0;
 
 namespace {
-
-// A line as a decimal number: leading digits (with an optional sign) count, anything else is 0.
-int line_value(const std::string& line) {
-  errno = 0;
-  long v = std::strtol(line.c_str(), nullptr, 10);
-  if (errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
-  return static_cast<int>(v);
-}
-
-int read_value(const kit::Stream& file) { return line_value(kit::ReadLine(file)); }
 
 // Keeps the default when the file has already ended.
 void read_optional(const kit::Stream& file, int& value) {

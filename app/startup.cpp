@@ -124,9 +124,10 @@ void start_up() {
   save_dir();
   fetch_prefer();
   open_display();
+  place_pointer();
 
   // The title message and the error screen are set in the data folder's font, so the folder is
-  // found and the fonts are loaded as soon as the display is open.
+  // found and the fonts are loaded before the title is shown.
   gdata = find_data_folder();
   gnew = gdata;
   if (gdata.empty()) {
@@ -135,8 +136,6 @@ void start_up() {
   }
   load_fonts();
   show_early_errors();
-
-  place_pointer();
   please_wait(kit::AppTitle);
   mac_init();
   kit::SeedRnd(kit::MilliSecs());

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "tools/cut/cutter.h"
 #include "tools/cut/edges.h"
 #include "tools/cut/labels.h"
@@ -60,35 +60,11 @@ void BM_Cut300ShapesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_Cut300ShapesOnly)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the cut's time as a multiple of the bare decode, in CPU time and
-// in real time (the cut writes files, so real time tells what a player waits).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-      times_[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto decode = times_.find("BM_DecodePhoto");
-    auto cut = times_.find("BM_Cut300");
-    if (decode == times_.end() || cut == times_.end()) return;
-    std::printf("300-piece cut / decode only: %.1f in CPU time, %.1f in real time\n",
-                cut->second.first / decode->second.first, cut->second.second / decode->second.second);
-  }
-
- private:
-  std::map<std::string, std::pair<double, double>> times_;  // CPU time, real time
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RatioReporter reporter("BM_Cut300", "BM_DecodePhoto", "300-piece cut / decode only", 1);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::error_code ignored;

@@ -8,12 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/startup.h"
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_loader.h"
@@ -78,30 +76,6 @@ void BM_LoadFixed(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFixed)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratios of the load to the bare decode, in CPU time (steady on
-// a busy machine) and in real time. With repetitions the means are compared.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-      times_[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto decode = times_.find("BM_DecodeOnly");
-    const auto load = times_.find("BM_LoadFixed");
-    if (decode == times_.end() || load == times_.end()) return;
-    std::printf("load_fixed / decode only: %.2f in CPU time, %.2f in real time (target at most 1.30)\n",
-                load->second.first / decode->second.first, load->second.second / decode->second.second);
-  }
-
- private:
-  std::map<std::string, std::pair<double, double>> times_;  // CPU time, real time
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,7 +84,7 @@ int main(int argc, char** argv) {
   kit::Graphics(800, 600);  // images need the renderer
   make_puzzle();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RatioReporter reporter("BM_LoadFixed", "BM_DecodeOnly", "load_fixed / decode only", 2, " (target at most 1.30)");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::error_code ignored;

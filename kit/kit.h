@@ -256,6 +256,8 @@ void SortList(std::vector<std::string>& list);
 // Uniform integer between the two bounds, both included, in either order.
 int Rand(int lo, int hi);
 void SeedRnd(int seed);
+// Milliseconds on a clock that starts at a different reading at every launch (so that it seeds
+// the generator with a new value each time) and then runs steadily.
 int MilliSecs();
 void Delay(int ms);
 

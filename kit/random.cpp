@@ -14,8 +14,14 @@ using Clock = std::chrono::steady_clock;
 
 // The one generator behind Rand; SeedRnd makes its sequence repeatable.
 std::mt19937 gRandom;
-// The clock counts from the program's start.
+// The clock starts at the wall clock's milliseconds within the last 2^30 (about 12 days), so it
+// reads differently at every launch and seeding the generator with it gives a new deal each
+// time; from there it runs on the steady clock and stays within the int range for 12 days more.
 const Clock::time_point gClockStart = Clock::now();
+const int gClockBase = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count() %
+                                        (1 << 30));
 // A test's frozen clock, or -1 when the real clock runs.
 int gFrozenMillis = -1;
 
@@ -31,7 +37,7 @@ void SeedRnd(int seed) { gRandom.seed(static_cast<std::mt19937::result_type>(see
 int MilliSecs() {
   if (gFrozenMillis >= 0) return gFrozenMillis;
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gClockStart);
-  return static_cast<int>(elapsed.count());
+  return gClockBase + static_cast<int>(elapsed.count());
 }
 
 void Delay(int ms) {

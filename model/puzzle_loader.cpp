@@ -43,8 +43,8 @@ bool read_cut(loaded_puzzle& p) {
     error_exit("can't find " + path);
     return false;
   }
-  p.rows = line_value(kit::ReadLine(file));
-  p.cols = line_value(kit::ReadLine(file));
+  p.rows = read_value(file);
+  p.cols = read_value(file);
   const int64_t count = static_cast<int64_t>(p.rows) * p.cols;
   if (p.rows <= 0 || p.cols <= 0 || count > kMaxPieces) {
     kit::CloseFile(file);
@@ -56,8 +56,8 @@ bool read_cut(loaded_puzzle& p) {
   p.pieces.assign(p.total + 1, piece_type{});
   for (int k = 1; k <= p.total; ++k) {
     piece_type& pc = p.pieces[k];
-    pc.x0 = line_value(kit::ReadLine(file));
-    pc.y0 = line_value(kit::ReadLine(file));
+    pc.x0 = read_value(file);
+    pc.y0 = read_value(file);
     if (pc.x0 < -kMaxHome || pc.x0 > kMaxHome || pc.y0 < -kMaxHome || pc.y0 > kMaxHome) {
       kit::CloseFile(file);
       return refuse(p, "piece " + std::to_string(k) + " has its home at " + std::to_string(pc.x0) +
@@ -73,28 +73,12 @@ bool read_cut(loaded_puzzle& p) {
     p.blu = 33;
   }
   if (!kit::Eof(file)) {
-    p.red = clamp_colour(line_value(kit::ReadLine(file)));
-    p.grn = clamp_colour(line_value(kit::ReadLine(file)));
-    p.blu = clamp_colour(line_value(kit::ReadLine(file)));
+    p.red = clamp_colour(read_value(file));
+    p.grn = clamp_colour(read_value(file));
+    p.blu = clamp_colour(read_value(file));
   }
   kit::CloseFile(file);
   return true;
-}
-
-// Piece k of the grid: its neighbours and border flag, loose and on show.
-void place_in_grid(const loaded_puzzle& p, int k, piece_type& pc) {
-  const int r = (k - 1) / p.cols + 1;
-  const int c = (k - 1) % p.cols + 1;
-  const auto at = [&p](int rr, int cc) {
-    return rr < 1 || rr > p.rows || cc < 1 || cc > p.cols ? 0 : (rr - 1) * p.cols + cc;
-  };
-  pc.n = at(r - 1, c);
-  pc.e = at(r, c + 1);
-  pc.w = at(r, c - 1);
-  pc.s = at(r + 1, c);
-  pc.edge = (r == 1 || r == p.rows || c == 1 || c == p.cols) ? 1 : 0;
-  pc.gp = 0;
-  pc.visible = 1;
 }
 
 // Decodes every piece picture once: its pixels give both the drawable image and the colour.
@@ -114,38 +98,41 @@ bool read_pieces(loaded_puzzle& p) {
     kit::MidHandleImage(pc.img);
     pc.wd = kit::ImageWidth(pc.img);
     pc.ht = kit::ImageHeight(pc.img);
-    place_in_grid(p, k, pc);
   }
   return true;
 }
 
-// Puts the decoded puzzle on the board. Positions, turns and boxes are left for the deal.
+// Puts the decoded puzzle on the board, each piece with its neighbours and border flag, loose
+// and on show. Positions, turns and boxes are left for the deal.
 void commit(const loaded_puzzle& p) {
   gjigsaw_dir = p.dir;
   gnr = p.rows;
   gnc = p.cols;
   gtot = p.total;
-  for (int k = 1; k <= gtot; ++k) {
-    const piece_type& from = p.pieces[k];
-    piece_type& to = gpiece[k];
-    to.img = from.img;
-    to.x0 = from.x0;
-    to.y0 = from.y0;
-    to.n = from.n;
-    to.e = from.e;
-    to.w = from.w;
-    to.s = from.s;
-    to.gp = from.gp;
-    to.edge = from.edge;
-    to.visible = from.visible;
-    to.wd = from.wd;
-    to.ht = from.ht;
-    to.r = from.r;
-    to.g = from.g;
-    to.b = from.b;
-    to.intensity = from.intensity;
-    to.complexity = from.complexity;
-    gz[k] = k;
+  for (int r = 1; r <= gnr; ++r) {
+    for (int c = 1; c <= gnc; ++c) {
+      const int k = num(r, c);
+      const piece_type& from = p.pieces[k];
+      piece_type& to = gpiece[k];
+      to.img = from.img;
+      to.x0 = from.x0;
+      to.y0 = from.y0;
+      to.wd = from.wd;
+      to.ht = from.ht;
+      to.r = from.r;
+      to.g = from.g;
+      to.b = from.b;
+      to.intensity = from.intensity;
+      to.complexity = from.complexity;
+      to.n = num(r - 1, c);
+      to.e = num(r, c + 1);
+      to.w = num(r, c - 1);
+      to.s = num(r + 1, c);
+      to.edge = (r == 1 || r == gnr || c == 1 || c == gnc) ? 1 : 0;
+      to.gp = 0;
+      to.visible = 1;
+      gz[k] = k;
+    }
   }
   gred = p.red;
   green = p.grn;
@@ -213,5 +200,7 @@ int line_value(const std::string& line) {
   }
   return static_cast<int>(negative ? -value : value);
 }
+
+int read_value(const kit::Stream& file) { return line_value(kit::ReadLine(file)); }
 
 }  // namespace game

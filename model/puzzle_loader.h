@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "kit/kit.h"
+
 namespace game {
 
 // The default puzzle: dealt for the opening and after a kill, and the fall-back of a failed first load.
@@ -21,5 +23,8 @@ std::string string3(int n);
 // The number on a line of a text file: leading white space, an optional sign, then digits up to
 // the first character that is not one; 0 when there is no digit. Held at the int32 limits.
 int line_value(const std::string& line);
+// The next line of a text file (preferences, puzzles, saves) as a number by the rule above; 0
+// once the file has ended.
+int read_value(const kit::Stream& file);
 
 }  // namespace game

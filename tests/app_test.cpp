@@ -1,7 +1,9 @@
 // Start-up pieces, preferences, sound, display modes and the drawing routines.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +171,43 @@ TEST(MakeDirTest, MacInitLeavesTheSharedFolderAloneWhenTheDefaultPuzzleIsThere) 
   EXPECT_EQ(fs::exists("/Users"), had_users);
 }
 
+// Without the default puzzle in the data folder the shared puzzle folder is built at its fixed
+// place under "/Users/Shared". The test builds that place itself and removes it afterwards, so it
+// runs only where "/Users" does not exist yet and may be made.
+TEST(MakeDirTest, MacInitBuildsTheSharedFolderWhenTheDefaultPuzzleIsMissing) {
+  if (fs::exists("/Users")) GTEST_SKIP() << "/Users exists; it is left alone";
+  if (geteuid() != 0) GTEST_SKIP() << "/Users cannot be made";
+  struct RemoveUsers {
+    ~RemoveUsers() { fs::remove_all("/Users"); }
+  } remove_users;
+  const std::string shared = "/Users/Shared/Fennimar";
+  const std::string jigsaws = shared + "/Kovrune/jigsaws";
+  fs::create_directories("/Users/Shared");
+  fs::create_directory(shared);
+  chmod(shared.c_str(), 0700);  // already there, with another mode
+
+  fixture::Library lib;
+  const std::string old_gdata = game::gdata;
+  game::gdata = lib.root();
+  const std::string sorla = lib.add_puzzle("0000sorla", {.rows = 1, .cols = 2});
+  fs::remove(sorla + "/pieces.txt");  // the default puzzle is not whole
+  const std::string market = lib.add_puzzle("9995market1", {.rows = 1, .cols = 1});
+  std::ofstream(market + "/.hidden") << "x";
+  chmod((market + "/.hidden").c_str(), 0600);
+  game::take_errors_for_test();
+
+  game::mac_init();
+  game::gdata = old_gdata;
+  EXPECT_TRUE(game::take_errors_for_test().empty());
+  for (const std::string& level : {shared, shared + "/Kovrune", jigsaws, jigsaws + "/0000sorla", jigsaws + "/9995market1"})
+    EXPECT_EQ(mode_of(level), 0777) << level;
+  for (const char* file : {"/0000sorla/1.png", "/0000sorla/2.png", "/0000sorla/tn.png", "/9995market1/1.png"})
+    EXPECT_EQ(mode_of(jigsaws + file), 0666) << file;
+  EXPECT_FALSE(fs::exists(jigsaws + "/0000sorla/pieces.txt"));
+  EXPECT_TRUE(fs::exists(jigsaws + "/9995market1/pieces.txt"));
+  EXPECT_EQ(mode_of(jigsaws + "/9995market1/.hidden"), 0600);
+}
+
 // ---------------------------------------------------------------- preferences
 
 class PreferTest : public ::testing::Test {
@@ -262,9 +301,13 @@ TEST_F(PreferTest, UnwritableFileIsReported) {
 
 // ---------------------------------------------------------------- error screen and sound
 
-TEST(ErrorScreenTest, ReturnsAfterOneKey) {
+TEST(ErrorScreenTest, ShowsTheTextCentredOnBlackAndReturnsAfterOneKey) {
   fixture::open_display();
   load_test_fonts();
+  // What the interrupted screen left: a blue clear colour and a small clip rectangle.
+  kit::SetClsColor(0, 0, 255);
+  kit::Cls();
+  kit::SetViewport(0, 0, 10, 10);
   kit::FlushEvents();
   kit::PostKey(kit::KEY_A, true);
   kit::PostKey(kit::KEY_A + 1, true);
@@ -273,6 +316,27 @@ TEST(ErrorScreenTest, ReturnsAfterOneKey) {
   ASSERT_EQ(kit::PollEvent(), kit::EVENT_KEYDOWN);
   EXPECT_EQ(kit::EventData(), kit::KEY_A + 1);
   EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Something went wrong"});
+
+  // The screen shown: black, with the text and its tail across the middle, its top at y = 300.
+  const kit::Pixmap screen = kit::GrabScreen();
+  kit::SetImageFont(game::gfont2);
+  const std::string m = "Something went wrong - press any key";
+  const int w = kit::TextWidth(m), h = kit::TextHeight(m);
+  int left = 800, right = -1, top = 600, bottom = -1, coloured = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const uint32_t px = kit::ReadPixel(screen, x, y) & 0xFFFFFF;
+      if (px == 0) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      const int r = px >> 16, g = px >> 8 & 255, b = px & 255;
+      coloured += r != g || g != b;  // text is white and grey only
+    }
+  EXPECT_EQ(coloured, 0);
+  EXPECT_NEAR(left, (800 - w) / 2, 2);
+  EXPECT_NEAR(right + 1, (800 - w) / 2 + w, 3);
+  EXPECT_GE(top, 300);
+  EXPECT_LT(bottom, 300 + h);
+  kit::SetViewport(0, 0, 800, 600);
 }
 
 TEST(SoundTest, MusicStartsOnceAndEffectsFollowTheSoundPreference) {

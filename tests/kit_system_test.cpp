@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -443,6 +444,27 @@ TEST(KitClock, FrozenClockMovesOnlyByDelay) {
   const int after = kit::MilliSecs();
   EXPECT_GE(after - before, 30);
   EXPECT_LT(after - before, 1000);
+}
+
+// How long this process has run, in milliseconds, from the kernel's records.
+double process_age_ms() {
+  std::ifstream stat_file("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;  // field 22: the start, in clock ticks after boot
+  double uptime = 0;
+  std::ifstream("/proc/uptime") >> uptime;
+  return (uptime - std::stod(field) / sysconf(_SC_CLK_TCK)) * 1000;
+}
+
+// The game seeds its deals with the clock at start-up. A clock counting from the launch would
+// read about the same there every time, and every launch would deal the same puzzle alike.
+TEST(KitClock, DoesNotCountFromTheLaunch) {
+  kit::SetMilliSecsForTest(-1);
+  const double age = process_age_ms();
+  ASSERT_GT(age, 0);
+  EXPECT_GT(std::abs(kit::MilliSecs() - age), 5000.0) << "clock " << kit::MilliSecs() << ", age " << age;
 }
 
 // ---------------------------------------------------------------- lists

@@ -273,6 +273,7 @@ TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
       {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
       {"truncated", [](const std::string& path) { std::filesystem::resize_file(path, 40); }},
       {"not a picture", [](const std::string& path) { fixture::write_lines(path, {"hello"}); }},
+      {"empty", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,6 +349,24 @@ game::piece_type colour_of(const kit::Pixmap& pixmap) {
   return p;
 }
 
+game::piece_type colour(int r, int g, int b, int intensity, float complexity) {
+  game::piece_type p;
+  p.r = r;
+  p.g = g;
+  p.b = b;
+  p.intensity = intensity;
+  p.complexity = complexity;
+  return p;
+}
+
+void expect_colour(const game::piece_type& got, const game::piece_type& want) {
+  EXPECT_EQ(got.r, want.r);
+  EXPECT_EQ(got.g, want.g);
+  EXPECT_EQ(got.b, want.b);
+  EXPECT_EQ(got.intensity, want.intensity);
+  EXPECT_FLOAT_EQ(got.complexity, want.complexity);
+}
+
 TEST(Colour, SmallCasesFollowTheDefinition) {
   struct Case {
     const char* what;
@@ -367,12 +386,7 @@ TEST(Colour, SmallCasesFollowTheDefinition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const game::piece_type p = colour_of(picture_of(c.pixels));
-    EXPECT_EQ(p.r, c.r);
-    EXPECT_EQ(p.g, c.g);
-    EXPECT_EQ(p.b, c.b);
-    EXPECT_EQ(p.intensity, c.intensity);
-    EXPECT_FLOAT_EQ(p.complexity, c.complexity);
+    expect_colour(colour_of(picture_of(c.pixels)), colour(c.r, c.g, c.b, c.intensity, c.complexity));
   }
 }
 
@@ -443,13 +457,7 @@ TEST(Colour, RandomPicturesMatchTheDefinition) {
         kit::WritePixel(pixmap, x, y, static_cast<uint32_t>(kit::Rand(0, 255)) << 24 | rgb);
       }
     }
-    const game::piece_type want = colour_by_definition(pixmap);
-    const game::piece_type got = colour_of(pixmap);
-    EXPECT_EQ(got.r, want.r);
-    EXPECT_EQ(got.g, want.g);
-    EXPECT_EQ(got.b, want.b);
-    EXPECT_EQ(got.intensity, want.intensity);
-    EXPECT_FLOAT_EQ(got.complexity, want.complexity);
+    expect_colour(colour_of(pixmap), colour_by_definition(pixmap));
   }
 }
 
@@ -465,13 +473,11 @@ TEST_F(ModelTest, LoadedPiecesAndDoColourGiveTheColourOfTheirPictures) {
   for (int k = 1; k <= 6; ++k) {
     SCOPED_TRACE("piece " + std::to_string(k));
     const game::piece_type want = colour_by_definition(picture(k));
-    EXPECT_EQ(gpiece[k].r, want.r);
-    EXPECT_EQ(gpiece[k].g, want.g);
-    EXPECT_EQ(gpiece[k].b, want.b);
-    EXPECT_FLOAT_EQ(gpiece[k].complexity, want.complexity);
-    gpiece[k].r = -1;
+    expect_colour(gpiece[k], want);
+    gpiece[k].r = gpiece[k].g = gpiece[k].b = gpiece[k].intensity = -1;
+    gpiece[k].complexity = -1;
     game::do_colour(k, dir + "/" + std::to_string(k) + ".png");
-    EXPECT_EQ(gpiece[k].r, want.r);
+    expect_colour(gpiece[k], want);
   }
   // 12 pixels: six dark, six bright; position 6 behind the extra 0 is the last dark one.
   EXPECT_EQ(gpiece[6].r, 0x10);
