@@ -11,4 +11,4 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVRUNE_SANITIZE=ON
       -DKOVRUNE_DATA=OFF -DKOVRUNE_BENCH=OFF -DKOVRUNE_TEST_DATA_DIR="$PWD/build/data" >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j2 -E 'e2e'
+  ctest --test-dir build-asan --output-on-failure -j2 -LE e2e
