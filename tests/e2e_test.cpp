@@ -84,18 +84,26 @@ class GameWindowTest : public ::testing::Test {
       std::cerr << "kept " << session.folder() << "\n" << session.game_stderr();
     }
   }
+  // Starts the game and waits for its window.
+  void start() {
+    ASSERT_TRUE(session.start_game());
+    ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  }
+  // The game's window is width × height.
+  void expect_window(int width, int height) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(session.window_size(w, h));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+  }
   e2e::XvfbSession session;
 };
 
 TEST_F(GameWindowTest, OpeningShowGlidesThePiecesHome) {
   kit::Pixmap picture = assembled_picture();
   ASSERT_TRUE(picture);
-  ASSERT_TRUE(session.start_game());
-  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
-  int w = 0, h = 0;
-  ASSERT_TRUE(session.window_size(w, h));
-  EXPECT_EQ(w, 800);
-  EXPECT_EQ(h, 600);
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(expect_window(800, 600));
 
   // The glide takes about four seconds; one second in, the pieces are still on their way.
   e2e::sleep_ms(1000);
@@ -117,8 +125,7 @@ int changed(const kit::Pixmap& a, const kit::Pixmap& b, int x0, int y0, int x1, 
 TEST_F(GameWindowTest, FullScreenWithoutAnExactModeIsLetterboxed) {
   kit::Pixmap picture = assembled_picture();
   ASSERT_TRUE(picture);
-  ASSERT_TRUE(session.start_game());
-  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_GT(wait_for_picture(session, picture, "before_full_screen.png"), 0.9);
   ASSERT_TRUE(session.key("w"));
   e2e::sleep_ms(1500);
@@ -159,9 +166,7 @@ TEST_F(GameWindowTest, FullScreenWithoutAnExactModeIsLetterboxed) {
 
   ASSERT_TRUE(session.key("w"));
   e2e::sleep_ms(1500);
-  ASSERT_TRUE(session.window_size(w, h));
-  EXPECT_EQ(w, 800);
-  EXPECT_EQ(h, 600);
+  ASSERT_NO_FATAL_FAILURE(expect_window(800, 600));
   EXPECT_TRUE(session.game_running());
 }
 
@@ -169,12 +174,8 @@ TEST_F(GameWindowTest, LargeModePreferenceOpensTheLargeWindowWithThePointerInIts
   std::string save = session.home() + "/Library/Application Support/Fennimar/Kovrune AI2";
   fs::create_directories(save);
   std::ofstream(save + "/prefer.txt") << "0\r\n1\r\n1\r\n";
-  ASSERT_TRUE(session.start_game());
-  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
-  int w = 0, h = 0;
-  ASSERT_TRUE(session.window_size(w, h));
-  EXPECT_EQ(w, 1024);
-  EXPECT_EQ(h, 768);
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(expect_window(1024, 768));
   e2e::sleep_ms(1000);  // the window can show before the game has placed the pointer
   // The pointer where the game put it, then the window's corner found by putting it there.
   std::string where = session.run("/usr/bin/xdotool getmouselocation --shell");
@@ -189,8 +190,7 @@ TEST_F(GameWindowTest, LargeModePreferenceOpensTheLargeWindowWithThePointerInIts
 }
 
 TEST_F(GameWindowTest, EscDuringTheShowEndsTheGame) {
-  ASSERT_TRUE(session.start_game());
-  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  ASSERT_NO_FATAL_FAILURE(start());
   e2e::sleep_ms(500);
   ASSERT_TRUE(session.key("Escape"));
   int status = -1;
@@ -225,8 +225,7 @@ TEST_F(GameWindowTest, MissingDataFolderIsToldAndTheGameEnds) {
 TEST_F(GameWindowTest, UnusableSaveFolderIsShownAndTheGameGoesOn) {
   fs::create_directories(session.home() + "/Library");
   std::ofstream(session.home() + "/Library/Application Support") << "not a folder";
-  ASSERT_TRUE(session.start_game());
-  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  ASSERT_NO_FATAL_FAILURE(start());
   e2e::sleep_ms(500);
   kit::Pixmap shot = session.screenshot("save_error.png");
   ASSERT_TRUE(shot);
