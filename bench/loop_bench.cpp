@@ -15,6 +15,7 @@
 #include "app/preferences.h"
 #include "app/resources.h"
 #include "app/startup.h"
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter("BM_MainPassOnTable", "BM_ClearAndPresent", "pass on 300 pieces / clear and present", 2);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }
