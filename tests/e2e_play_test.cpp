@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <string>
@@ -108,11 +109,23 @@ class PlayWindowTest : public ::testing::Test {
     }
   }
 
-  // A screenshot with the game's pointer out of the way.
-  kit::Pixmap shot(const std::string& name) {
+  // Screenshots, a fifth of a second apart, until one shows what seen looks for or timeout_ms has
+  // passed; the last one taken. A busy machine may draw the next frame late.
+  kit::Pixmap shot_until(const std::string& name, const std::function<bool(const kit::Pixmap&)>& seen,
+                         int timeout_ms = 5000) {
+    for (int waited = 0;; waited += 200) {
+      kit::Pixmap s = session.screenshot(name);
+      if ((s && seen(s)) || waited >= timeout_ms) return s;
+      e2e::sleep_ms(200);
+    }
+  }
+
+  // The same with the game's pointer out of the way.
+  kit::Pixmap shot(const std::string& name, const std::function<bool(const kit::Pixmap&)>& seen,
+                   int timeout_ms = 5000) {
     session.move_mouse(1015, 760);
     e2e::sleep_ms(300);
-    return session.screenshot(name);
+    return shot_until(name, seen, timeout_ms);
   }
 
   void click(int x, int y, int button = 1) {
@@ -132,8 +145,14 @@ class PlayWindowTest : public ::testing::Test {
   int carry_from_column(int i, int& dy) {
     click(kColumnX, slot_y(i));
     move(kParkX, kParkY);
-    const kit::Pixmap s = session.screenshot("carried_from_slot.png");
-    for (int k = 1; s && k < int(pieces.size()); ++k) {
+    int carried = 0;
+    shot_until("carried_from_slot.png", [&](const kit::Pixmap& s) { return (carried = parked(s, dy)) != 0; }, 2000);
+    return carried;
+  }
+
+  // The piece not yet placed that the screenshot shows at the parking place, a slot either way.
+  int parked(const kit::Pixmap& s, int& dy) {
+    for (int k = 1; k < int(pieces.size()); ++k) {
       if (placed.count(k)) continue;
       for (int d : {0, 75, -75}) {
         if (share_shown(s, pieces[k], kParkX, kParkY + d) > 0.9) {
@@ -159,11 +178,15 @@ class PlayWindowTest : public ::testing::Test {
 
 TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   ASSERT_TRUE(session.key("v"));
-  e2e::sleep_ms(800);
   int w = 0, h = 0;
-  ASSERT_TRUE(session.window_size(w, h));
+  for (int waited = 0; waited < 5000 && w != 1024; waited += 200) {
+    e2e::sleep_ms(200);
+    ASSERT_TRUE(session.window_size(w, h));
+  }
   ASSERT_EQ(w, 1024) << "the easy deal plays in the large mode";
-  const kit::Pixmap dealt = shot("dealt.png");
+  // All but ten pieces lie assembled at home.
+  const auto assembled_part = [&](const kit::Pixmap& s) { return share_assembled(s, pieces) > 0.5; };
+  const kit::Pixmap dealt = shot("dealt.png", assembled_part);
   ASSERT_TRUE(dealt);
 
   // The first loose piece, carried: a right click turns it a quarter turn clockwise about its
@@ -172,7 +195,9 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   const int first = carry_from_column(0, dy);
   ASSERT_NE(first, 0) << "the click on the column picked up a piece";
   click(kParkX, kParkY, 3);
-  const kit::Pixmap turned = session.screenshot("turned.png");
+  const kit::Pixmap turned = shot_until("turned.png", [&](const kit::Pixmap& s) {
+    return share_shown(s, pieces[first], kParkX, kParkY + dy, 1) > 0.9;
+  });
   const double turned_share = share_shown(turned, pieces[first], kParkX, kParkY + dy, 1);
   EXPECT_GT(turned_share, 0.9);
   EXPECT_GT(turned_share, share_shown(turned, pieces[first], kParkX, kParkY + dy, 0));
@@ -188,7 +213,10 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   const Piece& p = pieces[first];
   click(p.x0, p.y0);
   move(p.x0 + 37, p.y0 + 23);
-  const kit::Pixmap carried = session.screenshot("carried_together.png");
+  const kit::Pixmap carried = shot_until("carried_together.png", [&](const kit::Pixmap& s) {
+    return share_shown(s, p, p.x0 + 37, p.y0 + 23) > 0.9 &&
+           share_shown(s, pieces[other], pieces[other].x0 + 37, pieces[other].y0 + 23) > 0.9;
+  });
   EXPECT_GT(share_shown(carried, p, p.x0 + 37, p.y0 + 23), 0.9);
   EXPECT_GT(share_shown(carried, pieces[other], pieces[other].x0 + 37, pieces[other].y0 + 23), 0.9)
       << "piece " << other << " moves with piece " << first << " that joined it";
@@ -202,7 +230,9 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
     }
   }
   ASSERT_EQ(int(placed.size()), kLoose);
-  const kit::Pixmap early = session.screenshot("show_early.png");
+  const kit::Pixmap early = shot_until("show_early.png", [&](const kit::Pixmap& s) {
+    return share_assembled(s, pieces) < 0.6;
+  }, 3000);
   e2e::sleep_ms(400);
   const kit::Pixmap later = session.screenshot("show_later.png");
   ASSERT_TRUE(early && later);
@@ -212,8 +242,8 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
     for (int x = 0; x < 800; x += 3) moved += kit::ReadPixel(early, x, y) != kit::ReadPixel(later, x, y);
   }
   EXPECT_GT(moved, 1000) << "and glides them home";
-  e2e::sleep_ms(7000);
-  EXPECT_GT(share_assembled(shot("show_end.png"), pieces), 0.9) << "ending on the assembled picture";
+  const auto whole = [&](const kit::Pixmap& s) { return share_assembled(s, pieces) > 0.9; };
+  EXPECT_GT(share_assembled(shot("show_end.png", whole, 20000), pieces), 0.9) << "ending on the assembled picture";
   EXPECT_TRUE(session.game_running());
 }
 
