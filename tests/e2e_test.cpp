@@ -189,6 +189,34 @@ TEST_F(GameWindowTest, LargeModePreferenceOpensTheLargeWindowWithThePointerInIts
   EXPECT_EQ(value(where, "Y") - value(corner, "Y"), 368) << where << corner;
 }
 
+// Bytes that are not 0 among the last n of the file: sound, since silence is written as zeros.
+long loud_bytes_at_end(const std::string& path, long n) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const long size = static_cast<long>(in.tellg());
+  if (size < n) return -1;
+  in.seekg(size - n);
+  long loud = 0;
+  for (char c; n > 0 && in.get(c); --n) loud += c != 0;
+  return loud;
+}
+
+TEST_F(GameWindowTest, MusicPlaysDuringTheOpeningShowUntilAClickCutsItShort) {
+  kit::Pixmap picture = assembled_picture();
+  ASSERT_TRUE(picture);
+  const std::string sound = session.folder() + "/sound.raw";  // what the game plays, as raw samples
+  ASSERT_TRUE(session.start_game(e2e::game_binary(), {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}}));
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  e2e::sleep_ms(1500);
+  EXPECT_GT(loud_bytes_at_end(sound, 16384), 1000) << "music during the show";
+  ASSERT_TRUE(session.click(400, 300));
+  e2e::sleep_ms(1000);
+  EXPECT_EQ(loud_bytes_at_end(sound, 16384), 0) << "silence once the click has ended the show";
+  kit::Pixmap after = session.screenshot("after_click.png");
+  ASSERT_TRUE(after);
+  EXPECT_GT(share_matching(after, picture), 0.9) << "the assembled picture at once";
+}
+
 TEST_F(GameWindowTest, EscDuringTheShowEndsTheGame) {
   ASSERT_NO_FATAL_FAILURE(start());
   e2e::sleep_ms(500);
