@@ -1,5 +1,5 @@
-// A long run of random clicks, right clicks and keys over a puzzle, event by event through real
-// passes of the main loop; afterwards, and along the way, the board must still be whole.
+// A long run of random clicks, right clicks and keys over a real puzzle, event by event through
+// real passes of the main loop; afterwards, and along the way, the board must still be whole.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,9 +8,11 @@
 
 #include "app/main_loop.h"
 #include "app/preferences.h"
+#include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
+#include "model/puzzle_loader.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -25,15 +27,6 @@ const std::vector<int> kKeys = {
     'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', kit::KEY_EQUALS,
     kit::KEY_ESCAPE, kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, kit::KEY_F1,
     kit::KEY_F2, kit::KEY_LCONTROL};
-
-// Pieces with a transparent border and a transparent notch, so that the pixel test matters.
-kit::Pixmap notched_piece(int k) {
-  kit::Pixmap p = fixture::solid_picture(44, 44, fixture::default_colour(k), 4);
-  for (int y = 4; y < 14; ++y) {
-    for (int x = 4; x < 14; ++x) kit::WritePixel(p, x, y, 0xFF000000u);
-  }
-  return p;
-}
 
 std::string board_fault() {
   std::vector<int> seen(gtot + 1, 0);
@@ -71,14 +64,10 @@ class RandomPlayTest : public fixture::TableTest {
   void SetUp() override {
     fixture::TableTest::SetUp();
     gsound = 0;
-    fixture::PuzzleSpec spec;
-    spec.rows = 4;
-    spec.cols = 5;
-    spec.piece_w = 44;
-    spec.piece_h = 44;
-    spec.margin = 4;
-    spec.picture = notched_piece;
-    load(spec);
+    // The opening puzzle of the data folder, with its real shapes; D and Q deal others from there.
+    gnew = gdata;
+    gname = "0000sorla";
+    ASSERT_TRUE(load_fixed(gname));
     kit::SeedRnd(20261212);
     reset();
     shuffle();

@@ -53,10 +53,6 @@ void TableTest::load(int rows, int cols, std::function<kit::Pixmap(int)> picture
   spec.piece_w = 40;
   spec.piece_h = 40;
   spec.picture = picture;
-  load(spec);
-}
-
-void TableTest::load(const PuzzleSpec& spec) {
   lib_.add_puzzle("t", spec);
   gname = "t";
   ASSERT_TRUE(load_fixed("t"));
