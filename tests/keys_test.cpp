@@ -54,8 +54,7 @@ TEST_F(KeysTest, PopUpKeysOpenCloseAndReplaceEachOther) {
 }
 
 TEST_F(KeysTest, YesConfirmsThePopUpOnShowButNeverQuits) {
-  lib_.add_puzzle("a");
-  lib_.add_puzzle("b");
+  for (const char* name : {"0000sorla", "a", "b"}) lib_.add_puzzle(name);
   lib_.add_saved("a");
   gpiece[2].gp = 4;
   gp_curr = 4;

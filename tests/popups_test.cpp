@@ -117,7 +117,7 @@ TEST_F(PopupTest, RestartYesAreaIncludesItsCornersAndDealsThePuzzleAgain) {
 
 TEST_F(PopupTest, YesOnTheDealPopUpsDealsAnotherPuzzle) {
   fixture::Library lib;
-  for (const char* name : {"a", "b", "t"}) lib.add_puzzle(name, {});
+  for (const char* name : {"0000sorla", "a", "b", "t"}) lib.add_puzzle(name, {});
   lib.add_saved("a");
   struct Case {
     std::string pop, dealt;
