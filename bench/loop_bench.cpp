@@ -67,11 +67,11 @@ bool table_ready() {
   return true;
 }
 
-// The video driver the run draws with: "dummy" headless, where SDL draws with its software
-// renderer; under X the kit takes an accelerated renderer when there is one.
+// The video driver and renderer the run draws with: "dummy" headless, where SDL draws with its
+// software renderer; under X the kit takes an accelerated renderer when it is really one.
 std::string video_driver() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return std::string("video driver ") + (driver ? driver : "default");
+  return std::string("video driver ") + (driver ? driver : "default") + ", renderer " + kit::RendererName();
 }
 
 void BM_ClearAndPresent(benchmark::State& state) {

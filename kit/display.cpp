@@ -35,15 +35,41 @@ bool renderer_fits(SDL_Renderer* renderer) {
   return renderer && SDL_RenderTargetSupported(renderer);
 }
 
+// The OpenGL renderer string of the context the renderer has just made current, "" when the
+// renderer does not draw with OpenGL.
+std::string gl_renderer_string(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = get_string ? get_string(kGlRenderer) : nullptr;
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// An OpenGL driver that rasterises on the processor (a machine without a graphics driver)
+// costs several times more per frame than SDL's own software renderer for the game's flat 2D
+// drawing, and the game redraws 50 times a second even when idle.
+bool draws_on_processor(const std::string& gl_renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+    if (gl_renderer.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Headless there is only the software renderer. Under a window system the accelerated one with
-// vsync when it can draw into textures, else the software one.
+// vsync when it can draw into textures and really is accelerated, else the software one. A
+// renderer the player names in SDL_RENDER_DRIVER is taken as it is.
 SDL_Renderer* create_renderer(SDL_Window* window) {
   if (gHeadless) return SDL_CreateRenderer(window, -1, 0);
+  const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
   for (Uint32 flags : tries) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (renderer_fits(renderer)) {
+    const bool slow_gl = renderer && !player_chose && (flags & SDL_RENDERER_ACCELERATED) &&
+                         draws_on_processor(gl_renderer_string(renderer));
+    if (renderer_fits(renderer) && !slow_gl) {
       gVsync = (flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
       return renderer;
     }
@@ -256,6 +282,13 @@ int GraphicsWidth() { return gWidth; }
 int GraphicsHeight() { return gHeight; }
 int GraphicsDepth() { return gDepth; }
 int GraphicsHertz() { return gHertz; }
+
+std::string RendererName() {
+  SDL_RendererInfo info{};
+  if (!internal::Renderer() || SDL_GetRendererInfo(internal::Renderer(), &info) != 0) return "none";
+  const std::string gl = gl_renderer_string(internal::Renderer());
+  return gl.empty() ? info.name : std::string(info.name) + " (" + gl + ")";
+}
 
 void Flip(int sync) {
   if (!GraphicsOpen()) return;

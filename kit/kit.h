@@ -36,6 +36,8 @@ int GraphicsWidth();
 int GraphicsHeight();
 int GraphicsDepth();  // 0 in a window
 int GraphicsHertz();
+// What draws the frames: SDL's renderer name, with the OpenGL driver's own name when there is one.
+std::string RendererName();
 
 // Shows the back buffer: 1 waits for the vertical blank, -1 shows at once.
 void Flip(int sync);
