@@ -153,17 +153,4 @@ void swatch() {
   gblue = c & 255;
 }
 
-// Every pass: the carried picture and the carried piece, with its group, follow the pointer.
-void carry_update() {
-  if (gpic_carrying == 1) {
-    gpic_x = g_mx - gpic_dx;
-    gpic_y = g_my - gpic_dy;
-  }
-  if (gmov >= 1 && gmov <= gtot) {
-    gpiece[gmov].x = g_mx - gmdx;
-    gpiece[gmov].y = g_my - gmdy;
-    align(gmov);
-  }
-}
-
 }  // namespace game

@@ -13,7 +13,5 @@ void carry_draw();
 int mouse_in(int x1, int y1, int x2, int y2);
 void picture();
 void swatch();
-// Moves the carried piece with its group, and the carried preview picture, to the pointer.
-void carry_update();
 
 }  // namespace game
