@@ -7,57 +7,22 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/main_loop.h"
-#include "app/preferences.h"
-#include "app/resources.h"
-#include "app/startup.h"
 #include "bench/ratio_reporter.h"
+#include "bench/bench_table.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
-#include "model/puzzle_loader.h"
 
 namespace {
-
-// The puzzle of the data folder with the most pieces (at most 300).
-std::string biggest_puzzle(const std::string& data) {
-  std::string best;
-  int best_n = 0;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(data + "jigsaws", ec)) {
-    std::ifstream in(entry.path() / "pieces.txt");
-    int rows = 0, cols = 0;
-    in >> rows >> cols;
-    if (rows * cols > best_n && rows * cols <= game::kMaxPieces) {
-      best_n = rows * cols;
-      best = entry.path().filename().string();
-    }
-  }
-  return best;
-}
 
 // The game on the table with a dealt puzzle, as after the opening show.
 bool table_ready() {
   static bool ready = false;
   if (ready) return true;
-  kit::Graphics(800, 600, 0, 60);
-  game::gdata = KOVRUNE_TEST_DATA;
-  game::gnew = game::gdata;
-  std::string name = biggest_puzzle(game::gdata);
-  if (name.empty()) return false;
-  game::gsound = 0;
-  game::load_fonts();
-  game::load_start_pictures();
-  game::init();
-  game::gname = name;
-  if (!game::load_fixed(name)) return false;
-  game::shuffle();
-  game::all();
-  game::gstate = "jigsaw";
+  if (!bench::deal_biggest_puzzle()) return false;
   game::gstart = 0;
   game::gmouse_visible = 1;
   game::gfinale = 1;

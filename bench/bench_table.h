@@ -1,0 +1,57 @@
+// The table the play and main-loop benchmarks measure: the data folder's biggest puzzle (at most
+// 300 pieces), loaded, dealt with a fixed seed and all on show, in an 800 × 600 display.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/preferences.h"
+#include "app/resources.h"
+#include "app/startup.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/dealing.h"
+#include "model/puzzle_loader.h"
+
+namespace bench {
+
+// The puzzle of the data folder with the most pieces (at most 300).
+inline std::string biggest_puzzle(const std::string& data) {
+  std::string best;
+  int best_n = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(data + "jigsaws", ec)) {
+    std::ifstream in(entry.path() / "pieces.txt");
+    int rows = 0, cols = 0;
+    in >> rows >> cols;
+    if (rows * cols > best_n && rows * cols <= game::kMaxPieces) {
+      best_n = rows * cols;
+      best = entry.path().filename().string();
+    }
+  }
+  return best;
+}
+
+// Opens the display and deals the biggest puzzle onto the table; false without a data folder.
+inline bool deal_biggest_puzzle() {
+  kit::Graphics(800, 600, 0, 60);
+  game::gdata = KOVRUNE_TEST_DATA;
+  game::gnew = game::gdata;
+  const std::string name = biggest_puzzle(game::gdata);
+  if (name.empty()) return false;
+  game::gsound = 0;
+  game::load_fonts();
+  game::load_start_pictures();
+  game::init();
+  game::gname = name;
+  if (!game::load_fixed(name)) return false;
+  kit::SeedRnd(12);
+  game::shuffle();
+  game::all();
+  game::gstate = "jigsaw";
+  return true;
+}
+
+}  // namespace bench
