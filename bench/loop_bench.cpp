@@ -1,5 +1,6 @@
 // The main loop's cost: one pass over a table of 300 pieces against a pass that only clears and
-// presents, and the processor time of the game idling on the table at 50 passes a second.
+// presents, the processor time of the game idling on the table at 50 passes a second, and its
+// peak memory against the size of its piece pictures.
 // Headless by default (SDL's dummy video and audio drivers, software renderer); with
 // SDL_VIDEODRIVER=x11 under Xvfb it draws and waits as the game does in a window. Read the
 // figures as ratios to their baselines.
@@ -105,6 +106,27 @@ BENCHMARK(BM_IdleClearing)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond)
 // The real loop on the table.
 void BM_IdleOnTable(benchmark::State& state) { idle(state, game::main_pass); }
 BENCHMARK(BM_IdleOnTable)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game's peak memory with the 300-piece table up and played on, against the bytes of the
+// piece pictures themselves (four per pixel): what the game holds beyond its pictures shows in
+// the ratio.
+void BM_PeakMemory(benchmark::State& state) {
+  if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
+  double picture_bytes = 0;
+  for (int i = 1; i <= game::gtot; ++i) {
+    picture_bytes += 4.0 * kit::ImageWidth(game::gpiece[i].img) * kit::ImageHeight(game::gpiece[i].img);
+  }
+  kit::SetNonBlockingForTest(true);  // the passes draw; they need no events
+  for (auto _ : state) game::main_pass();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double peak_bytes = usage.ru_maxrss * 1024.0;
+  state.counters["peak_MB"] = peak_bytes / 1e6;
+  state.counters["pictures_MB"] = picture_bytes / 1e6;
+  state.counters["peak_per_picture_byte"] = peak_bytes / picture_bytes;
+  state.SetLabel(video_driver());
+}
+BENCHMARK(BM_PeakMemory)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
