@@ -201,8 +201,8 @@ TEST_F(DealingTest, EasyDealOfAFewPiecesSetsThemAllOutInTheColumn) {
 }
 
 TEST_F(DealingTest, EasyDealOfAHundredPiecesLeavesTenToPlace) {
-  const fixture::PuzzleSpec spec{.rows = 10, .cols = 10, .piece_w = 8, .piece_h = 8, .origin_x = 50, .origin_y = 40};
-  lib.add_puzzle("hundred", spec);
+  const fixture::PuzzleShape shape{.rows = 10, .cols = 10, .piece_w = 8, .piece_h = 8, .origin_x = 50, .origin_y = 40};
+  lib.add_puzzle("hundred", shape);
   start("hundred");
   for (int round = 0; round < 3; ++round) {
     game::very();
@@ -212,8 +212,8 @@ TEST_F(DealingTest, EasyDealOfAHundredPiecesLeavesTenToPlace) {
       const game::piece_type& p = gpiece[k];
       EXPECT_EQ(p.a, 0);
       if (p.gp == 1) {
-        EXPECT_EQ(p.x, fixture::home_x(spec, k));
-        EXPECT_EQ(p.y, fixture::home_y(spec, k));
+        EXPECT_EQ(p.x, fixture::home_x(shape, k));
+        EXPECT_EQ(p.y, fixture::home_y(shape, k));
         ++home;
       } else {
         EXPECT_EQ(p.gp, 0);
@@ -231,8 +231,8 @@ TEST_F(DealingTest, EasyDealOfAHundredPiecesLeavesTenToPlace) {
 }
 
 TEST_F(DealingTest, JoiningTwoLoosePiecesAfterAnEasyDealMakesGroupTwo) {
-  const fixture::PuzzleSpec spec{.rows = 3, .cols = 4, .piece_w = 20, .piece_h = 20, .origin_x = 100, .origin_y = 100};
-  lib.add_puzzle("twelve", spec);
+  const fixture::PuzzleShape shape{.rows = 3, .cols = 4, .piece_w = 20, .piece_h = 20, .origin_x = 100, .origin_y = 100};
+  lib.add_puzzle("twelve", shape);
   start("twelve");
   game::very();
   // Two loose neighbours across; of twelve pieces only two are at home in group 1.

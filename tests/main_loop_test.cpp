@@ -37,12 +37,12 @@ class MainLoopTest : public ::testing::Test {
     game::gdata = lib.root();  // no help pictures here: the zoom has nothing to show
     // A plain red 10 × 10 pointer, easy to find on the screen.
     game::gpointer = kit::LoadImage(fixture::solid_picture(10, 10, 0xFF0000), 0);
-    fixture::PuzzleSpec spec;
-    spec.piece_w = spec.piece_h = 30;
-    spec.origin_x = 300;
-    spec.origin_y = 250;
-    spec.colour = [](int) { return 0x00FF00u; };
-    lib.add_puzzle("0000sorla", spec);
+    fixture::PuzzleShape shape;
+    shape.piece_w = shape.piece_h = 30;
+    shape.origin_x = 300;
+    shape.origin_y = 250;
+    shape.colour = [](int) { return 0x00FF00u; };
+    lib.add_puzzle("0000sorla", shape);
     game::gstate = "title";
     game::gstate1.clear();
     game::gstart = 1;

@@ -40,8 +40,8 @@ class ModelTest : public testing::Test {
 // ---------------------------------------------------------------- the grid
 
 TEST_F(ModelTest, TwoByThreeGridHasItsNeighboursBordersAndHomes) {
-  const fixture::PuzzleSpec spec{.rows = 2, .cols = 3, .piece_w = 20, .piece_h = 16};
-  lib.add_puzzle("grid", spec);
+  const fixture::PuzzleShape shape{.rows = 2, .cols = 3, .piece_w = 20, .piece_h = 16};
+  lib.add_puzzle("grid", shape);
   ASSERT_TRUE(load("grid"));
   EXPECT_EQ(game::gnr, 2);
   EXPECT_EQ(game::gnc, 3);
@@ -58,8 +58,8 @@ TEST_F(ModelTest, TwoByThreeGridHasItsNeighboursBordersAndHomes) {
     EXPECT_EQ(p.w, row.w);
     EXPECT_EQ(p.s, row.s);
     EXPECT_EQ(p.edge, row.edge);
-    EXPECT_EQ(p.x0, fixture::home_x(spec, row.k));
-    EXPECT_EQ(p.y0, fixture::home_y(spec, row.k));
+    EXPECT_EQ(p.x0, fixture::home_x(shape, row.k));
+    EXPECT_EQ(p.y0, fixture::home_y(shape, row.k));
     EXPECT_EQ(p.wd, 20);
     EXPECT_EQ(p.ht, 16);
     EXPECT_EQ(p.gp, 0);

@@ -47,13 +47,13 @@ void TableTest::TearDown() {
 }
 
 void TableTest::load(int rows, int cols, std::function<kit::Pixmap(int)> picture) {
-  PuzzleSpec spec;
-  spec.rows = rows;
-  spec.cols = cols;
-  spec.piece_w = 40;
-  spec.piece_h = 40;
-  spec.picture = picture;
-  lib_.add_puzzle("t", spec);
+  PuzzleShape shape;
+  shape.rows = rows;
+  shape.cols = cols;
+  shape.piece_w = 40;
+  shape.piece_h = 40;
+  shape.picture = picture;
+  lib_.add_puzzle("t", shape);
   gname = "t";
   ASSERT_TRUE(load_fixed("t"));
   for (int k = 1; k <= gtot; ++k) place(k, gpiece[k].x0, gpiece[k].y0);

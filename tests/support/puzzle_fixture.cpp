@@ -15,12 +15,12 @@ namespace fixture {
 
 namespace {
 
-int step_x(const PuzzleSpec& spec) {
-  return spec.step_x != 0 ? spec.step_x : spec.piece_w - 2 * spec.margin;
+int step_x(const PuzzleShape& shape) {
+  return shape.step_x != 0 ? shape.step_x : shape.piece_w - 2 * shape.margin;
 }
 
-int step_y(const PuzzleSpec& spec) {
-  return spec.step_y != 0 ? spec.step_y : spec.piece_h - 2 * spec.margin;
+int step_y(const PuzzleShape& shape) {
+  return shape.step_y != 0 ? shape.step_y : shape.piece_h - 2 * shape.margin;
 }
 
 void save_png(const kit::Pixmap& pixmap, const std::string& path) {
@@ -29,12 +29,12 @@ void save_png(const kit::Pixmap& pixmap, const std::string& path) {
 
 }  // namespace
 
-int home_x(const PuzzleSpec& spec, int k) {
-  return spec.origin_x + (k - 1) % spec.cols * step_x(spec);
+int home_x(const PuzzleShape& shape, int k) {
+  return shape.origin_x + (k - 1) % shape.cols * step_x(shape);
 }
 
-int home_y(const PuzzleSpec& spec, int k) {
-  return spec.origin_y + (k - 1) / spec.cols * step_y(spec);
+int home_y(const PuzzleShape& shape, int k) {
+  return shape.origin_y + (k - 1) / shape.cols * step_y(shape);
 }
 
 uint32_t default_colour(int k) {
@@ -75,23 +75,23 @@ Library::~Library() {
   game::gsave_dir = old_save_dir_;
 }
 
-std::string Library::add_puzzle(const std::string& name, const PuzzleSpec& spec) {
+std::string Library::add_puzzle(const std::string& name, const PuzzleShape& shape) {
   const std::string dir = puzzle_dir(name);
   std::filesystem::create_directories(dir);
-  const int total = spec.rows * spec.cols;
-  std::vector<std::string> lines = {std::to_string(spec.rows), std::to_string(spec.cols),
-                                    std::to_string(step_x(spec)), std::to_string(step_y(spec))};
+  const int total = shape.rows * shape.cols;
+  std::vector<std::string> lines = {std::to_string(shape.rows), std::to_string(shape.cols),
+                                    std::to_string(step_x(shape)), std::to_string(step_y(shape))};
   for (int k = 1; k <= total; ++k) {
-    lines.push_back(std::to_string(home_x(spec, k)));
-    lines.push_back(std::to_string(home_y(spec, k)));
-    const uint32_t rgb = spec.colour ? spec.colour(k) : default_colour(k);
-    const kit::Pixmap picture = spec.picture ? spec.picture(k)
-                                             : solid_picture(spec.piece_w, spec.piece_h, rgb, spec.margin);
+    lines.push_back(std::to_string(home_x(shape, k)));
+    lines.push_back(std::to_string(home_y(shape, k)));
+    const uint32_t rgb = shape.colour ? shape.colour(k) : default_colour(k);
+    const kit::Pixmap picture = shape.picture ? shape.picture(k)
+                                             : solid_picture(shape.piece_w, shape.piece_h, rgb, shape.margin);
     save_png(picture, dir + "/" + std::to_string(k) + ".png");
   }
-  for (int value : spec.table_colour) lines.push_back(std::to_string(value));
+  for (int value : shape.table_colour) lines.push_back(std::to_string(value));
   write_lines(dir + "/pieces.txt", lines);
-  if (spec.thumbnail) save_png(solid_picture(66, 50, 0x808080), dir + "/tn.png");
+  if (shape.thumbnail) save_png(solid_picture(66, 50, 0x808080), dir + "/tn.png");
   return dir;
 }
 

@@ -20,7 +20,7 @@
 
 namespace fixture {
 
-struct PuzzleSpec {
+struct PuzzleShape {
   int rows = 2;
   int cols = 3;
   int piece_w = 20;  // size of every piece picture
@@ -42,9 +42,9 @@ struct PuzzleSpec {
 };
 
 // Home of piece k (1 to rows × cols) as add_puzzle writes it.
-int home_x(const PuzzleSpec& spec, int k);
-int home_y(const PuzzleSpec& spec, int k);
-// The colour add_puzzle gives piece k when the spec names none.
+int home_x(const PuzzleShape& shape, int k);
+int home_y(const PuzzleShape& shape, int k);
+// The colour add_puzzle gives piece k when the shape names none.
 uint32_t default_colour(int k);
 // A w × h picture of one colour 0xRRGGBB inside a black margin.
 kit::Pixmap solid_picture(int w, int h, uint32_t rgb, int margin = 0);
@@ -62,7 +62,7 @@ class Library {
   std::string save_dir() const { return root_ + "save/"; }
   std::string puzzle_dir(const std::string& name) const { return root_ + "jigsaws/" + name; }
   // Writes the puzzle folder: pieces.txt, 1.png ... N.png and tn.png. Returns its path.
-  std::string add_puzzle(const std::string& name, const PuzzleSpec& spec = {});
+  std::string add_puzzle(const std::string& name, const PuzzleShape& shape = {});
   // A saved jigsaw in the save folder: name.png (a small thumbnail) and name.txt (empty).
   void add_saved(const std::string& name);
 
