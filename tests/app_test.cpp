@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -565,6 +566,80 @@ TEST_F(DrawingTest, TidyCounterIsDrawnOverThePiecesOnlyWhenPositive) {
   auto [white, black] = counts(12);
   EXPECT_GT(white, 10);
   EXPECT_GT(black, 10);
+}
+
+TEST_F(DrawingTest, QuarterTurnsTurnAPieceClockwiseAboutItsCentre) {
+  // A 40 × 20 piece, red on its left half and green on its right, centred at (200, 200).
+  kit::Pixmap picture = fixture::solid_picture(40, 20, 0xFF0000);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) kit::WritePixel(picture, x, y, 0xFF00FF00u);
+  game::gtot = 1;
+  game::gred = game::green = game::gblue = 0;
+  game::gz[1] = 1;
+  game::piece_type& p = game::gpiece[1];
+  p.img = kit::LoadImage(picture, 0);
+  kit::MidHandleImage(p.img);
+  p.x = p.y = 200;
+  p.visible = 1;
+  // Where the green half lies after each turn, and a point the piece no longer covers.
+  struct Case {
+    int a, green_x, green_y, red_x, red_y, bare_x, bare_y;
+  } cases[] = {
+      {0, 210, 200, 190, 200, 200, 215},
+      {1, 200, 210, 200, 190, 215, 200},
+      {2, 190, 200, 210, 200, 200, 215},
+      {3, 200, 190, 200, 210, 215, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a);
+    p.a = c.a;
+    game::display();
+    kit::Pixmap s = kit::GrabScreen();
+    EXPECT_TRUE(near(rgb(s, c.green_x, c.green_y), 0, 255, 0));
+    EXPECT_TRUE(near(rgb(s, c.red_x, c.red_y), 255, 0, 0));
+    EXPECT_TRUE(near(rgb(s, c.bare_x, c.bare_y), 0, 0, 0));
+  }
+}
+
+// The bounding box (left, top, right, bottom) of every pixel that differs from the background.
+std::array<int, 4> ink_box(const kit::Pixmap& s, uint32_t background) {
+  std::array<int, 4> box{800, 600, -1, -1};
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      if (rgb(s, x, y) == background) continue;
+      box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    }
+  return box;
+}
+
+TEST_F(DrawingTest, NumberDisplayOutlinesTheNumberTwoPixelsOutOnEverySide) {
+  // The number alone in white, centred as number_display centres it: its ink box.
+  kit::SetImageFont(game::gfont1);
+  const int w = kit::TextWidth("47"), h = kit::TextHeight("47");
+  kit::SetClsColor(0, 0, 0);
+  kit::Cls();
+  kit::DrawText("47", 400 - w / 2, 300 - h / 2);
+  const std::array<int, 4> plain = ink_box(kit::GrabScreen(), 0x000000);
+  ASSERT_GE(plain[2], plain[0]);
+  // On a grey table the black outline shows: it reaches exactly 2 pixels further each way,
+  // and the white number stands where it stood alone.
+  kit::SetClsColor(128, 128, 128);
+  kit::Cls();
+  game::number_display(47, 400, 300);
+  kit::Pixmap s = kit::GrabScreen();
+  EXPECT_EQ(ink_box(s, 0x808080), (std::array<int, 4>{plain[0] - 2, plain[1] - 2, plain[2] + 2, plain[3] + 2}));
+  kit::Pixmap white = kit::CreatePixmap(800, 600, 0xFF000000u);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (rgb(s, x, y) == 0xFFFFFF) kit::WritePixel(white, x, y, 0xFFFFFFFFu);
+  const std::array<int, 4> number = ink_box(white, 0x000000);
+  EXPECT_GE(number[0], plain[0]);
+  EXPECT_LE(number[2], plain[2]);
+  EXPECT_GE(number[1], plain[1]);
+  EXPECT_LE(number[3], plain[3]);
+  int r, g, b;
+  kit::GetColor(r, g, b);
+  EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{255, 255, 255}));
 }
 
 TEST_F(DrawingTest, StartHintFollowsItsPreference) {
