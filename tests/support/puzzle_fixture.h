@@ -33,11 +33,11 @@ struct PuzzleShape {
   int origin_x = 100;  // home of piece 1
   int origin_y = 100;
   // Colour 0xRRGGBB of piece k; empty gives every piece a colour of its own (never black).
-  std::function<uint32_t(int k)> colour;
+  std::function<uint32_t(int k)> colour = {};
   // The whole picture of piece k, for pictures a plain rectangle cannot show.
-  std::function<kit::Pixmap(int k)> picture;
+  std::function<kit::Pixmap(int k)> picture = {};
   // Lines written after the homes, e.g. {0, 0, 255} for a blue table.
-  std::vector<int> table_colour;
+  std::vector<int> table_colour = {};
   bool thumbnail = true;  // write tn.png (66 × 50, grey)
 };
 
