@@ -27,6 +27,20 @@ void carry_draw_one(int k) {
   draw_piece(gpiece[k]);
 }
 
+// Calls act on piece k when it is loose, else on every member of its group in order of number.
+template <typename Act>
+void each_with(int k, Act act) {
+  if (k < 1 || k > gtot) return;
+  const int g = gpiece[k].gp;
+  if (g == 0) {
+    act(k);
+    return;
+  }
+  for (int j = 1; j <= gtot; j++) {
+    if (gpiece[j].gp == g) act(j);
+  }
+}
+
 }  // namespace
 
 // One pass of the table: put down, pick up or turn, then draw.
@@ -92,30 +106,10 @@ void move_one_to_top(int k) {
 }
 
 // Piece k, or its whole group in order of number, goes to the top of the drawing order.
-void move_to_top(int k) {
-  if (k < 1 || k > gtot) return;
-  const int g = gpiece[k].gp;
-  if (g == 0) {
-    move_one_to_top(k);
-    return;
-  }
-  for (int j = 1; j <= gtot; j++) {
-    if (gpiece[j].gp == g) move_one_to_top(j);
-  }
-}
+void move_to_top(int k) { each_with(k, move_one_to_top); }
 
 // Draws the carried piece, or every member of its group, over everything else.
-void carry_draw() {
-  if (gmov < 1 || gmov > gtot) return;
-  const int g = gpiece[gmov].gp;
-  if (g == 0) {
-    carry_draw_one(gmov);
-    return;
-  }
-  for (int j = 1; j <= gtot; j++) {
-    if (gpiece[j].gp == g) carry_draw_one(j);
-  }
-}
+void carry_draw() { each_with(gmov, carry_draw_one); }
 
 // 1 when the live pointer lies in the rectangle, borders included. The kit reports the pointer
 // in table pixels with y growing downward in a window and full screen alike.
