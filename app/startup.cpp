@@ -26,6 +26,7 @@ std::string gmac_home;
 std::string gsave_dir;
 std::string gdata;
 std::string gnew;
+std::string gshared = "/Users/Shared/Fennimar";
 kit::Timer gtimer;
 
 namespace {
@@ -184,9 +185,8 @@ void mac_init() {
     kit::CloseFile(probe);
     return;
   }
-  std::string shared = "/Users/Shared/Fennimar";
-  shared_level(shared);
-  std::string game = shared + "/Kovrune";
+  shared_level(gshared);
+  std::string game = gshared + "/Kovrune";
   shared_level(game);
   std::string jigsaws = game + "/jigsaws";
   shared_level(jigsaws);

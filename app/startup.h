@@ -12,6 +12,7 @@ extern std::string gmac_home;
 extern std::string gsave_dir;  // ends with "/"
 extern std::string gdata;      // the data folder, ends with "/"
 extern std::string gnew;       // the puzzle library root, the same as gdata
+extern std::string gshared;    // the shared puzzle folder mac_init builds, "/Users/Shared/Fennimar"
 extern kit::Timer gtimer;
 
 // The whole start-up sequence, from naming the program to the state "title".

@@ -164,26 +164,31 @@ TEST(MakeDirTest, MacFiles666ReportsAnUnlistableFolder) {
   EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Can't open /no/such/folder"});
 }
 
-TEST(MakeDirTest, MacInitLeavesTheSharedFolderAloneWhenTheDefaultPuzzleIsThere) {
-  bool had_users = fs::exists("/Users");
+// The shared puzzle folder is built under a temporary stand-in for "/Users/Shared", so the tests
+// never touch the real disk root and can run side by side.
+class MacInitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(users.path + "/Shared");
+    old_shared = game::gshared;
+    game::gshared = users.path + "/Shared/Fennimar";
+  }
+  void TearDown() override { game::gshared = old_shared; }
+  TempDir users;
+  std::string old_shared;
+};
+
+TEST_F(MacInitTest, LeavesTheSharedFolderAloneWhenTheDefaultPuzzleIsThere) {
   fixture::Library lib;
   lib.add_puzzle("0000sorla");
   game::mac_init();
-  EXPECT_EQ(fs::exists("/Users"), had_users);
+  EXPECT_FALSE(fs::exists(game::gshared));
 }
 
-// Without the default puzzle in the data folder the shared puzzle folder is built at its fixed
-// place under "/Users/Shared". The test builds that place itself and removes it afterwards, so it
-// runs only where "/Users" does not exist yet and may be made.
-TEST(MakeDirTest, MacInitBuildsTheSharedFolderWhenTheDefaultPuzzleIsMissing) {
-  if (fs::exists("/Users")) GTEST_SKIP() << "/Users exists; it is left alone";
-  if (geteuid() != 0) GTEST_SKIP() << "/Users cannot be made";
-  struct RemoveUsers {
-    ~RemoveUsers() { fs::remove_all("/Users"); }
-  } remove_users;
-  const std::string shared = "/Users/Shared/Fennimar";
+// Without the default puzzle in the data folder the shared puzzle folder is built level by level.
+TEST_F(MacInitTest, BuildsTheSharedFolderWhenTheDefaultPuzzleIsMissing) {
+  const std::string shared = game::gshared;
   const std::string jigsaws = shared + "/Kovrune/jigsaws";
-  fs::create_directories("/Users/Shared");
   fs::create_directory(shared);
   chmod(shared.c_str(), 0700);  // already there, with another mode
 
