@@ -12,8 +12,7 @@ namespace {
 constexpr int kThumbWidth = 264;
 constexpr int kThumbHeight = 198;
 
-bool starts_like_jpeg(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+bool starts_like_jpeg(std::ifstream& in) {
   unsigned char magic[3] = {0, 0, 0};
   in.read(reinterpret_cast<char*>(magic), 3);
   return in && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
@@ -40,7 +39,7 @@ kit::Pixmap load_photo(const std::string& path, std::string& error) {
     error = "cannot open the photograph " + path;
     return nullptr;
   }
-  if (starts_like_jpeg(path)) return load_jpeg(path, error);
+  if (starts_like_jpeg(probe)) return load_jpeg(path, error);
   kit::Pixmap photo = kit::LoadPixmap(path);
   if (!photo || photo->width <= 0 || photo->height <= 0) {
     error = "cannot read the photograph " + path + " (PNG, JPEG or BMP expected)";

@@ -96,6 +96,10 @@ kit::Pixmap load_jpeg(const std::string& path, std::string& error) {
     return nullptr;
   }
   kit::Pixmap pixmap = kit::CreatePixmap(width, height);
+  if (!pixmap) {
+    error = "not enough memory for the photograph " + path;
+    return nullptr;
+  }
   for (size_t i = 0; i < pixmap->pixels.size(); i++) {
     const unsigned char* p = &rgb[i * 3];
     pixmap->pixels[i] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];

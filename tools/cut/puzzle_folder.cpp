@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace cut {
@@ -43,11 +42,11 @@ kit::Pixmap piece_image(const kit::Pixmap& picture, const LabelMap& labels, int 
   return image;
 }
 
+// One number a line, with the game's own line ends.
 bool write_text(const std::string& path, const std::vector<int>& lines, std::string& error) {
-  std::ofstream out(path, std::ios::binary);
-  for (int v : lines) out << v << "\r\n";
-  out.close();
-  if (!out) {
+  kit::Stream out = kit::WriteFile(path);
+  for (int v : lines) kit::WriteLine(out, std::to_string(v));
+  if (!kit::CloseFile(out)) {
     error = "cannot write " + path;
     return false;
   }
