@@ -1,7 +1,6 @@
 // The box screen's pictures: the top bar that frames the strip of the open box (drawn at (70, 5);
 // the strip's pieces fill (76, 11), 712 or 936 wide and 58 high, so the bar's window starts 6
 // pixels in), and the button back to the table, drawn at (7, 41).
-#include <cstdio>
 #include <vector>
 
 #include "canvas.h"
@@ -47,12 +46,7 @@ kit::Pixmap draw_table_button() {
 bool paint_box_screen(const std::string& images) {
   if (!save_png(draw_bar(712), images + "box.png")) return false;
   if (!save_png(draw_bar(936), images + "boxf.png")) return false;
-  kit::Pixmap button = draw_table_button();
-  if (!button) {
-    std::fprintf(stderr, "kovrune-paint: cannot letter jigsaw.png\n");
-    return false;
-  }
-  return save_png(button, images + "jigsaw.png");
+  return save_lettered(draw_table_button(), images, "jigsaw.png");
 }
 
 }  // namespace paint

@@ -1,7 +1,6 @@
 // The help pages: one row per key, in two columns of rows 302 × 29 that the game makes clickable,
 // and the page's title below the rows.
-#include <cstdio>
-#include <utility>
+#include <algorithm>
 #include <vector>
 
 #include "canvas.h"
@@ -139,14 +138,8 @@ kit::Pixmap draw_page(const HelpPage& page) {
 }  // namespace
 
 bool paint_help_pages(const std::string& images) {
-  for (const HelpPage& page : help_pages()) {
-    kit::Pixmap picture = draw_page(page);
-    if (!picture) {
-      std::fprintf(stderr, "kovrune-paint: cannot letter %s\n", page.file.c_str());
-      return false;
-    }
-    if (!save_png(picture, images + page.file)) return false;
-  }
+  for (const HelpPage& page : help_pages())
+    if (!save_lettered(draw_page(page), images, page.file)) return false;
   return true;
 }
 

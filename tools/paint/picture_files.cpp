@@ -4,25 +4,22 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tools/little_endian.h"
+
 namespace paint {
 
-namespace {
-
-void put16(std::string& out, uint32_t v) {
-  out.push_back(char(v & 0xff));
-  out.push_back(char((v >> 8) & 0xff));
-}
-
-void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xffff);
-  put16(out, v >> 16);
-}
-
-}  // namespace
+using tools::put16;
+using tools::put32;
 
 bool save_png(const kit::Pixmap& pixmap, const std::string& path) {
   if (pixmap && kit::SavePixmapPNG(pixmap, path, 9)) return true;
   std::fprintf(stderr, "kovrune-paint: cannot write %s\n", path.c_str());
+  return false;
+}
+
+bool save_lettered(const kit::Pixmap& picture, const std::string& images, const std::string& file) {
+  if (picture) return save_png(picture, images + file);
+  std::fprintf(stderr, "kovrune-paint: cannot letter %s\n", file.c_str());
   return false;
 }
 

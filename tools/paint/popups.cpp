@@ -1,6 +1,5 @@
 // The confirmation pop-ups: a question, a green yes button inside the area the game answers
 // clicks in, and a red no button elsewhere (any click outside the yes area says no).
-#include <cstdio>
 #include <vector>
 
 #include "canvas.h"
@@ -65,20 +64,9 @@ bool paint_popups(const std::string& images) {
       {"reload.png", "Restart this puzzle?", "The pieces are dealt again."},
       {"fetch.png", "Fetch your saved jigsaw?", "The jigsaw you saved last comes back."},
   };
-  for (const Popup& popup : popups) {
-    kit::Pixmap picture = draw_question(popup);
-    if (!picture) {
-      std::fprintf(stderr, "kovrune-paint: cannot letter %s\n", popup.file.c_str());
-      return false;
-    }
-    if (!save_png(picture, images + popup.file)) return false;
-  }
-  kit::Pixmap quit = draw_quit();
-  if (!quit) {
-    std::fprintf(stderr, "kovrune-paint: cannot letter exit.png\n");
-    return false;
-  }
-  return save_png(quit, images + "exit.png");
+  for (const Popup& popup : popups)
+    if (!save_lettered(draw_question(popup), images, popup.file)) return false;
+  return save_lettered(draw_quit(), images, "exit.png");
 }
 
 }  // namespace paint

@@ -1,7 +1,6 @@
 // The preference panel and its buttons. The game draws a yes and a no button on each of the seven
 // rows, at x 400 and 462 from the panel's corner, so that part of the panel is left plain; accept
 // and cancel answer clicks in x 202 to 256 and 273 to 348, y 443 to 476.
-#include <cstdio>
 #include <vector>
 
 #include "canvas.h"
@@ -72,13 +71,8 @@ bool paint_preferences(const std::string& images) {
       {"yes_grey.png", draw_choice(grey_look(), "Yes")},
       {"no_grey.png", draw_choice(grey_look(), "No")},
   };
-  for (const Made& m : made) {
-    if (!m.picture) {
-      std::fprintf(stderr, "kovrune-paint: cannot letter %s\n", m.file);
-      return false;
-    }
-    if (!save_png(m.picture, images + m.file)) return false;
-  }
+  for (const Made& m : made)
+    if (!save_lettered(m.picture, images, m.file)) return false;
   return true;
 }
 

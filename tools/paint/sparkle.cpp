@@ -2,6 +2,7 @@
 // about the picture's centre.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "canvas.h"
 #include "picture_files.h"
@@ -60,7 +61,10 @@ kit::Pixmap draw_stage(int stage) {
 
 bool paint_sparkle(const std::string& images) {
   const std::string folder = images + "flash/1/";
-  if (!kit::CreateDir(folder, true)) return false;
+  if (!kit::CreateDir(folder, true)) {
+    std::fprintf(stderr, "kovrune-paint: cannot make %s\n", folder.c_str());
+    return false;
+  }
   for (int stage = 1; stage <= 7; ++stage)
     if (!save_png(draw_stage(stage), folder + std::to_string(stage) + ".png")) return false;
   return true;
