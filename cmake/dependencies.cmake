@@ -18,6 +18,8 @@ kovrune_need(PNG libpng libpng-dev)
 kovrune_need(ZLIB zlib zlib1g-dev)
 kovrune_need(JPEG libjpeg libjpeg-dev)
 kovrune_need(VORBISENC vorbisenc libvorbis-dev)
+kovrune_need(VORBIS vorbis libvorbis-dev)
+kovrune_need(OGG ogg libogg-dev)
 
 if(KOVRUNE_TESTS)
   find_package(GTest QUIET)

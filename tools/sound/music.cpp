@@ -61,50 +61,45 @@ std::vector<Note> melody_of_round(int round) {
 float pan_left(float pan) { return static_cast<float>(std::cos(pan * kPi / 2)); }
 float pan_right(float pan) { return static_cast<float>(std::sin(pan * kPi / 2)); }
 
+// Adds a note that starts at start and lasts length seconds: sample(t) at each moment t of it,
+// times the level of each channel. What would run past the end of the music is left out.
+template <typename Sample>
+void add_note(Stereo& out, double start, double length, float left, float right, Sample sample) {
+  const auto first = static_cast<size_t>(start * kRate);
+  const auto count = static_cast<size_t>(length * kRate);
+  for (size_t i = 0; i < count && first + i < out.left.size(); ++i) {
+    const float s = sample(static_cast<double>(i) / kRate);
+    out.left[first + i] += left * s;
+    out.right[first + i] += right * s;
+  }
+}
+
 // A pad note: three slightly detuned voices, left, centre and right, swelling in and out slowly.
 void play_pad(Stereo& out, const std::vector<float>& table, double start, double length, double midi) {
   const double cents[] = {-5.0, 0.0, 5.0};
   const float pans[] = {0.15f, 0.5f, 0.85f};
-  const auto first = static_cast<size_t>(start * kRate);
-  const auto count = static_cast<size_t>(length * kRate);
   for (int v = 0; v < 3; ++v) {
     const double hz = midi_hz(midi + cents[v] / 100.0);
-    const float l = 0.06f * pan_left(pans[v]);
-    const float r = 0.06f * pan_right(pans[v]);
-    for (size_t i = 0; i < count && first + i < out.left.size(); ++i) {
-      const double t = static_cast<double>(i) / kRate;
-      const float s = swell(t, 1.6, length, 2.2) * wavetable_at(table, hz * t + 0.31 * v);
-      out.left[first + i] += l * s;
-      out.right[first + i] += r * s;
-    }
+    add_note(out, start, length, 0.06f * pan_left(pans[v]), 0.06f * pan_right(pans[v]), [&](double t) {
+      return swell(t, 1.6, length, 2.2) * wavetable_at(table, hz * t + 0.31 * v);
+    });
   }
 }
 
 // A bass note: round, with a soft start and a long fade.
 void play_bass(Stereo& out, const std::vector<float>& table, double start, double length, double midi) {
   const double hz = midi_hz(midi);
-  const auto first = static_cast<size_t>(start * kRate);
-  const auto count = static_cast<size_t>(length * kRate);
-  for (size_t i = 0; i < count && first + i < out.left.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const float s = 0.22f * swell(t, 0.06, length, 0.8) * (0.55f + 0.45f * strike(t, 0.0, 1.5)) *
-                    wavetable_at(table, hz * t);
-    out.left[first + i] += s;
-    out.right[first + i] += s;
-  }
+  add_note(out, start, length, 1.0f, 1.0f, [&](double t) {
+    return 0.22f * swell(t, 0.06, length, 0.8) * (0.55f + 0.45f * strike(t, 0.0, 1.5)) * wavetable_at(table, hz * t);
+  });
 }
 
 // A melody note: a soft bell that dies away, stopped gently at the note's end.
 void play_bell(Stereo& out, const std::vector<float>& table, double start, double length, double midi, float level) {
   const double hz = midi_hz(midi);
-  const auto first = static_cast<size_t>(start * kRate);
-  const auto count = static_cast<size_t>(length * kRate);
-  for (size_t i = 0; i < count && first + i < out.left.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const float s = level * swell(t, 0.006, length, 0.25) * strike(t, 0.0, 1.1) * wavetable_at(table, hz * t);
-    out.left[first + i] += 0.55f * s;
-    out.right[first + i] += 0.45f * s;
-  }
+  add_note(out, start, length, 0.55f, 0.45f, [&](double t) {
+    return level * swell(t, 0.006, length, 0.25) * strike(t, 0.0, 1.1) * wavetable_at(table, hz * t);
+  });
 }
 
 void play_chord(Stereo& pads, const std::vector<float>& pad_table, const std::vector<float>& bass_table,

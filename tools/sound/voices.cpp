@@ -8,6 +8,16 @@ namespace synth {
 namespace {
 constexpr int kTableSize = 4096;
 constexpr double kPi = 3.14159265358979323846;
+
+float loudest(const std::vector<float>& samples) {
+  float top = 0.0f;
+  for (float s : samples) top = std::max(top, std::fabs(s));
+  return top;
+}
+
+void amplify(std::vector<float>& samples, float gain) {
+  for (float& s : samples) s *= gain;
+}
 }  // namespace
 
 Stereo make_stereo(double seconds) {
@@ -59,21 +69,16 @@ float strike(double t, double attack, double tau) {
 }
 
 void normalise(std::vector<float>& samples, float peak) {
-  float top = 0.0f;
-  for (float s : samples) top = std::max(top, std::fabs(s));
+  const float top = loudest(samples);
   if (top <= 0.0f) return;
-  const float gain = peak / top;
-  for (float& s : samples) s *= gain;
+  amplify(samples, peak / top);
 }
 
 void normalise(Stereo& sound, float peak) {
-  float top = 0.0f;
-  for (float s : sound.left) top = std::max(top, std::fabs(s));
-  for (float s : sound.right) top = std::max(top, std::fabs(s));
+  const float top = std::max(loudest(sound.left), loudest(sound.right));
   if (top <= 0.0f) return;
-  const float gain = peak / top;
-  for (float& s : sound.left) s *= gain;
-  for (float& s : sound.right) s *= gain;
+  amplify(sound.left, peak / top);
+  amplify(sound.right, peak / top);
 }
 
 void fade_out(std::vector<float>& samples, double seconds) {

@@ -5,21 +5,12 @@
 #include <cstdint>
 #include <fstream>
 
+#include "tools/little_endian.h"
+
 namespace synth {
 
-namespace {
-
-void put16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xff));
-  out.push_back(static_cast<char>((v >> 8) & 0xff));
-}
-
-void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xffff);
-  put16(out, v >> 16);
-}
-
-}  // namespace
+using tools::put16;
+using tools::put32;
 
 bool write_wav(const std::string& path, const std::vector<float>& samples, int rate) {
   const auto data_bytes = static_cast<uint32_t>(samples.size() * 2);
