@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_loader.h"
@@ -48,9 +47,13 @@ int run_cutter(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
+std::string file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+  const std::string text = file_bytes(path);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -63,11 +66,6 @@ std::vector<std::string> read_lines(const std::string& path) {
     start = end + 2;
   }
   return lines;
-}
-
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A piece as the game draws it at home.
@@ -291,8 +289,9 @@ TEST_F(CutterTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherCut) {
   ASSERT_EQ(names.size(), size_t(12 + 2));
   bool any_differs = false;
   for (const std::string& name : names) {
-    EXPECT_EQ(file_bytes(fs::path(a) / name), file_bytes(fs::path(b) / name)) << name;
-    if (file_bytes(fs::path(a) / name) != file_bytes(fs::path(c) / name)) any_differs = true;
+    const std::string first = file_bytes(fs::path(a) / name);
+    EXPECT_EQ(first, file_bytes(fs::path(b) / name)) << name;
+    if (first != file_bytes(fs::path(c) / name)) any_differs = true;
   }
   EXPECT_TRUE(any_differs);
 }

@@ -10,21 +10,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "kit/kit.h"
+#include "support/table_data.h"
 
 namespace {
 
-// The built data folder, ending in '/'.
-std::string data_folder() {
-  const std::string folder = KOVRUNE_TEST_DATA;
-  return folder.empty() || folder.back() == '/' ? folder : folder + "/";
-}
-const std::string kData = data_folder();
+const std::string kData = fixture::data_folder();
 const std::string kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 int red(uint32_t p) { return int((p >> 16) & 0xff); }
@@ -50,11 +45,16 @@ kit::Pixmap picture(const std::string& name) {
   return p;
 }
 
+// The colour counted most often.
+uint32_t commonest(const std::map<uint32_t, int>& counts) {
+  return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
 uint32_t dominant(const kit::Pixmap& p, const Rect& r) {
   std::map<uint32_t, int> counts;
   for (int y = r.y0; y <= r.y1; ++y)
     for (int x = r.x0; x <= r.x1; ++x) ++counts[kit::ReadPixel(p, x, y) & 0xffffff];
-  return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  return commonest(counts);
 }
 
 // Where pixels of a kind lie: how many there are and how many of them fall outside a rectangle.
@@ -128,8 +128,7 @@ TEST_P(HelpPageTest, EveryRowsTextStandsInsideItsRow) {
       if (std::none_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.contains(x, y); }))
         ++counts[kit::ReadPixel(p, x, y) & 0xffffff];
   ASSERT_FALSE(counts.empty());
-  const uint32_t ground =
-      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  const uint32_t ground = commonest(counts);
 
   for (int y = zone.y0; y <= zone.y1; ++y) {
     for (int x = zone.x0; x <= zone.x1; ++x) {
