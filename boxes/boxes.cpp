@@ -23,10 +23,9 @@ void box_visible() {
 
 // Gives every box's loose pieces the box's shown flag; the carried piece always stays on show.
 void boxes_visible() {
-  for (int b = 1; b <= 5; b++) {
-    for (int k = 1; k <= gtot; k++) {
-      if (gpiece[k].gp == 0 && gpiece[k].box == b) gpiece[k].visible = gbox_vis[b];
-    }
+  for (int k = 1; k <= gtot; k++) {
+    const int b = gpiece[k].box;
+    if (gpiece[k].gp == 0 && b >= 1 && b <= 5) gpiece[k].visible = gbox_vis[b];
   }
   if (gmov > 0 && gmov <= gtot) gpiece[gmov].visible = 1;
 }

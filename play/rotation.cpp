@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "boxes/boxes.h"
 #include "model/board.h"
 #include "play/picking.h"
 
@@ -20,10 +19,7 @@ namespace {
 
 // Phase 1: everything on show, every group upright about its middle piece.
 void unrotate_groups() {
-  for (int k = 1; k <= gtot; k++) gpiece[k].visible = 1;
-  for (int b = 1; b <= 5; b++) gbox_vis[b] = 1;
-  group_vis = 1;
-  gorphan_vis = 1;
+  all();
   unrotate_all_gps();
   gunrotate_i = 1;
   gunrotate_state = 2;
