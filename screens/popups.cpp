@@ -2,12 +2,11 @@
 // Also the centred picture with its drop shadow that help and preferences share.
 #include "screens/popups.h"
 
-#include <string>
-
 #include "app/main_loop.h"
 #include "app/resources.h"
 #include "model/board.h"
 #include "model/dealing.h"
+#include "play/picking.h"
 
 namespace game {
 
@@ -16,31 +15,25 @@ namespace {
 struct popup_type {
   const char* letter;
   int key;  // the key that opens it, which does not close it
-  int yes_x1, yes_y1, yes_x2, yes_y2;
+  const kit::Image* image;
+  // What yes does. Fetching the puzzle in progress comes with restoring; until then yes on "="
+  // only closes the pop-up.
+  void (*yes)();
+  int yes_x1, yes_y1, yes_x2, yes_y2;  // relative to the picture's corner
 };
 
-// The five pop-ups with their own keys and yes areas (relative to the picture's corner).
 const popup_type kPopups[] = {
-    {"D", 'D', 154, 68, 239, 99},
-    {"Q", 'Q', 154, 68, 239, 99},
-    {"R", 'R', 154, 68, 239, 99},
-    {"=", kit::KEY_EQUALS, 154, 68, 239, 99},
-    {"X", kit::KEY_ESCAPE, 149, 29, 226, 79},
+    {"D", 'D', &gdo_new_img, dont_look_first, 154, 68, 239, 99},
+    {"Q", 'Q', &gquick_pick_img, quick_pick, 154, 68, 239, 99},
+    {"R", 'R', &greload_img, reload, 154, 68, 239, 99},
+    {"=", kit::KEY_EQUALS, &gfetch_img, nullptr, 154, 68, 239, 99},
+    {"X", kit::KEY_ESCAPE, &gexit_img, end_program, 149, 29, 226, 79},
 };
 
 const popup_type* popup_on_show() {
   for (const popup_type& p : kPopups) {
     if (gpop == p.letter) return &p;
   }
-  return nullptr;
-}
-
-kit::Image popup_image(const std::string& letter) {
-  if (letter == "D") return gdo_new_img;
-  if (letter == "Q") return gquick_pick_img;
-  if (letter == "R") return greload_img;
-  if (letter == "=") return gfetch_img;
-  if (letter == "X") return gexit_img;
   return nullptr;
 }
 
@@ -52,27 +45,13 @@ void centre_corner(const kit::Image& image, int& x, int& y) {
   y = (kit::GraphicsHeight() - h) / 2;
 }
 
-// What yes does for each pop-up. Fetching the puzzle in progress comes with restoring; until
-// then yes on "=" only closes the pop-up.
-void popup_yes(const std::string& letter) {
-  if (letter == "D") {
-    dont_look_first();
-  } else if (letter == "Q") {
-    quick_pick();
-  } else if (letter == "R") {
-    reload();
-  } else if (letter == "X") {
-    end_program();
-  }
-}
-
 }  // namespace
 
 // Draws the pop-up on show, if any, centred with its shadow.
 void pop_display() {
   const popup_type* p = popup_on_show();
   if (p == nullptr) return;
-  centre_draw(popup_image(p->letter), 1);
+  centre_draw(*p->image, 1);
 }
 
 // A click while a pop-up is on show goes to the pop-up alone: yes runs its action, and the
@@ -81,10 +60,7 @@ void pop_check() {
   const popup_type* p = popup_on_show();
   if (p == nullptr) return;
   gleft_click = 0;
-  const std::string letter = p->letter;
-  if (cmouse_in(popup_image(letter), p->yes_x1, p->yes_y1, p->yes_x2, p->yes_y2)) {
-    popup_yes(letter);
-  }
+  if (cmouse_in(*p->image, p->yes_x1, p->yes_y1, p->yes_x2, p->yes_y2) && p->yes) p->yes();
   gpop = "";
 }
 
@@ -117,9 +93,7 @@ void centre_draw(const kit::Image& image, int shadow) {
 int cmouse_in(const kit::Image& image, int x1, int y1, int x2, int y2) {
   int x = 0, y = 0;
   centre_corner(image, x, y);
-  const int px = kit::MouseX();
-  const int py = kit::MouseY();
-  return px >= x + x1 && px <= x + x2 && py >= y + y1 && py <= y + y2 ? 1 : 0;
+  return mouse_in(x + x1, y + y1, x + x2, y + y2);
 }
 
 }  // namespace game
