@@ -11,6 +11,7 @@
 #include "model/board.h"
 #include "model/puzzle_loader.h"
 #include "play/rotation.h"
+#include "support/table_data.h"
 
 namespace fixture {
 
@@ -21,8 +22,7 @@ void TableTest::SetUp() {
   open_display();
   preferences_reset_for_test();
   set_end_for_test(false);
-  gdata = KOVRUNE_TEST_DATA;
-  if (gdata.back() != '/') gdata += '/';
+  gdata = data_folder();
   gwhite = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
   gstate = "jigsaw";
   gstate1 = "";
