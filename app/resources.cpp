@@ -18,9 +18,17 @@ kit::Pixmap gswatch_px;
 int gswatch_x = 10, gswatch_y = 463, gswatch_visible = 0;
 kit::Font gfont1, gfont2;
 
+namespace {
+
+void report_unreadable(const std::string& path) {
+  std::fprintf(stderr, "Kovrune: cannot load %s%s\n", gdata.c_str(), path.c_str());
+}
+
+}  // namespace
+
 kit::Image load_data_image(const std::string& path, int flags) {
   kit::Image image = kit::LoadImage(gdata + path, flags);
-  if (!image) std::fprintf(stderr, "Kovrune: cannot load %s%s\n", gdata.c_str(), path.c_str());
+  if (!image) report_unreadable(path);
   return image;
 }
 
@@ -55,9 +63,12 @@ void load_arrows() {
   for (int n = 1; n <= 4; ++n) garrow3[n] = load_data_image("images/arrow" + std::to_string(n) + ".png", kit::DEFAULTIMAGE);
 }
 
+// One decode gives both the picture and the pixels the colour picker reads.
 void load_swatch() {
-  gswatch_img = load_data_image("images/swatch.bmp", 0);
-  gswatch_px = kit::LoadPixmap(gdata + "images/swatch.bmp");
+  const std::string path = "images/swatch.bmp";
+  gswatch_px = kit::LoadPixmap(gdata + path);
+  gswatch_img = kit::LoadImage(gswatch_px, 0);
+  if (!gswatch_img) report_unreadable(path);
 }
 
 }  // namespace game

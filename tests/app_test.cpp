@@ -24,19 +24,15 @@
 #include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "support/puzzle_fixture.h"
 #include "screens/library.h"
+#include "support/puzzle_fixture.h"
+#include "support/table_data.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The build's data folder, with its trailing "/" (CMake may drop it from the path it passes).
-std::string data_folder() {
-  std::string d = KOVRUNE_TEST_DATA;
-  return d.empty() || d.back() == '/' ? d : d + "/";
-}
-const std::string kData = data_folder();
+const std::string kData = fixture::data_folder();
 
 bool have_data() { return fs::exists(kData + "fonts/Tahoma.ttf"); }
 
@@ -212,6 +208,26 @@ TEST_F(MacInitTest, BuildsTheSharedFolderWhenTheDefaultPuzzleIsMissing) {
   EXPECT_FALSE(fs::exists(jigsaws + "/0000sorla/pieces.txt"));
   EXPECT_TRUE(fs::exists(jigsaws + "/9995market1/pieces.txt"));
   EXPECT_EQ(mode_of(jigsaws + "/9995market1/.hidden"), 0600);
+}
+
+TEST(ResourcesTest, SwatchPictureAndPixelsBothHoldTheFile) {
+  const std::string file = kData + "images/swatch.bmp";
+  if (!fs::exists(file)) GTEST_SKIP() << "no data folder at " << kData;
+  fixture::open_display();
+  const std::string old_gdata = game::gdata;
+  game::gdata = kData;
+  game::load_swatch();
+  const kit::Pixmap decoded = kit::LoadPixmap(file);
+  ASSERT_TRUE(decoded && game::gswatch_img && game::gswatch_px);
+  EXPECT_EQ(game::gswatch_px->pixels, decoded->pixels);
+  EXPECT_EQ(kit::LockImage(game::gswatch_img)->pixels, decoded->pixels);
+
+  TempDir empty;  // a data folder without the swatch: nothing loaded, nothing crashes
+  game::gdata = empty.path + "/";
+  game::load_swatch();
+  EXPECT_FALSE(game::gswatch_img);
+  EXPECT_FALSE(game::gswatch_px);
+  game::gdata = old_gdata;
 }
 
 // ---------------------------------------------------------------- preferences
