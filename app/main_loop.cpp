@@ -12,7 +12,6 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
-#include "model/puzzle_loader.h"
 #include "play/joining.h"
 #include "play/picking.h"
 #include "play/rotation.h"
@@ -154,7 +153,7 @@ void handle_event() {
 }
 
 void completion_check() {
-  if (complete() == 0 || gfinale != 0) return;
+  if (gfinale != 0 || complete() == 0) return;  // a finished table is not scanned again every pass
   music_start();
   shuffle();
   wow();
@@ -162,11 +161,7 @@ void completion_check() {
 }
 
 void title() {
-  if (gname.empty()) {
-    gname = "0000sorla";
-    load_fixed("0000sorla");
-    shuffle();
-  }
+  if (gname.empty()) load_sorla();
   wow();
   gstart_message = 1;
 }

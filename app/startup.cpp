@@ -16,6 +16,7 @@
 #include "boxes/boxes.h"
 #include "boxes/tidy.h"
 #include "model/board.h"
+#include "model/puzzle_loader.h"
 #include "screens/library.h"
 #include "shows/show.h"
 
@@ -180,7 +181,7 @@ void save_dir() {
 }
 
 void mac_init() {
-  kit::Stream probe = kit::ReadFile(gnew + "jigsaws/0000sorla/pieces.txt");
+  kit::Stream probe = kit::ReadFile(gnew + "jigsaws/" + kDefaultPuzzle + "/pieces.txt");
   if (probe) {
     kit::CloseFile(probe);
     return;
@@ -190,7 +191,7 @@ void mac_init() {
   shared_level(game);
   std::string jigsaws = game + "/jigsaws";
   shared_level(jigsaws);
-  for (const char* name : {"0000sorla", "9995market1"}) {
+  for (const char* name : {kDefaultPuzzle, "9995market1"}) {
     std::string folder = jigsaws + "/" + name;
     shared_level(folder);
     kit::CopyDir(gdata + "jigsaws/" + name, folder);
