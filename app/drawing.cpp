@@ -2,6 +2,7 @@
 #include "app/drawing.h"
 
 #include <string>
+#include <utility>
 
 #include "app/main_loop.h"
 #include "app/preferences.h"
@@ -54,9 +55,9 @@ void message(const std::string& text, int y, float alpha) {
 
   kit::SetAlpha(1.0f);
   kit::SetColor(0, 0, 0);
-  kit::DrawText(t, sw / 2 - w / 2 + 1, y + 1 - h / 2);
+  kit::DrawText(t, left + 1, top + 1);
   kit::SetColor(255, 255, 192);
-  kit::DrawText(t, sw / 2 - w / 2, y - h / 2);
+  kit::DrawText(t, left, top);
   kit::SetColor(255, 255, 255);
   kit::SetBlend(blend);
 }
@@ -72,13 +73,13 @@ void number_display(int n, int x, int y) {
   std::string s = std::to_string(n);
   int w = kit::TextWidth(s);
   int h = kit::TextHeight(s);
+  const int left = x - w / 2;
+  const int top = y - h / 2;
+  // The black outline: the number 2 pixels off on each diagonal.
   kit::SetColor(0, 0, 0);
-  kit::DrawText(s, x - 2 - w / 2, y - 2 - h / 2);
-  kit::DrawText(s, x + 2 - w / 2, y + 2 - h / 2);
-  kit::DrawText(s, x - 2 - w / 2, y + 2 - h / 2);
-  kit::DrawText(s, x + 2 - w / 2, y - 2 - h / 2);
+  for (const auto& [dx, dy] : {std::pair{-2, -2}, {2, 2}, {-2, 2}, {2, -2}}) kit::DrawText(s, left + dx, top + dy);
   kit::SetColor(255, 255, 255);
-  kit::DrawText(s, x - w / 2, y - h / 2);
+  kit::DrawText(s, left, top);
 }
 
 void text_aa(const std::string& text, int x, int y, int centre_x, int centre_y, int shadow) {

@@ -24,6 +24,8 @@ int num(int r, int c) {
   return (r - 1) * gnc + c;
 }
 
+int on_border(int r, int c) { return (r == 1 || r == gnr || c == 1 || c == gnc) ? 1 : 0; }
+
 void turn_offset(int a, int& dx, int& dy) {
   const int x = dx;
   const int y = dy;

@@ -54,6 +54,8 @@ extern int gpic_visible, gpic_carrying, gpic_dx, gpic_dy;
 
 // Piece number at grid row r, column c (both from 1), 0 outside the grid.
 int num(int r, int c);
+// 1 when grid row r, column c lies on the border of the puzzle, else 0.
+int on_border(int r, int c);
 // Lays the group of piece k out around k by the rotation rule; a loose piece is left alone.
 void align(int k);
 // The home offset (dx, dy) turned by a quarter turns clockwise.

@@ -61,7 +61,7 @@ void reset() {
   gbox = 1;
   for (int r = 1; r <= gnr; ++r) {
     for (int c = 1; c <= gnc; ++c) {
-      gpiece[(r - 1) * gnc + c].edge = (r == 1 || r == gnr || c == 1 || c == gnc) ? 1 : 0;
+      gpiece[num(r, c)].edge = on_border(r, c);
     }
   }
   group_vis = 1;

@@ -128,7 +128,7 @@ void commit(const loaded_puzzle& p) {
       to.e = num(r, c + 1);
       to.w = num(r, c - 1);
       to.s = num(r + 1, c);
-      to.edge = (r == 1 || r == gnr || c == 1 || c == gnc) ? 1 : 0;
+      to.edge = on_border(r, c);
       to.gp = 0;
       to.visible = 1;
       gz[k] = k;
