@@ -54,4 +54,11 @@ inline bool deal_biggest_puzzle() {
   return true;
 }
 
+// deal_biggest_puzzle on the first call of the run; later calls only give its answer and leave the
+// table as the benchmarks before them left it.
+inline bool biggest_puzzle_dealt() {
+  static const bool dealt = deal_biggest_puzzle();
+  return dealt;
+}
+
 }  // namespace bench

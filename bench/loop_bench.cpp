@@ -15,21 +15,17 @@
 #include "bench/bench_table.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/dealing.h"
 
 namespace {
 
 // The game on the table with a dealt puzzle, as after the opening show.
 bool table_ready() {
-  static bool ready = false;
-  if (ready) return true;
-  if (!bench::deal_biggest_puzzle()) return false;
+  if (!bench::biggest_puzzle_dealt()) return false;
   game::gstart = 0;
   game::gmouse_visible = 1;
   game::gfinale = 1;
   game::set_end_for_test(false);
   kit::MoveMouse(400, 300);
-  ready = true;
   return true;
 }
 
