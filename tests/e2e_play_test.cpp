@@ -3,51 +3,23 @@
 // turned with a right click, carried home, joined, and the finished puzzle starts its show.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <functional>
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
-#include "support/xvfb_session.h"
-
-namespace fs = std::filesystem;
+#include "support/e2e_fixture.h"
 
 namespace {
 
-const std::string kTitle = "Kovrune AI3 v6.12";
-const std::string kPuzzle = std::string(KOVRUNE_BUILD_DIR) + "data/jigsaws/0000sorla/";
+using e2e::Piece;
+
 constexpr int kColumnX = 850;
 constexpr int kLoose = 10;
 
 int slot_y(int i) { return 30 + 75 * i; }
-
-struct Piece {
-  int x0 = 0, y0 = 0;
-  kit::Pixmap picture;
-};
-
-// Pieces 1 to N of the default puzzle with their homes; slot 0 stays empty.
-std::vector<Piece> read_puzzle() {
-  std::ifstream in(kPuzzle + "pieces.txt");
-  std::vector<int> v;
-  for (std::string line; std::getline(in, line);) v.push_back(std::atoi(line.c_str()));
-  if (v.size() < 4) return {};
-  const int total = v[0] * v[1];
-  if (total <= 0 || int(v.size()) < 4 + 2 * total) return {};
-  std::vector<Piece> pieces(total + 1);
-  for (int k = 1; k <= total; ++k) {
-    pieces[k].x0 = v[4 + 2 * (k - 1)];
-    pieces[k].y0 = v[5 + 2 * (k - 1)];
-    pieces[k].picture = kit::LoadPixmap(kPuzzle + std::to_string(k) + ".png");
-    if (!pieces[k].picture) return {};
-  }
-  return pieces;
-}
 
 // Share of the piece's opaque pixels that the screenshot shows, within a small tolerance, when the
 // piece is drawn centred at (cx, cy) turned by a quarter turns clockwise. The best of the
@@ -68,11 +40,8 @@ double share_shown(const kit::Pixmap& shot, const Piece& piece, int cx, int cy, 
             dx = -dy;
             dy = x;
           }
-          const uint32_t got = kit::ReadPixel(shot, cx + dx + sx, cy + dy + sy);
-          int diff = 0;
-          for (int shift : {0, 8, 16}) diff += std::abs(int((want >> shift) & 255) - int((got >> shift) & 255));
           ++opaque;
-          shown += diff <= 45;
+          shown += e2e::alike(want, kit::ReadPixel(shot, cx + dx + sx, cy + dy + sy));
         }
       }
       if (opaque > 0) best = std::max(best, double(shown) / opaque);
@@ -88,25 +57,18 @@ double share_assembled(const kit::Pixmap& shot, const std::vector<Piece>& pieces
   return sum / (pieces.size() - 1);
 }
 
-class PlayWindowTest : public ::testing::Test {
+class PlayWindowTest : public e2e::GameTest {
  protected:
   void SetUp() override {
-    if (!e2e::tools_available()) GTEST_SKIP() << "Xvfb, openbox, xdotool or import is missing";
-    ASSERT_TRUE(session.ok()) << session.error();
-    ASSERT_TRUE(fs::exists(e2e::game_binary())) << "build the game first: " << e2e::game_binary();
-    pieces = read_puzzle();
+    e2e::GameTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    pieces = e2e::read_puzzle();
     ASSERT_FALSE(pieces.empty()) << "build the data folder first";
     ASSERT_TRUE(session.start_game());
-    ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+    ASSERT_NE(session.find_window(e2e::kTitle, 20000), "") << session.game_stderr();
     e2e::sleep_ms(800);
     ASSERT_TRUE(session.click(790, 590));  // cuts the opening show short
     e2e::sleep_ms(400);
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      session.keep_folder(true);
-      std::cerr << "kept " << session.folder() << "\n" << session.game_stderr();
-    }
   }
 
   // Screenshots, a fifth of a second apart, until one shows what seen looks for or timeout_ms has
@@ -172,7 +134,6 @@ class PlayWindowTest : public ::testing::Test {
 
   static constexpr int kParkX = 965, kParkY = 380;
   std::set<int> placed;
-  e2e::XvfbSession session;
   std::vector<Piece> pieces;
 };
 

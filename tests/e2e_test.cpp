@@ -8,30 +8,25 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "support/xvfb_session.h"
+#include "support/e2e_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kTitle = "Kovrune AI3 v6.12";
-const std::string kPuzzle = std::string(KOVRUNE_BUILD_DIR) + "data/jigsaws/0000sorla/";
+using e2e::kPuzzle;
+using e2e::kTitle;
 
 // The assembled default puzzle as the game should draw it: every piece image at its home
 // (pure black is transparent), on a canvas whose alpha marks the pixels a piece covers.
 kit::Pixmap assembled_picture() {
-  std::ifstream in(kPuzzle + "pieces.txt");
-  std::vector<int> v;
-  for (std::string line; std::getline(in, line);) v.push_back(std::atoi(line.c_str()));
-  if (v.size() < 4) return nullptr;
-  int total = v[0] * v[1];
-  if (total <= 0 || static_cast<int>(v.size()) < 4 + 2 * total) return nullptr;
+  const std::vector<e2e::Piece> pieces = e2e::read_puzzle();
+  if (pieces.empty()) return nullptr;
   kit::Pixmap canvas = kit::CreatePixmap(800, 600, 0);
-  for (int k = 1; k <= total; ++k) {
-    kit::Pixmap piece = kit::LoadPixmap(kPuzzle + std::to_string(k) + ".png");
-    if (!piece) return nullptr;
-    int left = v[4 + 2 * (k - 1)] - piece->width / 2;
-    int top = v[5 + 2 * (k - 1)] - piece->height / 2;
+  for (int k = 1; k < int(pieces.size()); ++k) {
+    const kit::Pixmap& piece = pieces[k].picture;
+    int left = pieces[k].x0 - piece->width / 2;
+    int top = pieces[k].y0 - piece->height / 2;
     for (int y = 0; y < piece->height; ++y)
       for (int x = 0; x < piece->width; ++x) {
         uint32_t p = kit::ReadPixel(piece, x, y);
@@ -50,10 +45,7 @@ double share_matching(const kit::Pixmap& shot, const kit::Pixmap& picture) {
       uint32_t want = kit::ReadPixel(picture, x, y);
       if ((want >> 24) == 0) continue;
       ++covered;
-      uint32_t got = kit::ReadPixel(shot, x, y);
-      int diff = 0;
-      for (int shift : {0, 8, 16}) diff += std::abs(int((want >> shift) & 255) - int((got >> shift) & 255));
-      matching += diff <= 45;
+      matching += e2e::alike(want, kit::ReadPixel(shot, x, y));
     }
   return covered ? double(matching) / covered : 0;
 }
@@ -70,19 +62,12 @@ double wait_for_picture(e2e::XvfbSession& session, const kit::Pixmap& picture, c
   return share;
 }
 
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public e2e::GameTest {
  protected:
   void SetUp() override {
-    if (!e2e::tools_available()) GTEST_SKIP() << "Xvfb, openbox, xdotool or import is missing";
-    ASSERT_TRUE(session.ok()) << session.error();
-    ASSERT_TRUE(fs::exists(e2e::game_binary())) << "build the game first: " << e2e::game_binary();
+    e2e::GameTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(fs::exists(kPuzzle + "pieces.txt")) << "build the data folder first";
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      session.keep_folder(true);
-      std::cerr << "kept " << session.folder() << "\n" << session.game_stderr();
-    }
   }
   // Starts the game and waits for its window.
   void start() {
@@ -96,7 +81,6 @@ class GameWindowTest : public ::testing::Test {
     EXPECT_EQ(w, width);
     EXPECT_EQ(h, height);
   }
-  e2e::XvfbSession session;
 };
 
 TEST_F(GameWindowTest, OpeningShowGlidesThePiecesHome) {

@@ -1,0 +1,49 @@
+// What the end-to-end tests share: the game's window title, the default puzzle of this build's
+// data folder as its files describe it, and a fixture that holds an X session.
+//
+//   class MyTest : public e2e::GameTest {};
+//   TEST_F(MyTest, Starts) {
+//     ASSERT_TRUE(session.start_game());
+//     ASSERT_NE(session.find_window(e2e::kTitle, 20000), "");
+//   }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "support/xvfb_session.h"
+
+namespace e2e {
+
+inline const std::string kTitle = "Kovrune AI3 v6.12";
+// The default puzzle's folder in this build tree's data folder.
+inline const std::string kPuzzle = std::string(KOVRUNE_BUILD_DIR) + "data/jigsaws/0000sorla/";
+
+struct Piece {
+  int x0 = 0, y0 = 0;  // home
+  kit::Pixmap picture;
+};
+
+// Pieces 1 to N of the default puzzle with their homes; slot 0 stays empty. Empty when the
+// puzzle cannot be read.
+std::vector<Piece> read_puzzle();
+
+// Whether the screenshot's pixel got shows the colour want: pieces are filtered when drawn, so
+// their colours blend a little with their surroundings.
+bool alike(uint32_t want, uint32_t got);
+
+// A test with an X session: skipped when the tools are missing; when it fails, the session's
+// folder (screenshots, logs) is kept and the game's standard error printed.
+class GameTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  XvfbSession session;
+};
+
+}  // namespace e2e
