@@ -15,7 +15,6 @@
 #include "bench/bench_table.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/dealing.h"
 #include "play/joining.h"
 #include "play/picking.h"
 
@@ -23,11 +22,8 @@ namespace {
 
 // A dealt puzzle on the table, everything on show.
 bool table_ready() {
-  static bool ready = false;
-  if (ready) return true;
-  if (!bench::deal_biggest_puzzle()) return false;
+  if (!bench::biggest_puzzle_dealt()) return false;
   game::gstart_message = 0;
-  ready = true;
   return true;
 }
 
