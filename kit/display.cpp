@@ -139,6 +139,7 @@ bool make_back_buffer(int width, int height) {
   }
   // Smooth when Flip scales it into a larger screen; at the same size it copies exactly.
   SDL_SetTextureScaleMode(gBackBuffer, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(gBackBuffer, SDL_BLENDMODE_NONE);  // Flip copies it over the bars
   SDL_SetRenderTarget(gRenderer, gBackBuffer);
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
@@ -160,6 +161,21 @@ SDL_Rect window_letterbox() {
   int w = 0, h = 0;
   if (gWindow) SDL_GetWindowSize(gWindow, &w, &h);
   return letterbox(w, h);
+}
+
+// One axis of the letterbox: the buffer's `size` pixels span `span` window pixels from `start`
+// (span is at least 1 whenever size is). Before the display opens there is no buffer and a
+// coordinate passes through as it is.
+int window_to_buffer(int w, int start, int span, int size) {
+  if (size <= 0) return w;
+  // Clicks in the bars land on the nearest edge of the buffer.
+  return std::clamp(int((long long)(w - start) * size / span), 0, size - 1);
+}
+
+int buffer_to_window(int b, int start, int span, int size) {
+  if (size <= 0) return b;
+  // The middle of the window's span for that buffer pixel, so that the way back is exact.
+  return start + int(((long long)b * 2 + 1) * span / (2LL * size));
 }
 
 void set_vsync(int sync) {
@@ -216,28 +232,14 @@ std::vector<uint32_t> ReadBackBuffer(int x, int y, int w, int h) {
 
 void WindowToBuffer(int wx, int wy, int& bx, int& by) {
   const SDL_Rect box = window_letterbox();
-  if (box.w <= 0 || box.h <= 0 || gWidth <= 0 || gHeight <= 0) {
-    bx = wx;
-    by = wy;
-    return;
-  }
-  // Clicks in the bars land on the nearest edge of the buffer.
-  bx = std::clamp(int((long long)(wx - box.x) * gWidth / box.w), 0, gWidth - 1);
-  by = std::clamp(int((long long)(wy - box.y) * gHeight / box.h), 0, gHeight - 1);
-  if (wx < box.x) bx = 0;
-  if (wy < box.y) by = 0;
+  bx = window_to_buffer(wx, box.x, box.w, gWidth);
+  by = window_to_buffer(wy, box.y, box.h, gHeight);
 }
 
 void BufferToWindow(int bx, int by, int& wx, int& wy) {
   const SDL_Rect box = window_letterbox();
-  if (box.w <= 0 || box.h <= 0 || gWidth <= 0 || gHeight <= 0) {
-    wx = bx;
-    wy = by;
-    return;
-  }
-  // The middle of the window's span for that buffer pixel, so that the way back is exact.
-  wx = box.x + int(((long long)bx * 2 + 1) * box.w / (2LL * gWidth));
-  wy = box.y + int(((long long)by * 2 + 1) * box.h / (2LL * gHeight));
+  wx = buffer_to_window(bx, box.x, box.w, gWidth);
+  wy = buffer_to_window(by, box.y, box.h, gHeight);
 }
 
 }  // namespace internal
@@ -299,7 +301,6 @@ void Flip(int sync) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(gRenderer, &out_w, &out_h);
   const SDL_Rect box = letterbox(out_w, out_h);
-  SDL_SetTextureBlendMode(gBackBuffer, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(gRenderer, gBackBuffer, nullptr, &box);
   set_vsync(sync);
   SDL_RenderPresent(gRenderer);
