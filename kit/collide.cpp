@@ -40,9 +40,10 @@ void turn(float degrees, float& c, float& s) {
 }
 
 bool place(const Image& image, int x, int y, int frame, Placed& placed) {
-  if (!image || frame < 0 || frame >= int(image->frames.size())) return false;
+  const ImageFrame* f = internal::FrameOf(image, frame);
+  if (!f) return false;
   placed.image = image.get();
-  placed.pixels = image->frames[frame].pixels.data();
+  placed.pixels = f->pixels.data();
   placed.x = float(x);
   placed.y = float(y);
   turn(gDrawState.rotation, placed.cos, placed.sin);
@@ -93,8 +94,8 @@ bool is_probe(const Image& image) { return image->width == 1 && image->height ==
 // its handle, and turning it about its own corner does not move it. So the game's pointer test
 // asks about exactly the pixel under the pointer, whatever the piece's turn.
 int probe_hits(const Image& probe, int x, int y, int frame, const Placed& other) {
-  if (frame < 0 || frame >= int(probe->frames.size())) return 0;
-  if ((probe->frames[frame].pixels[0] >> 24) == 0) return 0;
+  const ImageFrame* f = internal::FrameOf(probe, frame);
+  if (!f || (f->pixels[0] >> 24) == 0) return 0;
   return solid_at(other, x - probe->handle_x, y - probe->handle_y) ? 1 : 0;
 }
 

@@ -1,5 +1,4 @@
 // Images: a CPU copy of the pixels of every frame, and a texture made from it on first drawing.
-#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -26,11 +25,6 @@ Image make_image(int width, int height, int frames, int flags) {
   image->frames.resize(frames);
   for (ImageFrame& frame : image->frames) frame.pixels.assign(size_t(width) * height, 0);
   return image;
-}
-
-ImageFrame* frame_of(const Image& image, int frame) {
-  if (!image || frame < 0 || frame >= int(image->frames.size())) return nullptr;
-  return &image->frames[frame];
 }
 
 // Masking: pure black becomes transparent.
@@ -88,15 +82,23 @@ bool fill_texture(ImageData& image, ImageFrame& frame, SDL_Renderer* renderer) {
 }
 
 // The frame's texture, made or refilled from its pixels when needed; nullptr without a display.
-SDL_Texture* frame_texture(ImageData& image, int frame) {
+SDL_Texture* frame_texture(ImageData& image, ImageFrame& frame) {
   SDL_Renderer* renderer = internal::Renderer();
-  if (!renderer || frame < 0 || frame >= int(image.frames.size())) return nullptr;
-  ImageFrame& f = image.frames[frame];
-  if ((!f.texture || f.texture_stale) && !fill_texture(image, f, renderer)) return nullptr;
-  return f.texture;
+  if (!renderer) return nullptr;
+  if (frame.texture_stale && !fill_texture(image, frame, renderer)) return nullptr;
+  return frame.texture;
 }
 
 }  // namespace
+
+namespace internal {
+
+ImageFrame* FrameOf(const Image& image, int frame) {
+  if (!image || frame < 0 || frame >= int(image->frames.size())) return nullptr;
+  return &image->frames[frame];
+}
+
+}  // namespace internal
 
 Image LoadImage(const std::string& path, int flags) {
   Pixmap pixmap = LoadPixmap(path);
@@ -118,7 +120,7 @@ Image LoadImage(const Pixmap& pixmap, int flags) {
 Image CreateImage(int width, int height, int frames, int flags) { return make_image(width, height, frames, flags); }
 
 void GrabImage(const Image& image, int x, int y, int frame) {
-  ImageFrame* f = frame_of(image, frame);
+  ImageFrame* f = internal::FrameOf(image, frame);
   if (!f || !GraphicsOpen()) return;
   // The screen is opaque and stays so, masked image or not: a screenshot with its black turned
   // into holes would make a thumbnail with holes.
@@ -127,7 +129,7 @@ void GrabImage(const Image& image, int x, int y, int frame) {
 }
 
 Pixmap LockImage(const Image& image, int frame) {
-  ImageFrame* f = frame_of(image, frame);
+  ImageFrame* f = internal::FrameOf(image, frame);
   if (!f) return nullptr;
   Pixmap pixmap = CreatePixmap(image->width, image->height);
   if (pixmap) pixmap->pixels = f->pixels;
@@ -150,8 +152,9 @@ int ImageWidth(const Image& image) { return image ? image->width : 0; }
 int ImageHeight(const Image& image) { return image ? image->height : 0; }
 
 void DrawImage(const Image& image, float x, float y, int frame) {
-  if (!image) return;
-  SDL_Texture* texture = frame_texture(*image, frame);
+  ImageFrame* f = internal::FrameOf(image, frame);
+  if (!f) return;
+  SDL_Texture* texture = frame_texture(*image, *f);
   if (!texture) return;
   SDL_Renderer* renderer = internal::Renderer();
   const DrawState& s = gDrawState;

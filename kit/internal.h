@@ -18,7 +18,7 @@ namespace kit {
 struct ImageFrame {
   std::vector<uint32_t> pixels;
   SDL_Texture* texture = nullptr;
-  bool texture_stale = true;  // the pixels changed since the texture was filled
+  bool texture_stale = true;  // no texture yet, or the pixels changed since it was filled
 };
 
 struct ImageData {
@@ -56,6 +56,8 @@ extern DrawState gDrawState;
 
 namespace internal {
 
+// The image's frame, nullptr when there is no image or no such frame.
+ImageFrame* FrameOf(const Image& image, int frame);
 // The renderer, drawing into the back buffer; nullptr while no display is open.
 SDL_Renderer* Renderer();
 SDL_Window* Window();

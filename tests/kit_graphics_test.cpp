@@ -75,9 +75,24 @@ void landing(int quarter, int u, int v, int hx, int hy, int x, int y, int& sx, i
   }
 }
 
+// Over the square of the screen within `reach` of (x, y), where `piece` was drawn with its handle:
+// the one-pixel probe hits the piece, asked either way round, exactly on the lit pixels. Returns
+// how many pixels are lit.
+int probe_agrees_with_screen(const kit::Pixmap& screen, const kit::Image& piece, int x, int y, int reach) {
+  const kit::Image probe = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
+  int drawn = 0;
+  for (int sy = y - reach; sy < y + reach; ++sy)
+    for (int sx = x - reach; sx < x + reach; ++sx) {
+      const bool lit = !is_black(kit::ReadPixel(screen, sx, sy));
+      drawn += lit;
+      EXPECT_EQ(kit::ImagesCollide(piece, x, y, 0, probe, sx, sy, 0), lit ? 1 : 0) << "at " << sx << "," << sy;
+      EXPECT_EQ(kit::ImagesCollide(probe, sx, sy, 0, piece, x, y, 0), lit ? 1 : 0) << "at " << sx << "," << sy;
+    }
+  return drawn;
+}
+
 TEST_F(KitGraphics, TurnedMaskedImageLandsPixelForPixelAndHitTestAgrees) {
   kit::Image piece = make_l_image();
-  kit::Image probe = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
   const int x = 60, y = 40;
   for (int quarter = 0; quarter < 4; ++quarter) {
     SCOPED_TRACE("quarter turns " + std::to_string(quarter));
@@ -94,21 +109,12 @@ TEST_F(KitGraphics, TurnedMaskedImageLandsPixelForPixelAndHitTestAgrees) {
         landing(quarter, u, v, 3, 2, x, y, sx, sy);
         EXPECT_EQ(at(screen, sx, sy) & 0xFFFFFFu, l_colour(u, v) & 0xFFFFFFu) << "pixel " << u << "," << v;
       }
-    int drawn = 0;
-    for (int sy = y - 10; sy < y + 10; ++sy)
-      for (int sx = x - 10; sx < x + 10; ++sx) {
-        const bool lit = !is_black(at(screen, sx, sy));
-        drawn += lit;
-        EXPECT_EQ(kit::ImagesCollide(piece, x, y, 0, probe, sx, sy, 0), lit ? 1 : 0) << "at " << sx << "," << sy;
-        EXPECT_EQ(kit::ImagesCollide(probe, sx, sy, 0, piece, x, y, 0), lit ? 1 : 0) << "at " << sx << "," << sy;
-      }
-    EXPECT_EQ(drawn, opaque);
+    EXPECT_EQ(probe_agrees_with_screen(screen, piece, x, y, 10), opaque);
   }
 }
 
 TEST_F(KitGraphics, MirroredAndScaledImagesAreHitWhereTheyAreDrawn) {
   kit::Image piece = make_l_image();
-  kit::Image probe = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
   const float scales[][2] = {{-1, 1}, {1, -1}, {-1, -1}, {2, 2}, {-2, 3}};
   const int x = 60, y = 40;
   for (const auto& scale : scales)
@@ -119,16 +125,8 @@ TEST_F(KitGraphics, MirroredAndScaledImagesAreHitWhereTheyAreDrawn) {
       kit::SetScale(scale[0], scale[1]);
       kit::SetRotation(quarter * 90.0f);
       kit::DrawImage(piece, x, y);
-      kit::Pixmap screen = kit::GrabScreen();
-      int drawn = 0;
-      for (int sy = y - 25; sy < y + 25; ++sy)
-        for (int sx = x - 25; sx < x + 25; ++sx) {
-          const bool lit = !is_black(at(screen, sx, sy));
-          drawn += lit;
-          EXPECT_EQ(kit::ImagesCollide(probe, sx, sy, 0, piece, x, y, 0), lit ? 1 : 0) << "at " << sx << "," << sy;
-        }
       const int area = std::abs(int(scale[0] * scale[1])) * 23;  // 23 opaque pixels
-      EXPECT_EQ(drawn, area);
+      EXPECT_EQ(probe_agrees_with_screen(kit::GrabScreen(), piece, x, y, 25), area);
     }
   // Mirrored across: image pixel (0, 0) lands right of the handle.
   kit::Cls();
