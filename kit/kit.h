@@ -286,6 +286,7 @@ void SetMilliSecsForTest(int ms);
 // The back buffer's pixels.
 Pixmap GrabScreen();
 // Sounds started since the last call, by file name without folder (for tests of the sound routines).
+// The first call starts the record and returns it empty.
 std::vector<std::string> TakePlayedSounds();
 
 }  // namespace kit

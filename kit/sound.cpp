@@ -32,6 +32,9 @@ std::vector<Channel> gChannelSerial;
 // The serial number of the streamed sound last started.
 Channel gStreamSerial = 0;
 Channel gLastSerial = 0;
+// Sounds started, kept only once a test has asked for them: the game never takes the list, so
+// recording from the start would let it grow for as long as the game runs.
+bool gRecordingSounds = false;
 std::vector<std::string> gPlayedSounds;
 
 bool open_audio() {
@@ -111,7 +114,7 @@ Sound LoadSound(const std::string& path, int flags) {
 
 Channel PlaySound(const Sound& sound) {
   if (!sound) return 0;
-  gPlayedSounds.push_back(sound->name);
+  if (gRecordingSounds) gPlayedSounds.push_back(sound->name);
   if (!audio_open()) return 0;
   if (sound->stream) {
     if (Mix_PlayMusic(sound->stream, 0) != 0) return 0;
@@ -153,6 +156,9 @@ void SetChannelVolume(Channel channel, float volume) {
   if (at >= 0) Mix_Volume(at, mixer_volume(volume));
 }
 
-std::vector<std::string> TakePlayedSounds() { return std::exchange(gPlayedSounds, {}); }
+std::vector<std::string> TakePlayedSounds() {
+  gRecordingSounds = true;
+  return std::exchange(gPlayedSounds, {});
+}
 
 }  // namespace kit
