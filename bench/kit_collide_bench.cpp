@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 
 namespace {
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
   kit::Graphics(800, 600, 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter("BM_ProbeHitTestTurned", "BM_DrawPieceTurned", "probe hit test / drawing the piece", 5);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 
 namespace {
@@ -64,7 +65,8 @@ BENCHMARK(BM_LoadPixmapPiece);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter("BM_LoadPixmapPiece", "BM_ReadFileBytes", "decoding a piece / reading its bytes", 1);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove(piece_path());
   return 0;
