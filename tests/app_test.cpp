@@ -34,15 +34,8 @@ namespace {
 
 const std::string kData = fixture::data_folder();
 
-bool have_data() { return fs::exists(kData + "fonts/Tahoma.ttf"); }
-
 // The game's fonts, or a system font of the same kind when the data folder is not built.
-void load_test_fonts() {
-  std::string path = have_data() ? kData + "fonts/Tahoma.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  game::gfont1 = kit::LoadImageFont(path, 22);
-  game::gfont2 = kit::LoadImageFont(path, 14);
-  ASSERT_TRUE(game::gfont1 && game::gfont2) << path;
-}
+void load_test_fonts() { ASSERT_TRUE(fixture::load_test_fonts()); }
 
 int mode_of(const std::string& path) {
   struct stat st {};

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "kit/kit.h"
+#include "support/table_data.h"
 
 namespace {
 
@@ -536,7 +537,7 @@ TEST_F(KitFiles, ManySoundsAtOnceEachGetAChannel) {
 }
 
 TEST(KitSound, OggMusicStreamsOnAChannelOfItsOwn) {
-  const std::string music = std::string(KOVRUNE_TEST_DATA) + "sounds/music.ogg";
+  const std::string music = fixture::data_folder() + "sounds/music.ogg";
   if (kit::FileType(music) != kit::FILETYPE_FILE) GTEST_SKIP() << "no data folder with " << music;
   kit::Sound sound = kit::LoadSound(music);
   ASSERT_NE(sound, nullptr);

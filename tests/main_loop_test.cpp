@@ -1,7 +1,6 @@
 // The main loop, pass by pass, headless: the opening, clicks, the completion check, the pointer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/display_modes.h"
@@ -16,11 +15,8 @@
 #include "play/joining.h"
 #include "shows/show.h"
 #include "support/puzzle_fixture.h"
-#include "support/table_data.h"
 
 namespace {
-
-const std::string kData = fixture::data_folder();
 
 class MainLoopTest : public ::testing::Test {
  protected:
@@ -29,11 +25,7 @@ class MainLoopTest : public ::testing::Test {
     fixture::open_display();
     game::preferences_reset_for_test();
     game::set_end_for_test(false);
-    std::string font = std::filesystem::exists(kData + "fonts/Tahoma.ttf")
-                           ? kData + "fonts/Tahoma.ttf"
-                           : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    game::gfont1 = kit::LoadImageFont(font, 22);
-    game::gfont2 = kit::LoadImageFont(font, 14);
+    fixture::load_test_fonts();
     game::gdata = lib.root();  // no help pictures here: the zoom has nothing to show
     // A plain red 10 × 10 pointer, easy to find on the screen.
     game::gpointer = kit::LoadImage(fixture::solid_picture(10, 10, 0xFF0000), 0);

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/resources.h"
 #include "app/startup.h"
 #include "model/board.h"
 #include "model/dealing.h"
 #include "screens/library.h"
+#include "table_data.h"
 
 namespace fixture {
 
@@ -111,6 +113,15 @@ void reset_board() {
 
 void open_display() {
   if (!kit::GraphicsOpen()) kit::Graphics(800, 600);
+}
+
+bool load_test_fonts() {
+  const std::string game_font = data_folder() + "fonts/Tahoma.ttf";
+  const std::string path = std::filesystem::exists(game_font) ? game_font
+                                                              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  game::gfont1 = kit::LoadImageFont(path, 22);
+  game::gfont2 = kit::LoadImageFont(path, 14);
+  return game::gfont1 && game::gfont2;
 }
 
 }  // namespace fixture

@@ -77,5 +77,8 @@ class Library {
 void reset_board();
 // Opens the 800 × 600 display (headless in tests) unless it is open.
 void open_display();
+// Loads the message font and the small font: the data folder's, or a system font without one.
+// False when either could not be loaded.
+bool load_test_fonts();
 
 }  // namespace fixture
