@@ -18,13 +18,17 @@ void display() {
   kit::Cls();
   for (int i = 1; i <= gtot; ++i) {
     const piece_type& p = gpiece[gz[i]];
-    if (p.visible == 0 || !p.img) continue;
-    kit::SetRotation(p.a * 90.0f);
-    kit::DrawImage(p.img, p.x, p.y);
-    kit::SetRotation(0);
+    if (p.visible != 0) draw_piece(p);
   }
   if (gtidy.k > 0) number_display(gtidy.k, gtidy.x, gtidy.y);
   start_message();
+}
+
+void draw_piece(const piece_type& p) {
+  if (!p.img) return;
+  kit::SetRotation(p.a * 90.0f);
+  kit::DrawImage(p.img, p.x, p.y);
+  kit::SetRotation(0);
 }
 
 void start_message() {

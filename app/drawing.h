@@ -3,9 +3,13 @@
 
 #include <string>
 
+#include "model/board.h"
+
 namespace game {
 
 void display();
+// Draws the piece at its place, turned by its quarter turns about its centre.
+void draw_piece(const piece_type& p);
 void message(const std::string& text, int y, float alpha);
 void please_wait(const std::string& text);
 void start_message();

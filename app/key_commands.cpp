@@ -74,26 +74,6 @@ bool escape() {
   return true;
 }
 
-// Y confirms the pop-up on show. Fetching the puzzle in progress comes with restoring; until
-// then Y on "=" only closes it. The quit pop-up is not confirmed by Y.
-void confirm() {
-  if (gpop == "Q") {
-    gpop = "";
-    quick_pick();
-  }
-  if (gpop == "R") {
-    gpop = "";
-    reload();
-  }
-  if (gpop == "D") {
-    gpop = "";
-    dont_look_first();
-  }
-  if (gpop == "=") {
-    gpop = "";
-  }
-}
-
 // Stage A: the keys of every state. Returns false when the program has been asked to end.
 bool every_state_keys(int key) {
   switch (key) {
@@ -118,7 +98,7 @@ bool every_state_keys(int key) {
       gmessage = kit::AppTitle + " from " + kWebAddress;
       break;
     case 'Y':
-      confirm();
+      pop_yes();
       break;
     case kit::KEY_F2:
       f2();

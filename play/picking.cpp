@@ -14,13 +14,6 @@ namespace game {
 
 namespace {
 
-void draw_piece(const piece_type& p) {
-  if (!p.img) return;
-  kit::SetRotation(p.a * 90.0f);
-  kit::DrawImage(p.img, p.x, p.y);
-  kit::SetRotation(0);
-}
-
 // Shows and draws one carried piece.
 void carry_draw_one(int k) {
   gpiece[k].visible = 1;

@@ -64,6 +64,14 @@ void pop_check() {
   gpop = "";
 }
 
+// Y answers yes to the pop-up on show. The quit pop-up is left to a click or a second Esc.
+void pop_yes() {
+  const popup_type* p = popup_on_show();
+  if (p == nullptr || gpop == "X") return;
+  gpop = "";
+  if (p->yes) p->yes();
+}
+
 // Any key but the pop-up's own closes it.
 void pop_key(int key) {
   const popup_type* p = popup_on_show();
