@@ -5,14 +5,13 @@
 // read the ratios.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "app/drawing.h"
 #include "app/main_loop.h"
 #include "bench/bench_table.h"
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/joining.h"
@@ -88,37 +87,15 @@ void BM_DropGroupOf299(benchmark::State& state) {
 }
 BENCHMARK(BM_DropGroupOf299)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then each play routine's time as a share of one pass's drawing.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-      times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto draw = times_.find("BM_DisplayTable");
-    if (draw == times_.end() || draw->second <= 0) return;
-    for (const char* name : {"BM_FindPieceOverEmptyTable", "BM_DropGroupOf299"}) {
-      const auto it = times_.find(name);
-      if (it != times_.end()) std::printf("%s / display: %.3f\n", name, it->second / draw->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  // Each play routine's time as a share of one pass's drawing.
+  RatioReporter reporter({{"BM_FindPieceOverEmptyTable", "BM_DisplayTable", "find the piece under the pointer / display", 3},
+                          {"BM_DropGroupOf299", "BM_DisplayTable", "drop a group of 299 / display", 3}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

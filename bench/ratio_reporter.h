@@ -13,13 +13,17 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  // Prints "label: <ratio> in CPU time, <ratio> in real time" + note, with `decimals` places.
+  // One printed line: "label: <ratio> in CPU time, <ratio> in real time" + note, with `decimals`
+  // places.
+  struct Ratio {
+    std::string measured, baseline, label;
+    int decimals;
+    std::string note = "";
+  };
+
   RatioReporter(std::string measured, std::string baseline, std::string label, int decimals, std::string note = "")
-      : measured_(std::move(measured)),
-        baseline_(std::move(baseline)),
-        label_(std::move(label)),
-        decimals_(decimals),
-        note_(std::move(note)) {}
+      : ratios_{{std::move(measured), std::move(baseline), std::move(label), decimals, std::move(note)}} {}
+  explicit RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
@@ -31,17 +35,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto base = times_.find(baseline_);
-    const auto measured = times_.find(measured_);
-    if (base == times_.end() || measured == times_.end()) return;
-    std::printf("%s: %.*f in CPU time, %.*f in real time%s\n", label_.c_str(), decimals_,
-                measured->second.first / base->second.first, decimals_,
-                measured->second.second / base->second.second, note_.c_str());
+    for (const Ratio& r : ratios_) print(r);
   }
 
  private:
-  std::string measured_, baseline_, label_;
-  int decimals_;
-  std::string note_;
+  void print(const Ratio& r) const {
+    const auto base = times_.find(r.baseline);
+    const auto measured = times_.find(r.measured);
+    if (base == times_.end() || measured == times_.end()) return;
+    std::printf("%s: %.*f in CPU time, %.*f in real time%s\n", r.label.c_str(), r.decimals,
+                measured->second.first / base->second.first, r.decimals,
+                measured->second.second / base->second.second, r.note.c_str());
+  }
+
+  std::vector<Ratio> ratios_;
   std::map<std::string, std::pair<double, double>> times_;  // CPU time, real time
 };
