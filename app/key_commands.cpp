@@ -5,18 +5,21 @@
 
 #include <string>
 
-#include "app/display_modes.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "app/main_loop.h"
+#include "app/popup_answers.h"
 #include "app/preferences.h"
-#include "app/resources.h"
 #include "boxes/boxes.h"
-#include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/dealing.h"
+#include "model/box_contents.h"
 #include "play/rotation.h"
 #include "play/visibility.h"
 #include "screens/popups.h"
+#include "shell/display_modes.h"
+#include "shell/end_program.h"
+#include "shell/resources.h"
 
 namespace game {
 

@@ -3,53 +3,49 @@
 
 #include <string>
 
-#include "app/drawing.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "app/key_commands.h"
-#include "app/preferences.h"
-#include "app/resources.h"
-#include "app/sound.h"
-#include "boxes/boxes.h"
+#include "app/popup_answers.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
 #include "play/joining.h"
 #include "play/picking.h"
 #include "play/rotation.h"
+#include "play/visibility.h"
 #include "screens/popups.h"
+#include "shell/end_program.h"
+#include "shell/messages.h"
+#include "shell/resources.h"
+#include "shell/sound.h"
+#include "shell/table_drawing.h"
 #include "shows/show.h"
 
 namespace game {
-
-std::string gstate = "title", gstate1;
-int gstart = 1, gmouse_visible = 0, gcontrol = 0;
-int gmx = -1, gmy = 0;
-std::string gmessage;
-int gstart_message = 0;
-std::string gpop;
-int g777 = 0;
 
 namespace {
 
 // Step 1: the current state's work. States without a routine yet do nothing.
 void state_work() {
-  if (gstate == "title") {
+  if (gstate == kStateTitle) {
     title();
-  } else if (gstate == "anim") {
+  } else if (gstate == kStateAnim) {
     anim();
     display();
     if (ganim_state == 4) end_show();
-  } else if (gstate == "jigsaw") {
+  } else if (gstate == kStateJigsaw) {
     jigsaw();
-  } else if (gstate == "unrotate") {
+  } else if (gstate == kStateUnrotate) {
     unrotate();
     display();
-    if (gunrotate_state == 4) gstate = "jigsaw";
+    if (gunrotate_state == 4) gstate = kStateJigsaw;
   }
 }
 
 // Step 4: the game's own pointer, except while a carried piece stands in for it.
 void draw_pointer() {
-  if (gmouse_visible != 1 || (gmov > 0 && gstate == "jigsaw")) return;
+  if (gmouse_visible != 1 || (gmov > 0 && gstate == kStateJigsaw)) return;
   kit::DrawImage(gpointer, kit::MouseX(), kit::MouseY());
 }
 
@@ -70,12 +66,12 @@ void pass_click_to_table() {
 // Step 7: a left click that no state took.
 void settle_left_click() {
   if (gleft_click != 1) return;
-  if (gstate == "help") {
+  if (gstate == kStateHelp) {
     gstate = gstate1;
-    if (!pointer_on_help_picture() && gstate == "jigsaw") pass_click_to_table();
+    if (!pointer_on_help_picture() && gstate == kStateJigsaw) pass_click_to_table();
   } else if (gauto_help == 1) {
     gstate1 = gstate;
-    gstate = "help";
+    gstate = kStateHelp;
     gmx = g_mx;
     gmy = g_my;
   }
@@ -101,7 +97,7 @@ void mouse_down(int button) {
   gmessage = "";
   gstart_message = 0;
   if (button == 2 || (button == 1 && gcontrol == 1)) {
-    if (gstate == "jigsaw" || gstate == "box") gright_click = 1;
+    if (gstate == kStateJigsaw || gstate == kStateBox) gright_click = 1;
   } else if (button == 1) {
     gleft_click = 1;
   }
@@ -166,16 +162,9 @@ void title() {
   gstart_message = 1;
 }
 
-void all() {
-  for (int i = 1; i <= gtot; ++i) gpiece[i].visible = 1;
-  for (int b = 1; b <= 5; ++b) gbox_vis[b] = 1;
-  group_vis = 1;
-  gorphan_vis = 1;
-}
-
 void wow() {
   all();
-  gstate = "anim";
+  gstate = kStateAnim;
   ganim_state = 1;
 }
 

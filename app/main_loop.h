@@ -1,36 +1,18 @@
 // The main loop: one pass per event over the game states.
 #pragma once
 
-#include <string>
-
 namespace game {
 
-extern std::string gstate, gstate1;
-extern int gstart, gmouse_visible, gcontrol;
-extern int gmx, gmy;
-extern std::string gmessage;
-extern int gstart_message;
-extern std::string gpop;
-extern int g777;
-
-// One pass of the loop (draw, flip, settle the click, completion check, wait for and handle
-// one event, carry update).
+// One pass of the loop: the state's work, the message, the pop-up and the pointer; the flip; the
+// pending click; the completion check; then one event, waited for and handled, and the carry.
 void main_pass();
-// Passes for ever; returns only when the program has been asked to end.
+// Passes until the program has been asked to end.
 void main_loop();
 void title();
-void all();
 void wow();
-// The completion check of every pass.
+// Starts the completion show when the puzzle has just been finished.
 void completion_check();
 // Handles the current event (kit::EventID) as the loop does after waiting.
 void handle_event();
-
-// Ends the program. The real game exits with status 0; in tests it only records the request.
-void end_program();
-// Ends the program with an exit status (non-zero when start-up could not go on).
-void end_program_status(int status);
-bool end_requested();
-void set_end_for_test(bool exit_for_real);
 
 }  // namespace game

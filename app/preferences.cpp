@@ -3,23 +3,21 @@
 
 #include <string>
 
-#include "app/error_screen.h"
-#include "app/refresh_rate.h"
-#include "app/startup.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
+#include "model/text_numbers.h"
+#include "shell/error_screen.h"
+#include "shell/refresh_rate.h"
 
 namespace game {
 
-int gauto_help = 0, gfull_screen0 = 0, gsound = 1, gwindow0 = 1, ghelp_popup = 1, gsave = 1, gbgd_save = 0;
-int gredk = 0, greenk = 0, gbluek = 0;
-int gauto_helpk = -1, gfull_screenk = 0, gsoundk = 0, gwindowk = 0, ghelp_popupk = 0;
+int gauto_helpk, gfull_screenk, gsoundk, gwindowk, ghelp_popupk;
 
 namespace {
 
 // Keeps the default when the file has already ended.
-void read_optional(const kit::Stream& file, int& value) {
+void read_optional(kit::Stream& file, int& value) {
   if (!kit::Eof(file)) value = read_value(file);
 }
 
@@ -70,7 +68,7 @@ void save_prefer() {
   if (!kit::CloseFile(file)) error_exit("Unable to save to " + path);
 }
 
-void preferences_reset_for_test() {
+void preferences_at_launch() {
   gauto_help = 0;
   gfull_screen0 = 0;
   gsound = 1;

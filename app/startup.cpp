@@ -6,28 +6,23 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/display_modes.h"
-#include "app/drawing.h"
-#include "app/error_screen.h"
-#include "app/main_loop.h"
+#include "app/game_state.h"
 #include "app/preferences.h"
-#include "app/resources.h"
-#include "app/sound.h"
-#include "boxes/boxes.h"
-#include "boxes/tidy.h"
+#include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
+#include "model/box_contents.h"
+#include "model/puzzle_format.h"
+#include "play/rotation.h"
 #include "screens/library.h"
-#include "shows/show.h"
+#include "shell/display_modes.h"
+#include "shell/end_program.h"
+#include "shell/error_screen.h"
+#include "shell/messages.h"
+#include "shell/resources.h"
+#include "shell/sound.h"
 
 namespace game {
 
-std::string gver;
-std::string gmac_home;
-std::string gsave_dir;
-std::string gdata;
-std::string gnew;
-std::string gshared = "/Users/Shared/Fennimar";
 kit::Timer gtimer;
 
 namespace {
@@ -95,20 +90,6 @@ void place_pointer() {
   if (gfull_screen == 1) kit::MoveMouse(494, 368);
 }
 
-void create_piece_tables() {
-  for (int& z : gz) z = 0;
-  for (int& n : gbox_pce_n) n = 0;
-}
-
-void create_box_flags() {
-  for (int& v : gbox_vis) v = 0;
-  gtidy = tidy_type{};
-}
-
-void create_anim_table() {
-  for (piece_anim_type& r : gpce_anim) r = piece_anim_type{};
-}
-
 }  // namespace
 
 std::string find_data_folder() {
@@ -118,7 +99,18 @@ std::string find_data_folder() {
   return "";
 }
 
+void launch_states() {
+  game_state_at_launch();
+  preferences_at_launch();
+  display_modes_at_launch();
+  board_at_launch();
+  box_contents_at_launch();
+  rotation_at_launch();
+  library_at_launch();
+}
+
 void start_up() {
+  launch_states();
   gver = "6.12";
   kit::AppTitle = "Kovrune AI3 v" + gver;
   const char* home = std::getenv("HOME");
@@ -142,16 +134,10 @@ void start_up() {
   mac_init();
   kit::SeedRnd(kit::MilliSecs());
   load_start_pictures();
-  create_piece_tables();
   gtimer = kit::CreateTimer(50);
-  create_box_flags();
-  create_anim_table();
   load_arrows();
-  gnew_list.clear();
-  gload_list.clear();
   music_start();
-  init();
-  gstate = "title";
+  load_swatch();
 }
 
 bool make_dir(const std::string& path) {
@@ -209,19 +195,6 @@ void mac_files_666(const std::string& folder) {
     if (name[0] != '.') kit::SetFileMode(folder + "/" + name, 0666);
   }
   kit::CloseDir(dir);
-}
-
-void init() {
-  for (int i = 1; i <= kMaxPieces; ++i) {
-    gpiece[i] = piece_type{};
-    gord_pce[i] = pce_type{};
-    for (int b = 1; b <= 5; ++b) gbox_pce[b][i] = pce_type{};
-  }
-  load_swatch();
-  gswatch_x = 10;
-  gswatch_y = 463;
-  gswatch_visible = 0;
-  gpop = "";
 }
 
 }  // namespace game

@@ -7,14 +7,13 @@
 
 namespace game {
 
-extern std::string gver;
-extern std::string gmac_home;
-extern std::string gsave_dir;  // ends with "/"
-extern std::string gdata;      // the data folder, ends with "/"
-extern std::string gnew;       // the puzzle library root, the same as gdata
-extern std::string gshared;    // the shared puzzle folder mac_init builds, "/Users/Shared/Fennimar"
 extern kit::Timer gtimer;
 
+// The launch values of the shared state (app/game_state.h).
+void game_state_at_launch();
+// Every owner's launch state: the shared state, the settings, the board, the boxes, the display
+// mode, the shows, the library lists. Start-up begins with it; tests start from it.
+void launch_states();
 // The whole start-up sequence, from naming the program to the state "title".
 void start_up();
 // The data folder beside the program or in the installed share folder; "" when neither exists.
@@ -25,6 +24,5 @@ void save_dir();
 bool make_dir(const std::string& path);
 void mac_init();
 void mac_files_666(const std::string& folder);
-void init();
 
 }  // namespace game

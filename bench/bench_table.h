@@ -6,14 +6,15 @@
 #include <fstream>
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/preferences.h"
-#include "app/resources.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
-#include "model/puzzle_loader.h"
+#include "model/puzzle_format.h"
+#include "play/visibility.h"
+#include "shell/resources.h"
 
 namespace bench {
 
@@ -37,6 +38,7 @@ inline std::string biggest_puzzle(const std::string& data) {
 // Opens the display and deals the biggest puzzle onto the table; false without a data folder.
 inline bool deal_biggest_puzzle() {
   kit::Graphics(800, 600, 0, 60);
+  game::launch_states();
   game::gdata = KOVRUNE_TEST_DATA;
   game::gnew = game::gdata;
   const std::string name = biggest_puzzle(game::gdata);
@@ -44,13 +46,13 @@ inline bool deal_biggest_puzzle() {
   game::gsound = 0;
   game::load_fonts();
   game::load_start_pictures();
-  game::init();
+  game::load_swatch();
   game::gname = name;
   if (!game::load_fixed(name)) return false;
   kit::SeedRnd(12);
   game::shuffle();
   game::all();
-  game::gstate = "jigsaw";
+  game::gstate = game::kStateJigsaw;
   return true;
 }
 

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/startup.h"
-#include "bench/ratio_reporter.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_state.h"
 #include "app/main_loop.h"
-#include "bench/ratio_reporter.h"
-#include "bench/bench_table.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "shell/end_program.h"
+#include "bench/ratio_reporter.h"
+#include "bench/bench_table.h"
 
 namespace {
 

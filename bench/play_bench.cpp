@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/drawing.h"
-#include "app/main_loop.h"
-#include "bench/bench_table.h"
-#include "bench/ratio_reporter.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/joining.h"
 #include "play/picking.h"
+#include "shell/table_drawing.h"
+#include "bench/bench_table.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 

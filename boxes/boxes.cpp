@@ -1,16 +1,10 @@
-// The five boxes: their contents, the loose-piece list and the switches that show a box's pieces
-// on the table.
+// The switches that show a box's pieces on the table, and hiding everything.
 #include "boxes/boxes.h"
 
-namespace game {
+#include "model/board.h"
+#include "model/box_contents.h"
 
-int gbox = 1;
-pce_type gbox_pce[6][kMaxPieces + 1];
-int gbox_pce_n[6];
-int gbox_vis[6];
-pce_type gord_pce[kMaxPieces + 1];
-int gord_pce_n = 0;
-int gord_k = 0;
+namespace game {
 
 // Shows the current box's loose pieces on the table and marks the box as shown.
 void box_visible() {

@@ -1,23 +1,26 @@
 #include "model/board.h"
 
+#include "kit/kit.h"
+#include "model/puzzle_format.h"
+
 namespace game {
 
 piece_type gpiece[kMaxPieces + 1];
 int gz[kMaxPieces + 1];
-int gtot = 0, gnr = 0, gnc = 0;
-int gp_curr = 0;
-int gmov = 0, gmdx = 0, gmdy = 0;
-int g_mx = 0, g_my = 0;
-int gleft_click = 0, gright_click = 0;
+int gtot, gnr, gnc;
+int gp_curr;
+int gmov, gmdx, gmdy;
+int g_mx, g_my;
+int gleft_click, gright_click;
 const int glim = 10;
-int group_vis = 1, gorphan_vis = 1;
-int gfinale = 1;  // no completion show before the first deal
+int group_vis, gorphan_vis;
+int gfinale;
 std::string gname, gjigsaw_dir;
-int gred = 0, green = 0, gblue = 0;
+int gred, green, gblue;
 
 kit::Image gpic_img;
-int gpic_x = 0, gpic_y = 0, gpic_w = 0, gpic_h = 0;
-int gpic_visible = 0, gpic_carrying = 0, gpic_dx = 0, gpic_dy = 0;
+int gpic_x, gpic_y, gpic_w, gpic_h;
+int gpic_visible, gpic_carrying, gpic_dx, gpic_dy;
 
 int num(int r, int c) {
   if (r < 1 || r > gnr || c < 1 || c > gnc) return 0;
@@ -53,7 +56,7 @@ void align(int k) {
   }
 }
 
-void board_clear_for_test() {
+void board_at_launch() {
   for (piece_type& p : gpiece) p = piece_type{};
   for (int& z : gz) z = 0;
   gtot = gnr = gnc = 0;
@@ -62,7 +65,7 @@ void board_clear_for_test() {
   g_mx = g_my = 0;
   gleft_click = gright_click = 0;
   group_vis = gorphan_vis = 1;
-  gfinale = 1;
+  gfinale = 1;  // no completion show before the first deal
   gname.clear();
   gjigsaw_dir.clear();
   gred = green = gblue = 0;

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "model/puzzle_format.h"
 
 namespace game {
-
-constexpr int kMaxPieces = 300;
 
 // One piece. Positions are the centre of its picture in table pixels; turns are quarter turns
 // clockwise.
@@ -61,7 +60,7 @@ void align(int k);
 // The home offset (dx, dy) turned by a quarter turns clockwise.
 void turn_offset(int a, int& dx, int& dy);
 
-// Tests start from an empty board.
-void board_clear_for_test();
+// The empty board of launch: fresh piece records, nothing carried, no completion show armed.
+void board_at_launch();
 
 }  // namespace game

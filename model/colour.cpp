@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/error_screen.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/puzzle_format.h"
 #include "model/puzzle_loader.h"
 
 namespace game {
@@ -65,14 +67,12 @@ void piece_colour(piece_type& p, const kit::Pixmap& pixmap) {
   p.complexity = (spread(red, n) + spread(grn, n) + spread(blu, n)) / 3.0f;
 }
 
-void do_colour(int k, const std::string& path) {
-  if (k < 1 || k > kMaxPieces) return;
+bool do_colour(int k, const std::string& path) {
+  if (k < 1 || k > kMaxPieces) return false;
   const kit::Pixmap pixmap = kit::LoadPixmap(path);
-  if (!pixmap) {
-    error_exit("can't find " + path);
-    return;
-  }
+  if (!pixmap) return false;
   piece_colour(gpiece[k], pixmap);
+  return true;
 }
 
 std::string string3(int n) {

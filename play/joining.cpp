@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-#include "app/sound.h"
+#include "model/board.h"
+#include "shell/sound.h"
 
 namespace game {
 

@@ -6,14 +6,19 @@
 #include <climits>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "model/board.h"
 #include "play/picking.h"
+#include "play/visibility.h"
 
 namespace game {
 
-int gunrotate_state = 0;
-int gunrotate_i = 0;
+int gunrotate_state;
+int gunrotate_i;
+
+void rotation_at_launch() {
+  gunrotate_state = 0;
+  gunrotate_i = 0;
+}
 
 namespace {
 

@@ -5,6 +5,8 @@ namespace game {
 
 extern int gunrotate_state, gunrotate_i;
 
+// No straightening under way.
+void rotation_at_launch();
 // A pending right click on the table turns the carried piece or the piece under the pointer.
 void turn_on_right_click();
 void unrotate();

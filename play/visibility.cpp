@@ -4,6 +4,7 @@
 
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/box_contents.h"
 #include "play/joining.h"
 
 namespace game {
@@ -74,6 +75,13 @@ void move() {
   gpiece[1].y = gpiece[1].y0;
   gpiece[1].a = 0;
   align(1);
+}
+
+void all() {
+  for (int i = 1; i <= gtot; ++i) gpiece[i].visible = 1;
+  for (int b = 1; b <= 5; ++b) gbox_vis[b] = 1;
+  group_vis = 1;
+  gorphan_vis = 1;
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 
 namespace game {
 
+// Every piece and every box on show, and both show switches on.
+void all();
 void edge();
 void groups_vis();
 void orphan();

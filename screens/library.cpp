@@ -1,14 +1,15 @@
 #include "screens/library.h"
 
-#include "app/error_screen.h"
-#include "app/startup.h"
-#include "model/puzzle_loader.h"
+#include "app/game_state.h"
+#include "kit/kit.h"
+#include "model/puzzle_format.h"
+#include "shell/error_screen.h"
 
 namespace game {
 
 std::vector<tn3_type> gnew_list, gload_list;
-int gnew_page = 0, gnew_last = 0, gnew_last_page = 0;
-int gload_page = 0, gload_last = 0, gload_last_page = 0;
+int gnew_last, gnew_last_page;
+int gload_last, gload_last_page;
 
 namespace {
 
@@ -41,6 +42,14 @@ void fill_list(std::vector<tn3_type>& list, const std::vector<std::string>& name
 }
 
 }  // namespace
+
+void library_at_launch() {
+  gnew_page = gload_page = 0;
+  gnew_list.clear();
+  gload_list.clear();
+  gnew_last = gnew_last_page = 0;
+  gload_last = gload_last_page = 0;
+}
 
 void new_init() {
   const std::string folder = gnew + "jigsaws";

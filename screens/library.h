@@ -18,9 +18,12 @@ struct tn3_type {
 };
 
 extern std::vector<tn3_type> gnew_list, gload_list;
-extern int gnew_page, gnew_last, gnew_last_page;
-extern int gload_page, gload_last, gload_last_page;
+// The pages' current numbers, gnew_page and gload_page, are shared state (app/game_state.h).
+extern int gnew_last, gnew_last_page;
+extern int gload_last, gload_last_page;
 
+// Both lists empty and unbuilt.
+void library_at_launch();
 void new_init();
 void load_init();
 

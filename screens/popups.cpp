@@ -1,12 +1,12 @@
-// The confirmation pop-ups: drawn over every screen, answered by a click, closed by other keys.
+// The confirmation pop-ups: drawn over every screen, closed by any key but their own.
 // Also the centred picture with its drop shadow that help and preferences share.
 #include "screens/popups.h"
 
-#include "app/main_loop.h"
-#include "app/resources.h"
-#include "model/board.h"
-#include "model/dealing.h"
+#include "app/game_state.h"
+#include "kit/kit.h"
 #include "play/picking.h"
+#include "screens/screen_geometry.h"
+#include "shell/resources.h"
 
 namespace game {
 
@@ -16,18 +16,15 @@ struct popup_type {
   const char* letter;
   int key;  // the key that opens it, which does not close it
   const kit::Image* image;
-  // What yes does. Fetching the puzzle in progress comes with restoring; until then yes on "="
-  // only closes the pop-up.
-  void (*yes)();
-  int yes_x1, yes_y1, yes_x2, yes_y2;  // relative to the picture's corner
+  geometry::area yes;
 };
 
 const popup_type kPopups[] = {
-    {"D", 'D', &gdo_new_img, dont_look_first, 154, 68, 239, 99},
-    {"Q", 'Q', &gquick_pick_img, quick_pick, 154, 68, 239, 99},
-    {"R", 'R', &greload_img, reload, 154, 68, 239, 99},
-    {"=", kit::KEY_EQUALS, &gfetch_img, nullptr, 154, 68, 239, 99},
-    {"X", kit::KEY_ESCAPE, &gexit_img, end_program, 149, 29, 226, 79},
+    {"D", 'D', &gdo_new_img, geometry::kPopupYes},
+    {"Q", 'Q', &gquick_pick_img, geometry::kPopupYes},
+    {"R", 'R', &greload_img, geometry::kPopupYes},
+    {"=", kit::KEY_EQUALS, &gfetch_img, geometry::kPopupYes},
+    {"X", kit::KEY_ESCAPE, &gexit_img, geometry::kQuitYes},
 };
 
 const popup_type* popup_on_show() {
@@ -47,39 +44,23 @@ void centre_corner(const kit::Image& image, int& x, int& y) {
 
 }  // namespace
 
-// Draws the pop-up on show, if any, centred with its shadow.
 void pop_display() {
   const popup_type* p = popup_on_show();
   if (p == nullptr) return;
   centre_draw(*p->image, 1);
 }
 
-// A click while a pop-up is on show goes to the pop-up alone: yes runs its action, and the
-// pop-up closes wherever the click was.
-void pop_check() {
+int pointer_on_pop_yes() {
   const popup_type* p = popup_on_show();
-  if (p == nullptr) return;
-  gleft_click = 0;
-  if (cmouse_in(*p->image, p->yes_x1, p->yes_y1, p->yes_x2, p->yes_y2) && p->yes) p->yes();
-  gpop = "";
+  if (p == nullptr) return 0;
+  return cmouse_in(*p->image, p->yes.x1, p->yes.y1, p->yes.x2, p->yes.y2);
 }
 
-// Y answers yes to the pop-up on show. The quit pop-up is left to a click or a second Esc.
-void pop_yes() {
-  const popup_type* p = popup_on_show();
-  if (p == nullptr || gpop == "X") return;
-  gpop = "";
-  if (p->yes) p->yes();
-}
-
-// Any key but the pop-up's own closes it.
 void pop_key(int key) {
   const popup_type* p = popup_on_show();
   if (p != nullptr && key != p->key) gpop = "";
 }
 
-// Draws the image centred on the screen; with shadow, a half-transparent black copy lies 7 pixels
-// down and to the right of it.
 void centre_draw(const kit::Image& image, int shadow) {
   if (!image) return;
   int x = 0, y = 0;
@@ -97,7 +78,6 @@ void centre_draw(const kit::Image& image, int shadow) {
   kit::DrawImage(image, x, y);
 }
 
-// 1 when the live pointer lies in the rectangle given relative to the centred image's corner.
 int cmouse_in(const kit::Image& image, int x1, int y1, int x2, int y2) {
   int x = 0, y = 0;
   centre_corner(image, x, y);

@@ -1,15 +1,21 @@
-// The confirmation pop-ups and the centred pictures they share with help and preferences.
+// The confirmation pop-ups as the player sees them, and the centred pictures they share with the
+// help and preference screens.
 #pragma once
 
 #include "kit/kit.h"
 
 namespace game {
 
+// Draws the pop-up on show (gpop), if any, centred with its shadow.
 void pop_display();
-void pop_check();
-void pop_yes();
+// 1 when a pop-up is on show and the pointer lies in its yes area.
+int pointer_on_pop_yes();
+// Any key but the pop-up's own closes it.
 void pop_key(int key);
+// The image centred on the screen; with shadow, a half-transparent black copy 7 pixels down and
+// to the right under it.
 void centre_draw(const kit::Image& image, int shadow);
+// 1 when the live pointer lies in the rectangle given relative to the centred image's corner.
 int cmouse_in(const kit::Image& image, int x1, int y1, int x2, int y2);
 
 }  // namespace game

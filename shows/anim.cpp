@@ -1,13 +1,13 @@
 // The show: every piece turns upright and glides home in ganim_k steps; a click skips to the end.
 #include <cmath>
 
-#include "app/display_modes.h"
-#include "app/main_loop.h"
-#include "app/preferences.h"
-#include "app/sound.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/puzzle_format.h"
 #include "play/joining.h"
+#include "shell/display_modes.h"
+#include "shell/sound.h"
 #include "shows/opening.h"
 #include "shows/show.h"
 
@@ -85,15 +85,15 @@ void anim() {
 void end_show() {
   if (gstart == 0) {
     if (gname == "4975red_mixer") flash("You have just completed QX number 1000!");
-    gstate = "jigsaw";
+    gstate = kStateJigsaw;
     return;
   }
   if (ganim_int == 0 && gauto_help == 1) {
     if (gfull_screen == 0) zoom();
-    gstate1 = "jigsaw";
-    gstate = "help";
+    gstate1 = kStateJigsaw;
+    gstate = kStateHelp;
   } else {
-    gstate = "jigsaw";
+    gstate = kStateJigsaw;
   }
   gstart = 0;
   gmouse_visible = 1;

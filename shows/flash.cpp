@@ -1,7 +1,7 @@
 // The sparkling message: each letter appears under a sparkle over a dark blue copy of the screen.
 #include <string>
 
-#include "app/startup.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
 #include "shows/show.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/board.h"
+#include "model/puzzle_format.h"
 
 namespace game {
 

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "app/display_modes.h"
-#include "app/drawing.h"
-#include "app/error_screen.h"
-#include "app/main_loop.h"
+#include "app/game_state.h"
 #include "app/preferences.h"
-#include "app/refresh_rate.h"
-#include "app/resources.h"
-#include "app/sound.h"
 #include "app/startup.h"
-#include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "screens/library.h"
+#include "model/dealing.h"
+#include "shell/display_modes.h"
+#include "shell/error_screen.h"
+#include "shell/messages.h"
+#include "shell/refresh_rate.h"
+#include "shell/resources.h"
+#include "shell/sound.h"
+#include "shell/table_drawing.h"
 #include "support/puzzle_fixture.h"
 #include "support/table_data.h"
 
@@ -228,11 +228,11 @@ TEST(ResourcesTest, SwatchPictureAndPixelsBothHoldTheFile) {
 class PreferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::preferences_reset_for_test();
+    game::preferences_at_launch();
     game::gred = game::green = game::gblue = 7;
     game::take_errors_for_test();
   }
-  void TearDown() override { game::preferences_reset_for_test(); }
+  void TearDown() override { game::preferences_at_launch(); }
   void write(const std::vector<std::string>& lines) { fixture::write_lines(lib.save_dir() + "prefer.txt", lines); }
   std::vector<int> prefs() {
     return {game::gauto_help, game::gfull_screen0, game::gsound, game::gwindow0,
@@ -297,7 +297,7 @@ TEST_F(PreferTest, SavedPreferencesReadBackTheSame) {
     std::vector<std::string> lines = file_lines(lib.save_dir() + "prefer.txt");
     EXPECT_EQ(lines.size(), keep ? 10u : 7u);
     std::vector<int> written = prefs();
-    game::preferences_reset_for_test();
+    game::preferences_at_launch();
     game::gred = game::green = game::gblue = 0;
     game::fetch_prefer();
     EXPECT_EQ(prefs(), written);
@@ -384,7 +384,7 @@ class DisplayModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture::open_display();
-    game::preferences_reset_for_test();
+    game::preferences_at_launch();
   }
   void TearDown() override {
     kit::SetGraphicsModesForTest(nullptr);
@@ -470,7 +470,7 @@ class DrawingTest : public ::testing::Test {
     fixture::reset_board();
     fixture::open_display();
     load_test_fonts();
-    game::preferences_reset_for_test();
+    game::preferences_at_launch();
     game::gstart_message = 0;
     game::gtidy = game::tidy_type{};
     kit::SetBlend(kit::ALPHABLEND);

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/deal_commands.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
+#include "model/dealing.h"
 #include "support/puzzle_fixture.h"
 
 namespace fs = std::filesystem;

@@ -8,17 +8,18 @@
 #include <utility>
 #include <vector>
 
-#include "app/display_modes.h"
-#include "app/error_screen.h"
-#include "app/main_loop.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "app/preferences.h"
-#include "boxes/boxes.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/box_contents.h"
 #include "model/dealing.h"
-#include "model/puzzle_loader.h"
+#include "model/puzzle_format.h"
 #include "play/joining.h"
 #include "screens/library.h"
+#include "shell/display_modes.h"
+#include "shell/error_screen.h"
 #include "support/puzzle_fixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ class DealingTest : public testing::Test {
  protected:
   void SetUp() override {
     fixture::reset_board();
-    game::preferences_reset_for_test();
+    game::preferences_at_launch();
     game::gfull_screen = 0;
     fixture::open_display();
     kit::SeedRnd(77);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "play/visibility.h"
+#include "shell/sound.h"
 #include "support/e2e_fixture.h"
 
 namespace {

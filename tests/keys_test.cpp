@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/key_commands.h"
-#include "app/main_loop.h"
+#include "app/game_state.h"
 #include "app/preferences.h"
-#include "app/resources.h"
-#include "boxes/boxes.h"
-#include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/box_contents.h"
 #include "model/dealing.h"
 #include "play/rotation.h"
+#include "shell/end_program.h"
+#include "shell/resources.h"
 #include "shows/show.h"
 #include "support/play_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "screens/screen_geometry.h"
 
 namespace {
 

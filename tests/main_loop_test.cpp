@@ -3,16 +3,17 @@
 
 #include <string>
 
-#include "app/display_modes.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "app/main_loop.h"
 #include "app/preferences.h"
-#include "app/resources.h"
-#include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
-#include "model/puzzle_loader.h"
 #include "play/joining.h"
+#include "shell/display_modes.h"
+#include "shell/end_program.h"
+#include "shell/resources.h"
 #include "shows/show.h"
 #include "support/puzzle_fixture.h"
 
@@ -23,7 +24,7 @@ class MainLoopTest : public ::testing::Test {
   void SetUp() override {
     fixture::reset_board();
     fixture::open_display();
-    game::preferences_reset_for_test();
+    game::preferences_at_launch();
     game::set_end_for_test(false);
     fixture::load_test_fonts();
     game::gdata = lib.root();  // no help pictures here: the zoom has nothing to show

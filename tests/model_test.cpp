@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "app/error_screen.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/colour.h"
+#include "model/dealing.h"
+#include "model/puzzle_format.h"
 #include "model/puzzle_loader.h"
+#include "model/text_numbers.h"
+#include "play/picking.h"
+#include "shell/error_screen.h"
 #include "support/puzzle_fixture.h"
 
 namespace {
@@ -24,7 +30,7 @@ class ModelTest : public testing::Test {
  protected:
   void SetUp() override {
     fixture::reset_board();
-    game::preferences_reset_for_test();
+    game::preferences_at_launch();
     fixture::open_display();
     game::take_errors_for_test();
   }
@@ -493,9 +499,7 @@ TEST_F(ModelTest, AllBlackPieceLoadsWithColourZero) {
   EXPECT_EQ(gpiece[2].wd, 8);
   EXPECT_EQ(gpiece[3].r, 0x80);
 
-  game::take_errors_for_test();
-  game::do_colour(3, dir + "/9.png");  // no such picture: told, and the colour stays
-  EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"can't find " + dir + "/9.png"});
+  EXPECT_FALSE(game::do_colour(3, dir + "/9.png"));  // no such picture: refused, and the colour stays
   EXPECT_EQ(gpiece[3].r, 0x80);
 }
 

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "model/board.h"
+#include "play/picking.h"
+#include "screens/screen_geometry.h"
 #include "support/table_data.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/preferences.h"
-#include "app/startup.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
-#include "model/puzzle_loader.h"
+#include "shell/end_program.h"
+#include "shell/sound.h"
 #include "support/play_fixture.h"
 
 namespace {

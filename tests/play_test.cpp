@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/resources.h"
-#include "boxes/tidy.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/dealing.h"
 #include "play/joining.h"
 #include "play/picking.h"
+#include "shell/resources.h"
 #include "support/play_fixture.h"
 
 namespace {

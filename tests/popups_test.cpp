@@ -4,13 +4,16 @@
 
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/resources.h"
+#include "app/deal_commands.h"
+#include "app/game_state.h"
+#include "app/popup_answers.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
-#include "support/puzzle_fixture.h"
+#include "model/dealing.h"
 #include "screens/popups.h"
+#include "shell/end_program.h"
+#include "shell/resources.h"
+#include "support/puzzle_fixture.h"
 
 namespace {
 

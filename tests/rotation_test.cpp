@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "boxes/boxes.h"
-#include "boxes/tidy.h"
-#include "kit/kit.h"
+#include "app/game_state.h"
 #include "model/board.h"
+#include "model/box_contents.h"
 #include "play/rotation.h"
 #include "support/play_fixture.h"
 

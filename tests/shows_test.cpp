@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/preferences.h"
-#include "app/startup.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/dealing.h"
+#include "shell/end_program.h"
 #include "shows/opening.h"
 #include "shows/show.h"
 #include "support/puzzle_fixture.h"

@@ -2,15 +2,14 @@
 
 #include <string>
 
+#include "app/deal_commands.h"
+#include "app/game_state.h"
 #include "app/main_loop.h"
-#include "app/preferences.h"
-#include "app/resources.h"
-#include "app/startup.h"
-#include "boxes/boxes.h"
-#include "boxes/tidy.h"
+#include "kit/kit.h"
 #include "model/board.h"
-#include "model/puzzle_loader.h"
-#include "play/rotation.h"
+#include "model/dealing.h"
+#include "shell/end_program.h"
+#include "shell/resources.h"
 #include "support/table_data.h"
 
 namespace fixture {
@@ -18,25 +17,16 @@ namespace fixture {
 using namespace game;
 
 void TableTest::SetUp() {
-  reset_board();
+  game::launch_states();
   open_display();
-  preferences_reset_for_test();
   set_end_for_test(false);
   gdata = data_folder();
   gwhite = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
-  gstate = "jigsaw";
-  gstate1 = "";
+  // The table after its opening show.
+  gstate = kStateJigsaw;
   gstart = 0;
   gmouse_visible = 1;
-  gcontrol = 0;
-  gpop = "";
-  gmessage = "";
-  g777 = 0;
-  gmx = -1;
-  gtidy = tidy_type{};
   gswatch_visible = 0;
-  gbox = 1;
-  gunrotate_state = 0;
   kit::FlushEvents();
   kit::TakePlayedSounds();
 }

@@ -6,11 +6,14 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/resources.h"
+#include "app/game_state.h"
 #include "app/startup.h"
+#include "kit/kit.h"
 #include "model/board.h"
+#include "model/box_contents.h"
 #include "model/dealing.h"
 #include "screens/library.h"
+#include "shell/resources.h"
 #include "table_data.h"
 
 namespace fixture {
@@ -103,12 +106,9 @@ void Library::add_saved(const std::string& name) {
 }
 
 void reset_board() {
-  game::board_clear_for_test();
-  game::empty_boxes();
-  game::gnew_list.clear();
-  game::gload_list.clear();
-  game::gnew_page = game::gnew_last = game::gnew_last_page = 0;
-  game::gload_page = game::gload_last = game::gload_last_page = 0;
+  game::board_at_launch();
+  game::box_contents_at_launch();
+  game::library_at_launch();
 }
 
 void open_display() {

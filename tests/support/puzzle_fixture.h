@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "kit/kit.h"
+#include "model/dealing.h"
 
 namespace fixture {
 
@@ -72,8 +74,7 @@ class Library {
   std::string old_save_dir_;
 };
 
-// Puts every global of the board back to its launch state (game::board_clear_for_test), empties
-// the boxes and marks both library lists as not built.
+// Puts the board, the boxes and both library lists back to their launch state.
 void reset_board();
 // Opens the 800 × 600 display (headless in tests) unless it is open.
 void open_display();

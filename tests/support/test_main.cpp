@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
+#include "app/startup.h"
 #include "kit/kit.h"
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   kit::SetNonBlockingForTest(true);
+  game::launch_states();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

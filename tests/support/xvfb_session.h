@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "shell/display_modes.h"
+#include "shell/sound.h"
+#include "shell/table_drawing.h"
 
 namespace e2e {
 

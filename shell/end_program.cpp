@@ -1,8 +1,8 @@
 // The one way the game ends. Tests switch the real exit off and only look at the request.
+#include "shell/end_program.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "app/main_loop.h"
 
 namespace game {
 

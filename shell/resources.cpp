@@ -1,10 +1,11 @@
 // Pictures and fonts that every screen needs, loaded once from the data folder.
-#include "app/resources.h"
+#include "shell/resources.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/startup.h"
+#include "app/game_state.h"
+#include "kit/kit.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "app/refresh_rate.h"
+#include "shell/refresh_rate.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // Music, the join click and the save chime. Sound that cannot be played is silently skipped.
-#include "app/sound.h"
+#include "shell/sound.h"
 
-#include "app/preferences.h"
-#include "app/startup.h"
+#include "app/game_state.h"
+#include "kit/kit.h"
 
 namespace game {
 

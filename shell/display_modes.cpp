@@ -1,17 +1,16 @@
 // Opening the display in the small or large mode, in a window or full screen.
-#include "app/display_modes.h"
+#include "shell/display_modes.h"
 
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/refresh_rate.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
-#include "screens/library.h"
+#include "shell/refresh_rate.h"
 
 namespace game {
 
-int gfull_screen = 0;
-int gwindow = 1;
+int gfull_screen;
+int gwindow;
 
 namespace {
 
@@ -44,6 +43,11 @@ int graphics_set(int width, int height) {
   }
   kit::Graphics(width, height, 32, 60);
   return 1;
+}
+
+void display_modes_at_launch() {
+  gfull_screen = 0;
+  gwindow = 1;
 }
 
 void screen_set() {

@@ -6,6 +6,8 @@ namespace game {
 extern int gfull_screen;  // 1 large, 0 small
 extern int gwindow;       // 1 window, 0 full screen
 
+// The small mode in a window: what start-up begins from before the preferences choose.
+void display_modes_at_launch();
 // Opens the display; 0 when it used the forced refresh rate, else 1.
 int graphics_set(int width, int height);
 void screen_set();

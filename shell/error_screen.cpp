@@ -1,14 +1,14 @@
 // The error screen. Errors that happen before the display and its font are ready (the save
 // folder, the preference file) go to standard error at once and are kept to be shown on screen
 // as soon as start-up can draw them.
-#include "app/error_screen.h"
+#include "shell/error_screen.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/resources.h"
 #include "kit/kit.h"
+#include "shell/resources.h"
 
 namespace game {
 

@@ -1,39 +1,15 @@
-// The table, the message box and the two text styles. Halves are integer halves throughout.
-#include "app/drawing.h"
+// The message box, "please wait", the outlined number and shadowed text. Halves are integer halves
+// throughout.
+#include "shell/messages.h"
 
 #include <string>
 #include <utility>
 
-#include "app/main_loop.h"
-#include "app/preferences.h"
-#include "app/resources.h"
-#include "boxes/tidy.h"
+#include "app/game_state.h"
 #include "kit/kit.h"
-#include "model/board.h"
+#include "shell/resources.h"
 
 namespace game {
-
-void display() {
-  kit::SetClsColor(gred, green, gblue);
-  kit::Cls();
-  for (int i = 1; i <= gtot; ++i) {
-    const piece_type& p = gpiece[gz[i]];
-    if (p.visible != 0) draw_piece(p);
-  }
-  if (gtidy.k > 0) number_display(gtidy.k, gtidy.x, gtidy.y);
-  start_message();
-}
-
-void draw_piece(const piece_type& p) {
-  if (!p.img) return;
-  kit::SetRotation(p.a * 90.0f);
-  kit::DrawImage(p.img, p.x, p.y);
-  kit::SetRotation(0);
-}
-
-void start_message() {
-  if (ghelp_popup != 0 && gstart_message != 0) message("press H at any time for Help", 0, 0.5f);
-}
 
 void message(const std::string& text, int y, float alpha) {
   const std::string& t = text.empty() ? gmessage : text;

@@ -1,0 +1,116 @@
+#include "app/deal_commands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/game_state.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/box_contents.h"
+#include "model/dealing.h"
+#include "model/puzzle_format.h"
+#include "model/puzzle_loader.h"
+#include "screens/library.h"
+#include "shell/display_modes.h"
+#include "shell/error_screen.h"
+#include "shell/messages.h"
+#include "shell/resources.h"
+#include "shell/sound.h"
+#include "shell/table_drawing.h"
+
+namespace game {
+
+namespace {
+
+// The first library puzzle without a saved game, found by walking both sorted lists side by
+// side; "" when the saved list names a puzzle the library does not hold and the walk runs out.
+std::string first_unsaved() {
+  for (size_t i = 0; i < gnew_list.size(); ++i) {
+    if (i >= gload_list.size() || gnew_list[i].qx != gload_list[i].qx) return gnew_list[i].qx;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool load_fixed(const std::string& name) {
+  std::vector<std::string> problems;
+  const bool loaded = load_puzzle(name, problems);
+  for (const std::string& problem : problems) error_exit(problem);
+  return loaded;
+}
+
+void reset() {
+  music_stop();
+  gpop.clear();
+  gswatch_visible = 0;
+  reset_board();
+}
+
+void reload() {
+  please_wait("please wait");
+  reset();  // stops the music too
+  shuffle();
+  empty_boxes();
+}
+
+void very() {
+  if (gfull_screen == 0) full_screen();
+  reload();
+  easy_layout();
+  display();
+}
+
+// The new puzzle is read whole before the play state is cleared, so that a puzzle that cannot be
+// loaded leaves the table exactly as it was. Only when the board was empty and the default
+// puzzle took the failed one's place is that one dealt.
+void new_fetch(const std::string& name) {
+  const bool had_puzzle = gtot > 0;
+  gname = name;
+  if (!load_fixed(name) && (had_puzzle || gtot == 0)) return;
+  reset();
+  shuffle();
+  empty_boxes();
+  apply_kept_colour();
+}
+
+void load_sorla() {
+  gname = kDefaultPuzzle;
+  if (load_fixed(kDefaultPuzzle)) shuffle();
+}
+
+void quick_pick() {
+  if (gnew_page == 0) {
+    please_wait("please wait");
+    new_init();
+  }
+  const std::string current = gname;
+  if (std::none_of(gnew_list.begin(), gnew_list.end(), [&](const tn3_type& e) { return e.qx != current; })) {
+    gmessage = "There is no other jigsaw to pick";  // drawing again would never end
+  } else {
+    std::string name = current;
+    const int last = static_cast<int>(gnew_list.size());  // the same as gnew_last
+    while (name == current) name = gnew_list[kit::Rand(1, last) - 1].qx;
+    new_fetch(name);
+  }
+  gstate = kStateJigsaw;
+}
+
+void dont_look_first() {
+  please_wait("please wait");
+  gstate = kStateJigsaw;
+  if (gload_page == 0) load_init();
+  if (gnew_page == 0) new_init();
+  if (gload_last != 0 && gnew_last == gload_last) {
+    quick_pick();
+    return;
+  }
+  const std::string name = first_unsaved();
+  if (name.empty()) {
+    quick_pick();
+    return;
+  }
+  new_fetch(name);
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// The game's shared state and its launch values.
+#include "app/game_state.h"
+
+#include "app/startup.h"
+
+namespace game {
+
+std::string gstate, gstate1;
+int gstart, gmouse_visible, gcontrol;
+int gmx, gmy;
+std::string gmessage;
+int gstart_message;
+std::string gpop;
+int g777;
+tidy_type gtidy;
+
+std::string gver;
+std::string gmac_home;
+std::string gsave_dir;
+std::string gdata;
+std::string gnew;
+std::string gshared = "/Users/Shared/Fennimar";
+
+int gauto_help, gfull_screen0, gsound, gwindow0, ghelp_popup, gsave, gbgd_save;
+int gredk, greenk, gbluek;
+
+int gnew_page, gload_page;
+
+void game_state_at_launch() {
+  gstate = kStateTitle;
+  gstate1.clear();
+  gstart = 1;
+  gmouse_visible = 0;
+  gcontrol = 0;
+  gmx = -1;
+  gmy = 0;
+  gmessage.clear();
+  gstart_message = 0;
+  gpop.clear();
+  g777 = 0;
+  gtidy = tidy_type{};
+}
+
+}  // namespace game

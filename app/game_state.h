@@ -1,0 +1,73 @@
+// The game's shared state: the game state and what the main loop shares with every screen, the
+// folders, the player's settings and the library pages' positions. State only, no routines: any
+// floor may include this header, and the routines that read and change the state live with their
+// owners. The launch values are set by game_state_at_launch (app/startup.h).
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// ---------------------------------------------------------------- game states
+
+// The values of gstate. Each is spelled here once; everything else names the constant.
+inline constexpr char kStateTitle[] = "title";
+inline constexpr char kStateAnim[] = "anim";        // a show
+inline constexpr char kStateJigsaw[] = "jigsaw";    // the table
+inline constexpr char kStateBox[] = "box";          // the box screen
+inline constexpr char kStateNew1[] = "new1";        // the new-puzzle pages
+inline constexpr char kStateDelete1[] = "delete1";  // the kill pages
+inline constexpr char kStateLoad1[] = "load1";      // the saved-jigsaw pages
+inline constexpr char kStateHelp[] = "help";
+inline constexpr char kStateUnrotate[] = "unrotate";  // the straightening show
+inline constexpr char kStatePrefer[] = "prefer";      // the preference screen
+
+extern std::string gstate;
+extern std::string gstate1;  // the state the help screen was opened over
+
+// ---------------------------------------------------------------- the loop's shared state
+
+extern int gstart;          // 1 while the opening show runs
+extern int gmouse_visible;  // the game's own pointer is drawn
+extern int gcontrol;        // a Control key is held: a left click counts as a right click
+extern int gmx, gmy;        // the pointer when help opened; gmx -1 means "use the live pointer"
+extern std::string gmessage;  // the message box on show, "" for none
+extern int gstart_message;    // the start hint is on show
+extern std::string gpop;      // the pop-up on show: "D", "Q", "R", "=", "X", or "" for none
+extern int g777;              // presses of "7" in a row
+
+// The tidy counter drawn over the heap of pieces; k > 0 shows it.
+struct tidy_type {
+  int k = 0;
+  int x = 0;
+  int y = 0;
+};
+extern tidy_type gtidy;
+
+// ---------------------------------------------------------------- folders
+
+extern std::string gver;
+extern std::string gmac_home;  // the player's home folder
+extern std::string gsave_dir;  // the player's saves and preferences, ends with "/"
+extern std::string gdata;      // the data folder, ends with "/"
+extern std::string gnew;       // the puzzle library root, the same as gdata
+extern std::string gshared;    // the shared puzzle folder start-up prepares when the library lacks the default puzzle
+
+// ---------------------------------------------------------------- the player's settings
+
+// Read from "prefer.txt" at start-up; 0 no, 1 yes.
+extern int gauto_help;     // a click nothing takes opens help; the opening show leads into help
+extern int gfull_screen0;  // start in the large mode
+extern int gsound;         // music and effects
+extern int gwindow0;       // start in a window
+extern int ghelp_popup;    // show the start hint
+extern int gsave;          // confirm a save with a message
+extern int gbgd_save;      // keep the table colour below for every new puzzle
+extern int gredk, greenk, gbluek;
+
+// ---------------------------------------------------------------- library pages
+
+// The current page of the puzzle list and of the saved list; 0 means "build the list again".
+extern int gnew_page, gload_page;
+
+}  // namespace game

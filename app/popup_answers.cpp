@@ -1,0 +1,48 @@
+#include "app/popup_answers.h"
+
+#include <string>
+
+#include "app/deal_commands.h"
+#include "app/game_state.h"
+#include "model/board.h"
+#include "screens/popups.h"
+#include "shell/end_program.h"
+
+namespace game {
+
+namespace {
+
+struct answer_type {
+  const char* letter;
+  void (*yes)();
+};
+
+const answer_type kAnswers[] = {
+    {"D", dont_look_first}, {"Q", quick_pick}, {"R", reload}, {"=", nullptr}, {"X", end_program},
+};
+
+const answer_type* answer_on_show() {
+  for (const answer_type& a : kAnswers) {
+    if (gpop == a.letter) return &a;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void pop_check() {
+  const answer_type* a = answer_on_show();
+  if (a == nullptr) return;
+  gleft_click = 0;
+  if (pointer_on_pop_yes() && a->yes) a->yes();
+  gpop = "";
+}
+
+void pop_yes() {
+  const answer_type* a = answer_on_show();
+  if (a == nullptr || gpop == "X") return;
+  gpop = "";
+  if (a->yes) a->yes();
+}
+
+}  // namespace game

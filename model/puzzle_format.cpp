@@ -1,0 +1,85 @@
+#include "model/puzzle_format.h"
+
+#include <cstdint>
+
+#include "kit/kit.h"
+#include "model/text_numbers.h"
+
+namespace game {
+
+namespace {
+
+// Homes beyond this many pixels from the origin are refused, so that the offsets and positions
+// worked out from them always fit an int.
+constexpr int kMaxHome = 1000000;
+
+int clamp_colour(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// "Bad puzzle " + the folder + ": " + why.
+std::string bad_puzzle(const std::string& path, const std::string& why) {
+  return "Bad puzzle " + path.substr(0, path.rfind('/')) + ": " + why;
+}
+
+bool read_homes(kit::Stream& file, puzzle_cut& cut, std::string& problem) {
+  const int total = cut.rows * cut.cols;
+  cut.home_x.assign(total + 1, 0);
+  cut.home_y.assign(total + 1, 0);
+  for (int k = 1; k <= total; ++k) {
+    const int x = read_value(file);
+    const int y = read_value(file);
+    if (x < -kMaxHome || x > kMaxHome || y < -kMaxHome || y > kMaxHome) {
+      problem = "piece " + std::to_string(k) + " has its home at " + std::to_string(x) + ", " + std::to_string(y);
+      return false;
+    }
+    cut.home_x[k] = x;
+    cut.home_y[k] = y;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string piece_file(int k) { return std::to_string(k) + ".png"; }
+
+bool read_cut(const std::string& path, puzzle_cut& cut, std::string& problem) {
+  kit::Stream file = kit::ReadFile(path);
+  if (!file) {
+    problem = "can't find " + path;
+    return false;
+  }
+  cut = puzzle_cut{};
+  cut.rows = read_value(file);
+  cut.cols = read_value(file);
+  const int64_t count = static_cast<int64_t>(cut.rows) * cut.cols;
+  bool ok = cut.rows > 0 && cut.cols > 0 && count <= kMaxPieces;
+  if (!ok) problem = std::to_string(cut.rows) + " rows x " + std::to_string(cut.cols) + " columns";
+  if (ok) {
+    cut.cell_w = read_value(file);
+    cut.cell_h = read_value(file);
+    ok = read_homes(file, cut, problem);
+  }
+  if (ok && !kit::Eof(file)) {
+    cut.has_colour = true;
+    cut.red = clamp_colour(read_value(file));
+    cut.green = clamp_colour(read_value(file));
+    cut.blue = clamp_colour(read_value(file));
+  }
+  kit::CloseFile(file);
+  if (!ok) problem = bad_puzzle(path, problem);
+  return ok;
+}
+
+bool write_cut(const std::string& path, const puzzle_cut& cut) {
+  std::vector<int> lines = {cut.rows, cut.cols, cut.cell_w, cut.cell_h};
+  for (int k = 1; k < static_cast<int>(cut.home_x.size()); ++k) {
+    lines.push_back(cut.home_x[k]);
+    lines.push_back(cut.home_y[k]);
+  }
+  if (cut.has_colour) lines.insert(lines.end(), {cut.red, cut.green, cut.blue});
+  kit::Stream file = kit::WriteFile(path);
+  if (!file) return false;
+  for (int v : lines) kit::WriteLine(file, std::to_string(v));
+  return kit::CloseFile(file);
+}
+
+}  // namespace game

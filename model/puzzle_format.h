@@ -1,0 +1,48 @@
+// The puzzle folder: the contract between the cutter, which writes puzzles, and the game, which
+// reads them. A folder holds "pieces.txt", one picture per piece ("1.png" to "N.png", each piece
+// on pure black, which the game draws transparent) and "tn.png", the whole picture small.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace game {
+
+constexpr int kMaxPieces = 300;  // the board's capacity, and so the largest cut
+constexpr int kTableWidth = 800;  // the table every puzzle is dealt over
+constexpr int kTableHeight = 600;
+constexpr int kThumbWidth = 264;  // "tn.png", the preview and the library thumbnail
+constexpr int kThumbHeight = 198;
+// The default puzzle: dealt for the opening and after a kill; the library lists it last.
+inline constexpr char kDefaultPuzzle[] = "0000sorla";
+
+inline constexpr char kPiecesFile[] = "pieces.txt";
+inline constexpr char kThumbFile[] = "tn.png";
+// "k.png", the picture of piece k.
+std::string piece_file(int k);
+
+// What "pieces.txt" says, line by line: rows, columns, the cut grid's cell width and height
+// (which the game reads past), the home of every piece (the centre of its picture in the
+// assembled puzzle, in table pixels, piece 1 first, row by row), then optionally the table colour.
+struct puzzle_cut {
+  int rows = 0;
+  int cols = 0;
+  int cell_w = 0;
+  int cell_h = 0;
+  std::vector<int> home_x;  // slots 1 to rows × cols; slot 0 unused
+  std::vector<int> home_y;
+  bool has_colour = false;
+  int red = 0, green = 0, blue = 0;  // 0 to 255 each
+};
+
+// Reads "pieces.txt" with the game's tolerant number rule (a line without a number is 0). A grid
+// of no piece or more than kMaxPieces, or a home far off any table, is refused: problem says
+// "Bad puzzle " + the folder + ": " + why. Colour values are held to 0 to 255. A file that cannot
+// be opened gives "can't find " + path.
+bool read_cut(const std::string& path, puzzle_cut& cut, std::string& problem);
+// Writes "pieces.txt", every line ending in CR LF. False when it could not be written whole.
+bool write_cut(const std::string& path, const puzzle_cut& cut);
+
+}  // namespace game

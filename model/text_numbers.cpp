@@ -1,0 +1,32 @@
+#include "model/text_numbers.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "kit/kit.h"
+
+namespace game {
+
+int line_value(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\v' || line[i] == '\f' ||
+                             line[i] == '\r' || line[i] == '\n')) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) {
+    negative = line[i] == '-';
+    ++i;
+  }
+  const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
+  int64_t value = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    value = value * 10 + (line[i] - '0');
+    if (value > limit) value = limit;
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+int read_value(kit::Stream& file) { return line_value(kit::ReadLine(file)); }
+
+}  // namespace game

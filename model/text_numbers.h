@@ -1,0 +1,16 @@
+// Numbers in the game's text files (puzzles, preferences, saved jigsaws): one to a line.
+#pragma once
+
+#include <string>
+
+#include "kit/kit.h"
+
+namespace game {
+
+// The number on a line: leading white space, an optional sign, then digits up to the first
+// character that is not one; 0 when there is no digit. Held at the int32 limits.
+int line_value(const std::string& line);
+// The next line of a text file as a number by the rule above; 0 once the file has ended.
+int read_value(kit::Stream& file);
+
+}  // namespace game

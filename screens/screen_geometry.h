@@ -1,0 +1,59 @@
+// Where the game looks for clicks on its screen pictures, and so where the picture maker must
+// draw what those clicks mean. Constants only: the game and the picture maker both include it.
+// Rectangles are relative to the picture's top-left corner, both corners included.
+#pragma once
+
+namespace geometry {
+
+struct area {
+  int x1, y1, x2, y2;
+};
+
+// ---------------------------------------------------------------- confirmation pop-ups
+
+// The yes area of the four questions ("do_new.png", "quick_pick.png", "reload.png", "fetch.png").
+inline constexpr area kPopupYes = {154, 68, 239, 99};
+// The yes area of the quit pop-up ("exit.png").
+inline constexpr area kQuitYes = {149, 29, 226, 79};
+
+// ---------------------------------------------------------------- help pages
+
+inline constexpr int kHelpRowWidth = 302;
+inline constexpr int kHelpRowHeight = 29;
+inline constexpr int kHelpFirstColumnX = 15;
+inline constexpr int kHelpSecondColumnX = 327;
+
+// One help page: its rows' keys in row order (the first column top to bottom, then the second;
+// "-" is Esc), how many rows the first column holds, and the top of the first row.
+struct help_page {
+  const char* letters;
+  int first_column;
+  int first_top;
+};
+
+// Pages 0 to 4: the table, the box screen, the saved jigsaws, the new puzzles, the kill pages.
+inline constexpr help_page kHelpPages[5] = {
+    {"ABCDEFGHIJKLMNO=PQRSTUVWZ12345-", 16, 12},
+    {"BDFHIKLMNPQSZ012345-", 10, 14},
+    {"DFHKNQS-", 4, 16},
+    {"DFHKLQS-", 4, 16},
+    {"ADFHKLNQSU-", 6, 16},
+};
+
+// ---------------------------------------------------------------- the preference panel
+
+inline constexpr int kPreferRows = 7;
+inline constexpr int kPreferYesX = 400;  // each row's yes button; its no button lies kPreferGap on
+inline constexpr int kPreferGap = 62;
+inline constexpr int kPreferFirstRowY = 44;
+inline constexpr int kPreferRowStep = 56;
+inline constexpr area kPreferAccept = {202, 443, 256, 476};
+inline constexpr area kPreferCancel = {273, 443, 348, 476};
+
+// ---------------------------------------------------------------- library pages
+
+// The area a page arrow answers, from the corner it is drawn at.
+inline constexpr int kArrowWidth = 85;
+inline constexpr int kArrowHeight = 41;
+
+}  // namespace geometry

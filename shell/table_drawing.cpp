@@ -1,0 +1,36 @@
+// The table: its colour, every piece on show in drawing order, the tidy counter and the start hint.
+#include "shell/table_drawing.h"
+
+#include <string>
+#include <utility>
+
+#include "app/game_state.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "shell/messages.h"
+
+namespace game {
+
+void display() {
+  kit::SetClsColor(gred, green, gblue);
+  kit::Cls();
+  for (int i = 1; i <= gtot; ++i) {
+    const piece_type& p = gpiece[gz[i]];
+    if (p.visible != 0) draw_piece(p);
+  }
+  if (gtidy.k > 0) number_display(gtidy.k, gtidy.x, gtidy.y);
+  start_message();
+}
+
+void draw_piece(const piece_type& p) {
+  if (!p.img) return;
+  kit::SetRotation(p.a * 90.0f);
+  kit::DrawImage(p.img, p.x, p.y);
+  kit::SetRotation(0);
+}
+
+void start_message() {
+  if (ghelp_popup != 0 && gstart_message != 0) message("press H at any time for Help", 0, 0.5f);
+}
+
+}  // namespace game

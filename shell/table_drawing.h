@@ -1,0 +1,15 @@
+// Drawing the table.
+#pragma once
+
+#include "model/board.h"
+
+namespace game {
+
+// The table colour, every visible piece in drawing order, the tidy counter and the start hint.
+void display();
+// Draws the piece at its place, turned by its quarter turns about its centre.
+void draw_piece(const piece_type& p);
+// The start hint, while it is on show and the player wants it.
+void start_message();
+
+}  // namespace game
