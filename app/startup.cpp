@@ -29,15 +29,20 @@ namespace {
 
 const char* const kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::string beside_program() {
+// The folder of the running program, ending in "/".
+std::string program_folder() {
   std::string dir = kit::ExtractDir(kit::AppFile());
-  if (!dir.empty() && dir.back() == '/') dir.pop_back();
-  return dir + "/data/";
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
 }
 
+// In the build tree the data folder lies beside the program.
+std::string beside_program() { return program_folder() + "data/"; }
+
+// Installed, it lies in the share folder of the same prefix, wherever that prefix is.
 std::string share_folder() {
-#ifdef KOVRUNE_SHARE_DATA
-  return KOVRUNE_SHARE_DATA;
+#ifdef KOVRUNE_BIN_TO_DATA
+  return program_folder() + KOVRUNE_BIN_TO_DATA;
 #else
   return "";
 #endif

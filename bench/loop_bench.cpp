@@ -13,6 +13,7 @@
 #include "app/game_state.h"
 #include "app/main_loop.h"
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 #include "model/board.h"
 #include "shell/end_program.h"
 #include "bench/ratio_reporter.h"

@@ -21,15 +21,21 @@ kovrune_need(VORBISENC vorbisenc libvorbis-dev)
 kovrune_need(VORBIS vorbis libvorbis-dev)
 kovrune_need(OGG ogg libogg-dev)
 
+# The tests and the benchmarks are left out, with a message, when their framework is missing:
+# the game itself needs neither.
 if(KOVRUNE_TESTS)
   find_package(GTest QUIET)
   if(NOT GTest_FOUND)
-    message(FATAL_ERROR "GoogleTest is missing: install the Debian packages 'libgtest-dev' and 'libgmock-dev'")
+    message(WARNING "GoogleTest is missing, so the tests are not built: install the Debian packages "
+                    "'libgtest-dev' and 'libgmock-dev' (or run scripts/setup.sh)")
+    set(KOVRUNE_TESTS OFF)
   endif()
 endif()
 if(KOVRUNE_BENCH)
   find_package(benchmark QUIET)
   if(NOT benchmark_FOUND)
-    message(FATAL_ERROR "Google Benchmark is missing: install the Debian package 'libbenchmark-dev'")
+    message(WARNING "Google Benchmark is missing, so the benchmarks are not built: install the Debian "
+                    "package 'libbenchmark-dev' (or run scripts/setup.sh)")
+    set(KOVRUNE_BENCH OFF)
   endif()
 endif()

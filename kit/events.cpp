@@ -51,7 +51,7 @@ void push_tick() {
 Uint32 on_timer(Uint32, void* param) {
   const TimerData* timer = static_cast<const TimerData*>(param);
   if (!tick_pending()) push_tick();
-  return Uint32(TimerDelayForTest(int(SDL_GetTicks() - timer->start), timer->hertz));
+  return Uint32(TimerDelay(int(SDL_GetTicks() - timer->start), timer->hertz));
 }
 
 // SDL's buttons (1 left, 2 middle, 3 right) as the game numbers them (1 left, 2 right, 3 middle).
@@ -168,7 +168,7 @@ bool NonBlocking() { return gNonBlocking; }
 
 }  // namespace internal
 
-int TimerDelayForTest(int elapsed_ms, int hertz) {
+int TimerDelay(int elapsed_ms, int hertz) {
   if (hertz <= 0) return 1000;
   if (elapsed_ms < 0) elapsed_ms = 0;
   // The tick this call belongs to is the nearest one: SDL may run the callback a millisecond
@@ -184,7 +184,7 @@ Timer CreateTimer(int hertz) {
   auto timer = std::make_shared<TimerData>();
   timer->hertz = hertz;
   timer->start = SDL_GetTicks();
-  timer->id = SDL_AddTimer(Uint32(TimerDelayForTest(0, hertz)), on_timer, timer.get());
+  timer->id = SDL_AddTimer(Uint32(TimerDelay(0, hertz)), on_timer, timer.get());
   if (!timer->id) return nullptr;
   return timer;
 }

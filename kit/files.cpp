@@ -135,12 +135,12 @@ Dir ReadDir(const std::string& path) {
   return dir;
 }
 
-std::string NextFile(const Dir& dir) {
+std::string NextFile(Dir& dir) {
   if (!dir || dir->next >= dir->names.size()) return "";
   return dir->names[dir->next++];
 }
 
-void CloseDir(const Dir& dir) {
+void CloseDir(Dir& dir) {
   if (!dir) return;
   dir->names.clear();
   dir->next = 0;

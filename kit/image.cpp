@@ -119,7 +119,7 @@ Image LoadImage(const Pixmap& pixmap, int flags) {
 
 Image CreateImage(int width, int height, int frames, int flags) { return make_image(width, height, frames, flags); }
 
-void GrabImage(const Image& image, int x, int y, int frame) {
+void GrabImage(Image& image, int x, int y, int frame) {
   ImageFrame* f = internal::FrameOf(image, frame);
   if (!f || !GraphicsOpen()) return;
   // The screen is opaque and stays so, masked image or not: a screenshot with its black turned
@@ -136,13 +136,13 @@ Pixmap LockImage(const Image& image, int frame) {
   return pixmap;
 }
 
-void MidHandleImage(const Image& image) {
+void MidHandleImage(Image& image) {
   if (!image) return;
   image->handle_x = image->width / 2;
   image->handle_y = image->height / 2;
 }
 
-void SetImageHandle(const Image& image, int x, int y) {
+void SetImageHandle(Image& image, int x, int y) {
   if (!image) return;
   image->handle_x = x;
   image->handle_y = y;

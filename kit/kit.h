@@ -30,8 +30,6 @@ void Graphics(int width, int height, int depth = 0, int hertz = 60, int flags = 
 bool GraphicsOpen();
 // The display's full-screen modes (SDL's list, or the list a test put in place).
 std::vector<GraphicsMode> GraphicsModes();
-// Tests put a mode list in place of the display's; nullptr brings the real list back.
-void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes);
 int GraphicsWidth();
 int GraphicsHeight();
 int GraphicsDepth();  // 0 in a window
@@ -75,7 +73,7 @@ Pixmap LoadPixmapPNG(const std::string& path);  // PNG only; nullptr when it can
 int PixmapWidth(const Pixmap& pixmap);
 int PixmapHeight(const Pixmap& pixmap);
 uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);  // 0 outside the pixmap
-void WritePixel(const Pixmap& pixmap, int x, int y, uint32_t argb);
+void WritePixel(Pixmap& pixmap, int x, int y, uint32_t argb);
 Pixmap ResizePixmap(const Pixmap& pixmap, int width, int height);  // smooth scaling
 // Writes a PNG at zlib compression level 0 to 9, RGB when every pixel is opaque and RGBA
 // otherwise. False when the file could not be written whole; a failed write leaves any old file
@@ -97,11 +95,13 @@ Image LoadImage(const std::string& path, int flags = DEFAULTIMAGE);
 Image LoadImage(const Pixmap& pixmap, int flags = DEFAULTIMAGE);
 Image CreateImage(int width, int height, int frames = 1, int flags = DEFAULTIMAGE);
 // Copies the back buffer's rectangle at (x, y) of the image's size into the image.
-void GrabImage(const Image& image, int x, int y, int frame = 0);
+void GrabImage(Image& image, int x, int y, int frame = 0);
+// The whole back buffer's pixels.
+Pixmap GrabScreen();
 // A copy of the image's pixels.
 Pixmap LockImage(const Image& image, int frame = 0);
-void MidHandleImage(const Image& image);  // handle at (width / 2, height / 2), integer halves
-void SetImageHandle(const Image& image, int x, int y);
+void MidHandleImage(Image& image);  // handle at (width / 2, height / 2), integer halves
+void SetImageHandle(Image& image, int x, int y);
 int ImageWidth(const Image& image);
 int ImageHeight(const Image& image);
 // Draws the image with its handle at (x, y) under the drawing state (turned and scaled about the
@@ -161,6 +161,10 @@ struct TimerData;
 using Timer = std::shared_ptr<TimerData>;
 // A timer that posts EVENT_TIMERTICK into the event queue hertz times a second, evenly paced.
 Timer CreateTimer(int hertz);
+// The timer's pacing: the wait it sets after a tick that came elapsed_ms after its start. Ticks
+// are due at the multiples of 1000 / hertz ms; the wait runs to the one after the tick nearest
+// to elapsed_ms, so that early or late callbacks neither add nor drop ticks.
+int TimerDelay(int elapsed_ms, int hertz);
 
 // Blocks until the next event and makes it current. A pointer movement followed in the queue by
 // another one is dropped, so that the game never falls behind the pointer.
@@ -218,19 +222,19 @@ using Stream = std::shared_ptr<StreamData>;
 Stream ReadFile(const std::string& path);
 Stream WriteFile(const std::string& path);  // creates or replaces
 // A line up to LF; CR bytes are dropped and a NUL byte ends the line. "" at the end of the file.
-std::string ReadLine(const Stream& stream);
+std::string ReadLine(Stream& stream);
 // Writes the text and CR LF.
-void WriteLine(const Stream& stream, const std::string& text);
+void WriteLine(Stream& stream, const std::string& text);
 bool Eof(const Stream& stream);
 // False when anything written could not be stored.
-bool CloseFile(const Stream& stream);
+bool CloseFile(Stream& stream);
 
 struct DirData;
 using Dir = std::shared_ptr<DirData>;
 // nullptr when the folder cannot be listed. The listing includes "." and "..".
 Dir ReadDir(const std::string& path);
-std::string NextFile(const Dir& dir);  // "" after the last entry
-void CloseDir(const Dir& dir);
+std::string NextFile(Dir& dir);  // "" after the last entry
+void CloseDir(Dir& dir);
 
 enum FileTypes { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 int FileType(const std::string& path);  // a symbolic link counts as what it points to
@@ -262,31 +266,5 @@ void SeedRnd(int seed);
 // the generator with a new value each time) and then runs steadily.
 int MilliSecs();
 void Delay(int ms);
-
-// ---------------------------------------------------------------- for tests
-
-// Input as the platform would deliver it (virtual-key numbers, buttons 1 left and 2 right,
-// pointer positions in back-buffer pixels).
-void PostKey(int key, bool down);
-void PostMouseButton(int button, bool down);
-void PostMouseMove(int x, int y);
-void PostTick();
-void PostQuit();
-// The wait the timer of `hertz` ticks a second sets after a tick that came elapsed_ms after its
-// start: ticks are due at the multiples of 1000 / hertz ms; the wait runs to the one after the
-// tick nearest to elapsed_ms, so that early or late callbacks neither add nor drop ticks.
-int TimerDelayForTest(int elapsed_ms, int hertz);
-void FlushEvents();
-// While on, WaitEvent and WaitKey return at once when nothing is queued (EVENT_NONE, 0), so that
-// a test that forgot an input fails instead of hanging.
-void SetNonBlockingForTest(bool on);
-// A clock that stands still at ms and moves only by Delay; a negative value brings the real
-// clock back.
-void SetMilliSecsForTest(int ms);
-// The back buffer's pixels.
-Pixmap GrabScreen();
-// Sounds started since the last call, by file name without folder (for tests of the sound routines).
-// The first call starts the record and returns it empty.
-std::vector<std::string> TakePlayedSounds();
 
 }  // namespace kit

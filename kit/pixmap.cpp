@@ -96,7 +96,7 @@ uint32_t ReadPixel(const Pixmap& pixmap, int x, int y) {
   return pixmap->pixels[size_t(y) * pixmap->width + x];
 }
 
-void WritePixel(const Pixmap& pixmap, int x, int y, uint32_t argb) {
+void WritePixel(Pixmap& pixmap, int x, int y, uint32_t argb) {
   if (!pixmap || x < 0 || y < 0 || x >= pixmap->width || y >= pixmap->height) return;
   pixmap->pixels[size_t(y) * pixmap->width + x] = argb;
 }

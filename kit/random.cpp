@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 
 namespace kit {
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 
 namespace kit {
 

@@ -44,7 +44,7 @@ Stream ReadFile(const std::string& path) { return open_stream(path, "rb", false)
 
 Stream WriteFile(const std::string& path) { return open_stream(path, "wb", true); }
 
-std::string ReadLine(const Stream& stream) {
+std::string ReadLine(Stream& stream) {
   std::string line;
   if (!readable(stream)) return line;
   for (int c = std::getc(stream->file); c != EOF && c != '\n' && c != '\0'; c = std::getc(stream->file)) {
@@ -53,7 +53,7 @@ std::string ReadLine(const Stream& stream) {
   return line;
 }
 
-void WriteLine(const Stream& stream, const std::string& text) {
+void WriteLine(Stream& stream, const std::string& text) {
   if (!stream || !stream->file || !stream->writing) return;
   const std::string line = text + "\r\n";
   if (std::fwrite(line.data(), 1, line.size(), stream->file) != line.size()) stream->failed = true;
@@ -68,7 +68,7 @@ bool Eof(const Stream& stream) {
   return false;
 }
 
-bool CloseFile(const Stream& stream) {
+bool CloseFile(Stream& stream) {
   if (!stream || !stream->file) return false;
   if (stream->writing && (std::fflush(stream->file) != 0 || std::ferror(stream->file))) stream->failed = true;
   if (std::fclose(stream->file) != 0) stream->failed = true;

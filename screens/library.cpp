@@ -17,7 +17,7 @@ namespace {
 // gives no names.
 std::vector<std::string> folder_names(const std::string& path) {
   std::vector<std::string> names;
-  const kit::Dir dir = kit::ReadDir(path);
+  kit::Dir dir = kit::ReadDir(path);
   if (!dir) {
     error_exit("can't find " + path);
     return names;

@@ -16,6 +16,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/dealing.h"
 #include "shell/display_modes.h"

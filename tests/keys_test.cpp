@@ -8,6 +8,7 @@
 #include "app/game_state.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "model/dealing.h"

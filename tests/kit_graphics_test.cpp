@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 #include "screens/screen_geometry.h"
 
 namespace {
@@ -401,14 +402,14 @@ TEST(KitTimer, TicksFallOnTheMultiplesOfThePeriod) {
   } cases[] = {{0, 50, 20},  {20, 50, 20}, {23, 50, 17}, {29, 50, 11},  {19, 50, 21},
                     {31, 50, 29}, {40, 50, 20}, {0, 60, 17},  {17, 60, 17}, {1000, 60, 17}};
   for (const Case& c : cases)
-    EXPECT_EQ(kit::TimerDelayForTest(c.elapsed, c.hertz), c.wait) << c.elapsed << " ms at " << c.hertz << " Hz";
+    EXPECT_EQ(kit::TimerDelay(c.elapsed, c.hertz), c.wait) << c.elapsed << " ms at " << c.hertz << " Hz";
   // Callbacks that always run 3 ms late do not drift: the 500th tick still comes 3 ms after the
   // 10th second (a fixed 20 ms wait would put it at 11.5 s, 43 ticks a second).
   int now = 20 + 3;  // the first tick
-  for (int tick = 1; tick < 500; ++tick) now += kit::TimerDelayForTest(now, 50) + 3;
+  for (int tick = 1; tick < 500; ++tick) now += kit::TimerDelay(now, 50) + 3;
   EXPECT_EQ(now, 500 * 20 + 3);
   // One that runs a millisecond early is not followed by an extra tick a millisecond later.
-  EXPECT_EQ(kit::TimerDelayForTest(59, 50), 21);
+  EXPECT_EQ(kit::TimerDelay(59, 50), 21);
 }
 
 TEST(KitTimer, RealTimerPostsTicks) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 #include "support/table_data.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/dealing.h"
 #include "play/joining.h"

@@ -7,6 +7,7 @@
 
 #include "app/game_state.h"
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/dealing.h"
 #include "shell/end_program.h"

@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "app/main_loop.h"
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/dealing.h"
 #include "shell/end_program.h"

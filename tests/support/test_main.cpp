@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);

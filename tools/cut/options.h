@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "model/puzzle_format.h"
 #include "tools/cut/photo.h"
 
 namespace cut {
 
-constexpr int kMaxPieces = 300;
+using game::kMaxPieces;
 constexpr int kMinPieceSide = 12;  // pixels; smaller pieces cannot be picked up sensibly
 
 struct CutOptions {

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "model/puzzle_format.h"
+
 namespace cut {
 
 namespace {
 
-constexpr int kThumbWidth = 264;
-constexpr int kThumbHeight = 198;
+using game::kThumbHeight;
+using game::kThumbWidth;
 
 bool starts_like_jpeg(std::ifstream& in) {
   unsigned char magic[3] = {0, 0, 0};

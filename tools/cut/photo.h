@@ -7,9 +7,7 @@
 
 namespace cut {
 
-// The table the assembled picture lies on, and the most of it the picture may cover.
-constexpr int kTableWidth = 800;
-constexpr int kTableHeight = 600;
+// The most of the table (game::kTableWidth × game::kTableHeight) the assembled picture may cover.
 constexpr int kMaxPictureWidth = 760;
 constexpr int kMaxPictureHeight = 560;
 

@@ -17,8 +17,8 @@ constexpr int kMargin = 1;
 constexpr int kCompression = 5;
 
 // Table position of the picture's top-left corner: centred on the table.
-int table_left(const LabelMap& labels) { return (kTableWidth - labels.width) / 2; }
-int table_top(const LabelMap& labels) { return (kTableHeight - labels.height) / 2; }
+int table_left(const LabelMap& labels) { return (game::kTableWidth - labels.width) / 2; }
+int table_top(const LabelMap& labels) { return (game::kTableHeight - labels.height) / 2; }
 
 // The piece's pixels on black, and its home: the centre of the image as the game finds it, so
 // that the image drawn there has its top-left corner exactly where it was cut from.
@@ -40,17 +40,6 @@ kit::Pixmap piece_image(const kit::Pixmap& picture, const LabelMap& labels, int 
   home_x = table_left(labels) + left + width / 2;
   home_y = table_top(labels) + top + height / 2;
   return image;
-}
-
-// One number a line, with the game's own line ends.
-bool write_text(const std::string& path, const std::vector<int>& lines, std::string& error) {
-  kit::Stream out = kit::WriteFile(path);
-  for (int v : lines) kit::WriteLine(out, std::to_string(v));
-  if (!kit::CloseFile(out)) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 bool save_png(const kit::Pixmap& image, const std::string& path, std::string& error) {
@@ -82,19 +71,29 @@ fs::path clean(const std::string& out) {
 
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
                   const LabelMap& labels, Rgb background, std::string& error) {
-  int pieces = grid.rows * grid.cols;
+  const int pieces = grid.rows * grid.cols;
   std::vector<Box> boxes = piece_boxes(labels, pieces);
-  std::vector<int> lines = {grid.rows, grid.cols, int(grid.cell_w()), int(grid.cell_h())};
+  game::puzzle_cut cut;
+  cut.rows = grid.rows;
+  cut.cols = grid.cols;
+  cut.cell_w = int(grid.cell_w());
+  cut.cell_h = int(grid.cell_h());
+  cut.home_x.assign(pieces + 1, 0);
+  cut.home_y.assign(pieces + 1, 0);
   for (int k = 1; k <= pieces; k++) {
-    int home_x = 0, home_y = 0;
-    kit::Pixmap image = piece_image(picture, labels, k, boxes[k], home_x, home_y);
-    if (!save_png(image, dir + "/" + std::to_string(k) + ".png", error)) return false;
-    lines.push_back(home_x);
-    lines.push_back(home_y);
+    kit::Pixmap image = piece_image(picture, labels, k, boxes[k], cut.home_x[k], cut.home_y[k]);
+    if (!save_png(image, dir + "/" + game::piece_file(k), error)) return false;
   }
-  lines.insert(lines.end(), {background.r, background.g, background.b});
-  if (!write_text(dir + "/pieces.txt", lines, error)) return false;
-  return save_png(thumbnail(picture, background), dir + "/tn.png", error);
+  cut.has_colour = true;
+  cut.red = background.r;
+  cut.green = background.g;
+  cut.blue = background.b;
+  const std::string cut_file = dir + "/" + game::kPiecesFile;
+  if (!game::write_cut(cut_file, cut)) {
+    error = "cannot write " + cut_file;
+    return false;
+  }
+  return save_png(thumbnail(picture, background), dir + "/" + game::kThumbFile, error);
 }
 
 bool begin_output(const std::string& out, bool force, std::string& temp, std::string& error) {

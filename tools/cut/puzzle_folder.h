@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "model/puzzle_format.h"
 #include "tools/cut/labels.h"
 #include "tools/cut/photo.h"
 

@@ -13,5 +13,6 @@ bool paint_box_screen(const std::string& images);     // box.png, boxf.png and j
 bool paint_page_marks(const std::string& images);     // arrow1.png to arrow4.png and cross.png
 bool paint_small_pictures(const std::string& images); // pointer.bmp, white.bmp and swatch.bmp
 bool paint_sparkle(const std::string& images);        // flash/1/1.png to 7.png
+bool paint_icon(const std::string& path);             // the 128 × 128 desktop icon
 
 }  // namespace paint
