@@ -26,7 +26,7 @@ namespace game {
 
 namespace {
 
-// Step 1: the current state's work. States without a routine yet do nothing.
+// The current state's work; a state without a routine does nothing.
 void state_work() {
   if (gstate == kStateTitle) {
     title();
@@ -43,7 +43,7 @@ void state_work() {
   }
 }
 
-// Step 4: the game's own pointer, except while a carried piece stands in for it.
+// The game's own pointer, except while a carried piece stands in for it.
 void draw_pointer() {
   if (gmouse_visible != 1 || (gmov > 0 && gstate == kStateJigsaw)) return;
   kit::DrawImage(gpointer, kit::MouseX(), kit::MouseY());
@@ -63,7 +63,7 @@ void pass_click_to_table() {
   if (gleft_click == 1) jigsaw_left_click();
 }
 
-// Step 7: a left click that no state took.
+// A left click that no state took.
 void settle_left_click() {
   if (gleft_click != 1) return;
   if (gstate == kStateHelp) {
@@ -78,14 +78,14 @@ void settle_left_click() {
   gleft_click = 0;
 }
 
-// Step 10: the preview picture being dragged follows the pointer.
+// The preview picture being dragged follows the pointer.
 void carry_picture() {
   if (gpic_carrying != 1) return;
   gpic_x = g_mx - gpic_dx;
   gpic_y = g_my - gpic_dy;
 }
 
-// Step 12: the carried piece follows the pointer, and its group follows it turned as it is.
+// The carried piece follows the pointer, and its group follows it turned as it is.
 void carry_piece() {
   if (gmov < 1 || gmov > gtot) return;
   gpiece[gmov].x = g_mx - gmdx;

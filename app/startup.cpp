@@ -80,7 +80,7 @@ void data_folder_missing() {
   std::string text = "The game cannot find its data folder (" + beside_program();
   if (!share_folder().empty()) text += " or " + share_folder();
   text += ")";
-  std::fprintf(stderr, "Kovrune: %s\n", text.c_str());
+  tell_on_stderr(text);
   gfont2 = kit::LoadImageFont(kFallbackFont, 14, kit::SMOOTHFONT);
   if (gfont2) {
     show_early_errors();

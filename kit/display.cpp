@@ -82,12 +82,12 @@ bool open_window(int width, int height) {
   gWindow = SDL_CreateWindow(AppTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_SHOWN);
   if (!gWindow) {
-    std::fprintf(stderr, "kovrune: cannot open a window: %s\n", SDL_GetError());
+    Log(std::string("cannot open a window: ") + SDL_GetError());
     return false;
   }
   gRenderer = create_renderer(gWindow);
   if (!gRenderer) {
-    std::fprintf(stderr, "kovrune: cannot draw in the window: %s\n", SDL_GetError());
+    Log(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_DestroyWindow(gWindow);
     gWindow = nullptr;
     return false;
@@ -134,7 +134,7 @@ bool make_back_buffer(int width, int height) {
   }
   gBackBuffer = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!gBackBuffer) {
-    std::fprintf(stderr, "kovrune: cannot make the back buffer: %s\n", SDL_GetError());
+    Log(std::string("cannot make the back buffer: ") + SDL_GetError());
     return false;
   }
   // Smooth when Flip scales it into a larger screen; at the same size it copies exactly.
@@ -197,7 +197,7 @@ SDL_Window* Window() { return gWindow; }
 bool InitSubsystem(Uint32 flags) {
   if (SDL_WasInit(flags) == flags) return true;
   if (SDL_InitSubSystem(flags) != 0) {
-    std::fprintf(stderr, "kovrune: cannot start SDL (%u): %s\n", unsigned(flags), SDL_GetError());
+    Log("cannot start SDL (" + std::to_string(flags) + "): " + SDL_GetError());
     return false;
   }
   return true;

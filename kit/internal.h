@@ -13,6 +13,9 @@
 
 namespace kit {
 
+// One line on standard error, "kovrune: " + text: what the platform refused the kit.
+void Log(const std::string& text);
+
 // One frame of an image: the CPU copy of its pixels (0xAARRGGBB, after masking) and the texture
 // made from them on first use.
 struct ImageFrame {

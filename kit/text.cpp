@@ -30,7 +30,7 @@ std::map<TextKey, std::pair<CachedText, std::list<TextKey>::iterator>> gTextCach
 bool start_ttf() {
   if (TTF_WasInit()) return true;
   if (TTF_Init() != 0) {
-    SDL_Log("kovrune: cannot start the font library: %s", TTF_GetError());
+    Log(std::string("cannot start the font library: ") + TTF_GetError());
     return false;
   }
   return true;

@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 std::vector<std::string> gearly_errors;
+bool gkeep_errors = false;
 std::vector<std::string> gerrors_for_test;
 
 void error_screen(const std::string& text) {
@@ -35,9 +36,9 @@ void error_screen(const std::string& text) {
 }  // namespace
 
 void error_exit(const std::string& text) {
-  gerrors_for_test.push_back(text);
+  if (gkeep_errors) gerrors_for_test.push_back(text);
   if (!kit::GraphicsOpen() || !gfont2) {
-    std::fprintf(stderr, "Kovrune: %s\n", text.c_str());
+    tell_on_stderr(text);
     gearly_errors.push_back(text);
     return;
   }
@@ -51,7 +52,10 @@ void show_early_errors() {
   for (const auto& text : errors) error_screen(text);
 }
 
+void tell_on_stderr(const std::string& text) { std::fprintf(stderr, "kovrune: %s\n", text.c_str()); }
+
 std::vector<std::string> take_errors_for_test() {
+  gkeep_errors = true;
   std::vector<std::string> errors;
   errors.swap(gerrors_for_test);
   return errors;

@@ -11,7 +11,11 @@ namespace game {
 void error_exit(const std::string& text);
 // Shows the errors kept from before the display opened.
 void show_early_errors();
-// The texts given to error_exit since the last call (for tests).
+// A problem that needs no key press (a picture missing from the data folder, a step start-up
+// skips): one line on standard error, "kovrune: " + text.
+void tell_on_stderr(const std::string& text);
+// The texts given to error_exit since the last call. The first call starts the record and
+// returns it empty; until then nothing is kept.
 std::vector<std::string> take_errors_for_test();
 
 }  // namespace game

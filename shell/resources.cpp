@@ -6,6 +6,7 @@
 
 #include "app/game_state.h"
 #include "kit/kit.h"
+#include "shell/error_screen.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ kit::Font gfont1, gfont2;
 namespace {
 
 void report_unreadable(const std::string& path) {
-  std::fprintf(stderr, "Kovrune: cannot load %s%s\n", gdata.c_str(), path.c_str());
+  tell_on_stderr("cannot load " + gdata + path);
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ void load_fonts() {
   std::string path = gdata + "fonts/Tahoma.ttf";
   gfont1 = kit::LoadImageFont(path, 22, kit::SMOOTHFONT);
   gfont2 = kit::LoadImageFont(path, 14, kit::SMOOTHFONT);
-  if (!gfont1 || !gfont2) std::fprintf(stderr, "Kovrune: cannot load %s\n", path.c_str());
+  if (!gfont1 || !gfont2) tell_on_stderr("cannot load " + path);
 }
 
 void load_arrows() {

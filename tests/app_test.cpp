@@ -327,6 +327,7 @@ TEST(ErrorScreenTest, ShowsTheTextCentredOnBlackAndReturnsAfterOneKey) {
   kit::FlushEvents();
   kit::PostKey(kit::KEY_A, true);
   kit::PostKey(kit::KEY_A + 1, true);
+  game::take_errors_for_test();
   game::error_exit("Something went wrong");
   // The first key closed the screen; the second is still waiting for the game.
   ASSERT_EQ(kit::PollEvent(), kit::EVENT_KEYDOWN);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "tools/cut/cutter.h"
+#include "tools/tool_report.h"
 
 int main(int argc, char** argv) {
   cut::CutOptions options;
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!cut::parse_options(argc, argv, options, error)) {
-    std::cerr << "kovrune-cut: " << error << "\n(kovrune-cut --help tells how to use it)\n";
+    tools::report_failure("kovrune-cut", error + "\n(kovrune-cut --help tells how to use it)");
     return 2;
   }
   if (options.help) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     error = std::string("unexpected failure: ") + e.what();
   }
   if (!ok) {
-    std::cerr << "kovrune-cut: " << error << "\n";
+    tools::report_failure("kovrune-cut", error);
     return 1;
   }
   if (!options.quiet) std::cout << summary << "\n";

@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "lettering.h"
 #include "pictures.h"
+#include "tools/tool_report.h"
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--icon") return paint::paint_icon(argv[2]) ? 0 : 1;
@@ -19,11 +20,12 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string images = std::string(argv[1]) + "/";
   if (!kit::CreateDir(images, true)) {
-    std::fprintf(stderr, "kovrune-paint: cannot make %s\n", images.c_str());
+    tools::report_failure("kovrune-paint", "cannot make " + images);
     return 1;
   }
   if (!paint::start_lettering(argv[2], argv[3])) {
-    std::fprintf(stderr, "kovrune-paint: cannot open a headless display with the fonts %s and %s\n", argv[2], argv[3]);
+    tools::report_failure("kovrune-paint", std::string("cannot open a headless display with the fonts ") + argv[2] +
+                                              " and " + argv[3]);
     return 1;
   }
   const bool made = paint::paint_small_pictures(images) && paint::paint_box_screen(images) &&

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tools/little_endian.h"
+#include "tools/tool_report.h"
 
 namespace paint {
 
@@ -13,13 +14,13 @@ using tools::put32;
 
 bool save_png(const kit::Pixmap& pixmap, const std::string& path) {
   if (pixmap && kit::SavePixmapPNG(pixmap, path, 9)) return true;
-  std::fprintf(stderr, "kovrune-paint: cannot write %s\n", path.c_str());
+  tools::report_failure("kovrune-paint", "cannot write " + path);
   return false;
 }
 
 bool save_lettered(const kit::Pixmap& picture, const std::string& images, const std::string& file) {
   if (picture) return save_png(picture, images + file);
-  std::fprintf(stderr, "kovrune-paint: cannot letter %s\n", file.c_str());
+  tools::report_failure("kovrune-paint", "cannot letter " + file);
   return false;
 }
 
@@ -55,7 +56,7 @@ bool save_bmp(const kit::Pixmap& pixmap, const std::string& path) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(out.data(), std::streamsize(out.size()));
   file.close();
-  if (!file) std::fprintf(stderr, "kovrune-paint: cannot write %s\n", path.c_str());
+  if (!file) tools::report_failure("kovrune-paint", "cannot write " + path);
   return bool(file);
 }
 

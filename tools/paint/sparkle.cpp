@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "picture_files.h"
 #include "pictures.h"
+#include "tools/tool_report.h"
 
 namespace paint {
 
@@ -62,7 +63,7 @@ kit::Pixmap draw_stage(int stage) {
 bool paint_sparkle(const std::string& images) {
   const std::string folder = images + "flash/1/";
   if (!kit::CreateDir(folder, true)) {
-    std::fprintf(stderr, "kovrune-paint: cannot make %s\n", folder.c_str());
+    tools::report_failure("kovrune-paint", "cannot make " + folder);
     return false;
   }
   for (int stage = 1; stage <= 7; ++stage)

@@ -6,6 +6,7 @@
 #include "music.h"
 #include "ogg_writer.h"
 #include "voices.h"
+#include "tools/tool_report.h"
 #include "wav_writer.h"
 
 int main(int argc, char** argv) {
@@ -15,16 +16,16 @@ int main(int argc, char** argv) {
   }
   const std::string dir = std::string(argv[1]) + "/";
   if (!synth::write_wav(dir + "click.wav", synth::make_click(), synth::kRate)) {
-    std::fprintf(stderr, "kovrune-sound: cannot write %sclick.wav\n", dir.c_str());
+    tools::report_failure("kovrune-sound", "cannot write " + dir + "click.wav");
     return 1;
   }
   if (!synth::write_wav(dir + "magic.wav", synth::make_chime(), synth::kRate)) {
-    std::fprintf(stderr, "kovrune-sound: cannot write %smagic.wav\n", dir.c_str());
+    tools::report_failure("kovrune-sound", "cannot write " + dir + "magic.wav");
     return 1;
   }
   const synth::Stereo music = synth::make_music();
   if (!synth::write_ogg(dir + "music.ogg", music, 0.3f)) {
-    std::fprintf(stderr, "kovrune-sound: cannot write %smusic.ogg\n", dir.c_str());
+    tools::report_failure("kovrune-sound", "cannot write " + dir + "music.ogg");
     return 1;
   }
   std::printf("kovrune-sound: music %.1f s\n", static_cast<double>(music.left.size()) / synth::kRate);
