@@ -24,11 +24,11 @@ inline std::string biggest_puzzle(const std::string& data) {
   int best_n = 0;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(data + "jigsaws", ec)) {
-    std::ifstream in(entry.path() / "pieces.txt");
-    int rows = 0, cols = 0;
-    in >> rows >> cols;
-    if (rows * cols > best_n && rows * cols <= game::kMaxPieces) {
-      best_n = rows * cols;
+    game::puzzle_cut cut;
+    std::string problem;
+    if (!game::read_cut((entry.path() / game::kPiecesFile).string(), cut, problem)) continue;
+    if (cut.rows * cut.cols > best_n) {
+      best_n = cut.rows * cut.cols;
       best = entry.path().filename().string();
     }
   }

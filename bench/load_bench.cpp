@@ -14,6 +14,7 @@
 #include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/puzzle_format.h"
 #include "bench/ratio_reporter.h"
 
 namespace {
@@ -46,14 +47,22 @@ void make_puzzle() {
   groot = pattern + "/";
   const std::string dir = groot + "jigsaws/" + kName;
   std::filesystem::create_directories(dir);
-  std::ofstream cut(dir + "/pieces.txt", std::ios::binary);
-  cut << kRows << "\r\n" << kCols << "\r\n" << kWidth << "\r\n" << kHeight << "\r\n";
+  game::puzzle_cut cut;
+  cut.rows = kRows;
+  cut.cols = kCols;
+  cut.cell_w = kWidth;
+  cut.cell_h = kHeight;
+  cut.home_x.assign(kRows * kCols + 1, 0);
+  cut.home_y.assign(kRows * kCols + 1, 0);
   kit::SeedRnd(5);
   for (int k = 1; k <= kRows * kCols; ++k) {
-    cut << 40 + (k - 1) % kCols * (kWidth - 14) << "\r\n" << 40 + (k - 1) / kCols * (kHeight - 12) << "\r\n";
-    kit::SavePixmapPNG(piece_picture(k), dir + "/" + std::to_string(k) + ".png", 5);
+    cut.home_x[k] = 40 + (k - 1) % kCols * (kWidth - 14);
+    cut.home_y[k] = 40 + (k - 1) / kCols * (kHeight - 12);
+    kit::SavePixmapPNG(piece_picture(k), dir + "/" + game::piece_file(k), 5);
   }
-  kit::SavePixmapPNG(kit::CreatePixmap(264, 198, 0xFF808080u), dir + "/tn.png", 5);
+  if (!game::write_cut(dir + "/" + game::kPiecesFile, cut)) std::abort();
+  kit::SavePixmapPNG(kit::CreatePixmap(game::kThumbWidth, game::kThumbHeight, 0xFF808080u),
+                     dir + "/" + game::kThumbFile, 5);
   game::gnew = groot;
 }
 

@@ -1,6 +1,8 @@
 // The kit: the game's 2D layer over SDL2, SDL2_ttf, SDL2_mixer and libpng.
-// The game reaches the display, pictures, fonts, sound, input, files and the clock only through
-// these routines; nothing outside kit/ includes a library header.
+// The game and its tools reach the display, pictures, fonts, sound, input, files and the clock
+// only through these routines: the libraries are linked privately to the kit, so no other code
+// can include their headers. What only tests need (posted input, a fake clock, records of what
+// was played) is in kit/kit_test.h.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tools, its tests and its benchmarks need.
-# Safe to run again: packages already present are left alone.
+# Installs the Debian packages the game needs: `setup.sh play` what building and playing it need,
+# `setup.sh` (or `setup.sh all`) also what its tests and benchmarks need.
+# Safe to run again: packages already present are left alone. When another install holds the
+# package manager's lock, it waits for it instead of failing.
 set -euo pipefail
 
-packages=(
+play_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libjpeg-dev libvorbis-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool imagemagick
   fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb openbox xdotool imagemagick
+)
+
+packages=("${play_packages[@]}")
+if [ "${1:-all}" != "play" ]; then packages+=("${test_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,6 +26,7 @@ done
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 echo "Installing: ${missing[*]}"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+$sudo "${apt[@]}" update -q
+$sudo "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "play/visibility.h"
-#include "shell/sound.h"
 #include "support/e2e_fixture.h"
 
 namespace {

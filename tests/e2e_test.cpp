@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,30 @@ TEST_F(GameWindowTest, UnusableSaveFolderIsShownAndTheGameGoesOn) {
   EXPECT_TRUE(session.game_running());
   EXPECT_NE(session.game_stderr().find("Unable to access " + session.home() + "/Library/Application Support/Fennimar"),
             std::string::npos);
+}
+
+// A player's install: the game, the cutter, the data folder, the desktop entry and the icon go
+// under the prefix, and the game started from there finds its data folder and shows the table.
+TEST_F(GameWindowTest, InstalledGameStartsFromItsPrefix) {
+  kit::Pixmap picture = assembled_picture();
+  ASSERT_TRUE(picture);
+  const std::string prefix = session.folder() + "/prefix";
+  int status = -1;
+  session.run("cmake --install " + std::string(KOVRUNE_BUILD_DIR) + " --prefix " + prefix + " >" + session.folder() +
+                  "/install.log 2>&1",
+              &status);
+  ASSERT_EQ(status, 0) << "see " << session.folder() << "/install.log";
+  for (const char* file : {"bin/kovrune", "bin/kovrune-cut", "share/kovrune/data/jigsaws/0000sorla/pieces.txt",
+                           "share/applications/kovrune.desktop", "share/icons/hicolor/128x128/apps/kovrune.png"}) {
+    EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
+  }
+  std::ifstream entry(prefix + "/share/applications/kovrune.desktop");
+  const std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Categories=Game;LogicGame;"), std::string::npos);
+
+  ASSERT_TRUE(session.start_game(prefix + "/bin/kovrune"));
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  EXPECT_GT(wait_for_picture(session, picture, "installed.png"), 0.9) << session.game_stderr();
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "kit/kit.h"
 #include "kit/kit_test.h"
-#include "screens/screen_geometry.h"
 
 namespace {
 

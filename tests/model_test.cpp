@@ -1,10 +1,12 @@
 // The board, loading puzzle folders and the colour analysis of piece pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,6 @@
 #include "model/puzzle_format.h"
 #include "model/puzzle_loader.h"
 #include "model/text_numbers.h"
-#include "play/picking.h"
 #include "shell/error_screen.h"
 #include "support/puzzle_fixture.h"
 
@@ -185,6 +186,83 @@ TEST(LineValue, ReadsLeadingNumberLikeTheFileFormatSays) {
       {"-99999999999999999999999", INT_MIN},    {"0007", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(game::line_value(c.line), c.expected) << '"' << c.line << '"';
+}
+
+// What the cutter writes is what the game reads, line for line, with the game's own line ends.
+TEST(PuzzleFormat, WrittenCutReadsBackWhole) {
+  fixture::Library lib;
+  struct Case {
+    const char* what;
+    int rows, cols;
+    bool colour;
+  };
+  const Case cases[] = {{"one piece, no colour", 1, 1, false}, {"2 x 3 with a colour", 2, 3, true},
+                        {"the largest cut", 15, 20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::puzzle_cut cut;
+    cut.rows = c.rows;
+    cut.cols = c.cols;
+    cut.cell_w = 41;
+    cut.cell_h = -3;
+    cut.home_x.assign(c.rows * c.cols + 1, 0);
+    cut.home_y.assign(c.rows * c.cols + 1, 0);
+    for (int k = 1; k <= c.rows * c.cols; ++k) {
+      cut.home_x[k] = 37 * k - 500;
+      cut.home_y[k] = 999999 - k;
+    }
+    cut.has_colour = c.colour;
+    cut.red = 1;
+    cut.green = 128;
+    cut.blue = 255;
+    const std::string path = lib.root() + game::kPiecesFile;
+    ASSERT_TRUE(game::write_cut(path, cut));
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t lines = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) lines += bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r';
+    EXPECT_EQ(lines, size_t(4 + 2 * c.rows * c.cols + (c.colour ? 3 : 0)));
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), static_cast<long>(lines)) << "every line ends in CR LF";
+
+    game::puzzle_cut back;
+    std::string problem;
+    ASSERT_TRUE(game::read_cut(path, back, problem)) << problem;
+    EXPECT_EQ(back.rows, c.rows);
+    EXPECT_EQ(back.cols, c.cols);
+    EXPECT_EQ(back.cell_w, 41);
+    EXPECT_EQ(back.cell_h, -3);
+    EXPECT_EQ(back.home_x, cut.home_x);
+    EXPECT_EQ(back.home_y, cut.home_y);
+    EXPECT_EQ(back.has_colour, c.colour);
+    if (c.colour) EXPECT_EQ(std::vector<int>({back.red, back.green, back.blue}), std::vector<int>({1, 128, 255}));
+  }
+}
+
+TEST(PuzzleFormat, ReadingRefusesWhatNoBoardHolds) {
+  fixture::Library lib;
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"no rows", {"0", "3"}, "0 rows x 3 columns"},
+      {"more than the board holds", {"7", "43"}, "7 rows x 43 columns"},
+      {"a home off any table", {"1", "1", "0", "0", "5", "1000001"}, "piece 1 has its home at 5, 1000001"},
+  };
+  const std::string path = lib.root() + game::kPiecesFile;
+  for (const Case& c : cases) {
+    fixture::write_lines(path, c.lines);
+    game::puzzle_cut cut;
+    std::string problem;
+    EXPECT_FALSE(game::read_cut(path, cut, problem)) << c.what;
+    EXPECT_EQ(problem, "Bad puzzle " + lib.root().substr(0, lib.root().size() - 1) + ": " + c.why) << c.what;
+  }
+  std::string problem;
+  game::puzzle_cut cut;
+  EXPECT_FALSE(game::read_cut(lib.root() + "none.txt", cut, problem));
+  EXPECT_EQ(problem, "can't find " + lib.root() + "none.txt");
 }
 
 TEST_F(ModelTest, GarbledOrShortHomeLinesReadAsTheirLeadingNumberOrZero) {

@@ -15,9 +15,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "model/board.h"
-#include "play/picking.h"
-#include "screens/screen_geometry.h"
 #include "support/table_data.h"
 
 namespace {

@@ -2,23 +2,22 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+
+#include "model/puzzle_format.h"
 
 namespace e2e {
 
 std::vector<Piece> read_puzzle() {
-  std::ifstream in(kPuzzle + "pieces.txt");
-  std::vector<int> v;
-  for (std::string line; std::getline(in, line);) v.push_back(std::atoi(line.c_str()));
-  if (v.size() < 4) return {};
-  const int total = v[0] * v[1];
-  if (total <= 0 || int(v.size()) < 4 + 2 * total) return {};
+  game::puzzle_cut cut;
+  std::string problem;
+  if (!game::read_cut(kPuzzle + game::kPiecesFile, cut, problem)) return {};
+  const int total = cut.rows * cut.cols;
   std::vector<Piece> pieces(total + 1);
   for (int k = 1; k <= total; ++k) {
-    pieces[k].x0 = v[4 + 2 * (k - 1)];
-    pieces[k].y0 = v[5 + 2 * (k - 1)];
-    pieces[k].picture = kit::LoadPixmap(kPuzzle + std::to_string(k) + ".png");
+    pieces[k].x0 = cut.home_x[k];
+    pieces[k].y0 = cut.home_y[k];
+    pieces[k].picture = kit::LoadPixmap(kPuzzle + game::piece_file(k));
     if (!pieces[k].picture) return {};
   }
   return pieces;

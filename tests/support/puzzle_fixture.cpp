@@ -12,6 +12,7 @@
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "model/dealing.h"
+#include "model/puzzle_format.h"
 #include "screens/library.h"
 #include "shell/resources.h"
 #include "table_data.h"
@@ -92,11 +93,13 @@ std::string Library::add_puzzle(const std::string& name, const PuzzleShape& shap
     const uint32_t rgb = shape.colour ? shape.colour(k) : default_colour(k);
     const kit::Pixmap picture = shape.picture ? shape.picture(k)
                                              : solid_picture(shape.piece_w, shape.piece_h, rgb, shape.margin);
-    save_png(picture, dir + "/" + std::to_string(k) + ".png");
+    save_png(picture, dir + "/" + game::piece_file(k));
   }
+  // Written line by line rather than through the game's own writer, so that a shape may hold
+  // what the writer never would (a partial colour, say) and the reader is tested on it.
   for (int value : shape.table_colour) lines.push_back(std::to_string(value));
-  write_lines(dir + "/pieces.txt", lines);
-  if (shape.thumbnail) save_png(solid_picture(66, 50, 0x808080), dir + "/tn.png");
+  write_lines(dir + "/" + game::kPiecesFile, lines);
+  if (shape.thumbnail) save_png(solid_picture(66, 50, 0x808080), dir + "/" + game::kThumbFile);
   return dir;
 }
 

@@ -16,9 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "kit/kit.h"
-#include "model/dealing.h"
 
 namespace fixture {
 

@@ -23,9 +23,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "shell/display_modes.h"
-#include "shell/sound.h"
-#include "shell/table_drawing.h"
 
 namespace e2e {
 

@@ -1,5 +1,5 @@
-// The help pages: one row per key, in two columns of rows 302 × 29 that the game makes clickable,
-// and the page's title below the rows.
+// The help pages: one row per key, in the two columns of rows that the game makes clickable, in
+// the order of the page's keys, and the page's title below the rows.
 #include <algorithm>
 #include <vector>
 
@@ -7,6 +7,8 @@
 #include "lettering.h"
 #include "picture_files.h"
 #include "pictures.h"
+#include "screens/screen_geometry.h"
+#include "tools/tool_report.h"
 #include "widgets.h"
 
 namespace paint {
@@ -14,10 +16,10 @@ namespace paint {
 namespace {
 
 constexpr int kWidth = 644;
-constexpr int kRowWidth = 302;
-constexpr int kRowHeight = 29;
-constexpr int kFirstColumnX = 15;
-constexpr int kSecondColumnX = 327;
+using geometry::kHelpFirstColumnX;
+using geometry::kHelpRowHeight;
+using geometry::kHelpRowWidth;
+using geometry::kHelpSecondColumnX;
 constexpr int kTitleArea = 62;  // below the last row: title, hint and frame
 
 struct Row {
@@ -28,8 +30,6 @@ struct Row {
 struct HelpPage {
   std::string file;
   std::string title;
-  int first_top;
-  int first_column;  // rows in the first column
   std::vector<Row> rows;
 };
 
@@ -97,36 +97,47 @@ std::vector<HelpPage> help_pages() {
   box.push_back({"Esc", "This box's pieces to the table"});
 
   return {
-      {"help0.png", "Help: the table", 12, 16, table},
-      {"help1.png", "Help: the boxes", 14, 10, box},
-      {"help2.png", "Help: saved jigsaws", 16, 4, {deal, screen, close, kill, fresh, quick, save, back}},
-      {"help3.png", "Help: new puzzles", 16, 4, {deal, screen, close, kill, saved, quick, save, back}},
-      {"help4.png", "Help: kill puzzles", 16, 6,
+      {"help0.png", "Help: the table", table},
+      {"help1.png", "Help: the boxes", box},
+      {"help2.png", "Help: saved jigsaws", {deal, screen, close, kill, fresh, quick, save, back}},
+      {"help3.png", "Help: new puzzles", {deal, screen, close, kill, saved, quick, save, back}},
+      {"help4.png", "Help: kill puzzles",
        {{"A", "Mark every puzzle"}, deal, screen, close, {"K", "Kill the marked puzzles"}, saved, fresh, quick, save,
         {"U", "Unmark every puzzle"}, back}},
   };
 }
 
 void draw_row(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, bool striped, const Row& row) {
-  if (striped) fill_rect(canvas, x, y, kRowWidth, kRowHeight, kNavyStripe);
+  if (striped) fill_rect(canvas, x, y, kHelpRowWidth, kHelpRowHeight, kNavyStripe);
   key_cap(canvas, lines, x + 5, y + 3, 40, 23, row.key);
-  const int size = fitting_size(row.text, Face::Regular, 15, 11, kRowWidth - 54 - 6);
-  lines.push_back({row.text, float(x + 54), centred_top(float(y), kRowHeight, Face::Regular, size), Face::Regular,
+  const int size = fitting_size(row.text, Face::Regular, 15, 11, kHelpRowWidth - 54 - 6);
+  lines.push_back({row.text, float(x + 54), centred_top(float(y), kHelpRowHeight, Face::Regular, size), Face::Regular,
                    size, kCream, Align::Left, true});
 }
 
-kit::Pixmap draw_page(const HelpPage& page) {
-  const int second_column = int(page.rows.size()) - page.first_column;
-  const int rows_tall = std::max(page.first_column, second_column) * kRowHeight;
-  const int rows_bottom = page.first_top + rows_tall;
+// The rows' keys must be the keys the game answers on the page, in its order ("-" is Esc).
+bool rows_match(const HelpPage& page, const geometry::help_page& place) {
+  const std::string letters = place.letters;
+  if (letters.size() != page.rows.size()) return false;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const std::string key = letters[i] == '-' ? "Esc" : std::string(1, letters[i]);
+    if (page.rows[i].key != key) return false;
+  }
+  return true;
+}
+
+kit::Pixmap draw_page(const HelpPage& page, const geometry::help_page& place) {
+  const int second_column = int(page.rows.size()) - place.first_column;
+  const int rows_tall = std::max(place.first_column, second_column) * kHelpRowHeight;
+  const int rows_bottom = place.first_top + rows_tall;
   kit::Pixmap canvas = new_canvas(kWidth, rows_bottom + kTitleArea, kNavy);
   panel(canvas);
   std::vector<Line> lines;
   for (int i = 0; i < int(page.rows.size()); ++i) {
-    const bool first = i < page.first_column;
-    const int place = first ? i : i - page.first_column;
-    draw_row(canvas, lines, first ? kFirstColumnX : kSecondColumnX, page.first_top + place * kRowHeight,
-             place % 2 == 1, page.rows[size_t(i)]);
+    const bool first = i < place.first_column;
+    const int row = first ? i : i - place.first_column;
+    draw_row(canvas, lines, first ? kHelpFirstColumnX : kHelpSecondColumnX, place.first_top + row * kHelpRowHeight,
+             row % 2 == 1, page.rows[size_t(i)]);
   }
   lines.push_back({page.title, 22, float(rows_bottom + 8), Face::Bold, 22, kGold, Align::Left, true});
   lines.push_back({"Press a key, or click its row.   H closes help.", 24, float(rows_bottom + 37), Face::Regular,
@@ -138,8 +149,15 @@ kit::Pixmap draw_page(const HelpPage& page) {
 }  // namespace
 
 bool paint_help_pages(const std::string& images) {
-  for (const HelpPage& page : help_pages())
-    if (!save_lettered(draw_page(page), images, page.file)) return false;
+  const std::vector<HelpPage> pages = help_pages();
+  for (size_t n = 0; n < pages.size(); ++n) {
+    const geometry::help_page& place = geometry::kHelpPages[n];
+    if (!rows_match(pages[n], place)) {
+      tools::report_failure("kovrune-paint", pages[n].file + ": its rows are not the keys " + place.letters);
+      return false;
+    }
+    if (!save_lettered(draw_page(pages[n], place), images, pages[n].file)) return false;
+  }
   return true;
 }
 

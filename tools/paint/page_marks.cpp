@@ -5,14 +5,15 @@
 #include "canvas.h"
 #include "picture_files.h"
 #include "pictures.h"
+#include "screens/screen_geometry.h"
 #include "widgets.h"
 
 namespace paint {
 
 namespace {
 
-constexpr int kArrowWidth = 85;
-constexpr int kArrowHeight = 41;
+using geometry::kArrowHeight;
+using geometry::kArrowWidth;
 
 // The glyph, a triangle with a bar on its far side for "|<" and ">|", centred on (cx, cy).
 void draw_glyph(const kit::Pixmap& canvas, const std::string& glyph, float cx, float cy, Rgb c) {

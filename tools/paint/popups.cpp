@@ -6,6 +6,7 @@
 #include "lettering.h"
 #include "picture_files.h"
 #include "pictures.h"
+#include "screens/screen_geometry.h"
 #include "widgets.h"
 
 namespace paint {
@@ -21,7 +22,7 @@ struct Popup {
   std::string detail;
 };
 
-// Rows of the standard pop-up; the yes area is (154, 68) to (239, 99), corners included.
+// The standard pop-up: the yes button two pixels inside the yes area, the no button beside it.
 kit::Pixmap draw_question(const Popup& popup) {
   kit::Pixmap canvas = new_canvas(kWidth, kHeight, kNavy);
   panel(canvas);
@@ -32,14 +33,14 @@ kit::Pixmap draw_question(const Popup& popup) {
   lines.push_back({popup.question, centre, 14, Face::Bold, q, kGold, Align::Centre, true});
   const int d = fitting_size(popup.detail, Face::Regular, 14, 11, 280);
   lines.push_back({popup.detail, centre, 42, Face::Regular, d, kCream, Align::Centre, false});
-  button(canvas, lines, 156, 70, 82, 28, yes_look(), "Yes", 16);
-  button(canvas, lines, 253, 70, 82, 28, no_look(), "No", 16);
+  constexpr geometry::area yes = geometry::kPopupYes;
+  button(canvas, lines, yes.x1 + 2, yes.y1 + 2, yes.x2 - yes.x1 - 3, yes.y2 - yes.y1 - 3, yes_look(), "Yes", 16);
+  button(canvas, lines, yes.x2 + 14, yes.y1 + 2, yes.x2 - yes.x1 - 3, yes.y2 - yes.y1 - 3, no_look(), "No", 16);
   lines.push_back({"Y is yes, any other key no", centre, 106, Face::Regular, 11, kSoft, Align::Centre, false});
   return letter(canvas, lines);
 }
 
-// The quit pop-up: its yes area is (149, 29) to (226, 79), so the buttons stand higher and the
-// question sits above them.
+// The quit pop-up: its yes area stands higher, so the buttons do and the question sits above them.
 kit::Pixmap draw_quit() {
   kit::Pixmap canvas = new_canvas(kWidth, kHeight, kNavy);
   panel(canvas);
@@ -47,8 +48,9 @@ kit::Pixmap draw_quit() {
   piece_emblem(canvas, 56, 65, 32, kNoTop);
   const float centre = 236;
   lines.push_back({"Quit the game?", centre, 8, Face::Bold, 17, kGold, Align::Centre, true});
-  button(canvas, lines, 151, 34, 74, 40, yes_look(), "Yes", 17);
-  button(canvas, lines, 247, 34, 74, 40, no_look(), "No", 17);
+  constexpr geometry::area yes = geometry::kQuitYes;
+  button(canvas, lines, yes.x1 + 2, yes.y1 + 5, yes.x2 - yes.x1 - 3, yes.y2 - yes.y1 - 10, yes_look(), "Yes", 17);
+  button(canvas, lines, yes.x2 + 21, yes.y1 + 5, yes.x2 - yes.x1 - 3, yes.y2 - yes.y1 - 10, no_look(), "No", 17);
   lines.push_back({"Nothing is saved on the way out.", centre, 82, Face::Regular, 13, kCream, Align::Centre, false});
   lines.push_back({"Esc again quits, any other key plays on", centre, 104, Face::Regular, 11, kSoft, Align::Centre,
                    false});

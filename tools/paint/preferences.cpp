@@ -1,12 +1,14 @@
 // The preference panel and its buttons. The game draws a yes and a no button on each of the seven
-// rows, at x 400 and 462 from the panel's corner, so that part of the panel is left plain; accept
-// and cancel answer clicks in x 202 to 256 and 273 to 348, y 443 to 476.
+// rows where the screen geometry puts them, so that part of the panel is left plain; the accept
+// and cancel buttons fill the areas that answer clicks.
+#include <tuple>
 #include <vector>
 
 #include "canvas.h"
 #include "lettering.h"
 #include "picture_files.h"
 #include "pictures.h"
+#include "screens/screen_geometry.h"
 #include "widgets.h"
 
 namespace paint {
@@ -15,8 +17,14 @@ namespace {
 
 constexpr int kWidth = 560;
 constexpr int kHeight = 490;
-constexpr int kFirstRow = 44;
-constexpr int kRowStep = 56;
+using geometry::kPreferAccept;
+using geometry::kPreferCancel;
+using geometry::kPreferFirstRowY;
+using geometry::kPreferGap;
+using geometry::kPreferRowStep;
+using geometry::kPreferRows;
+using geometry::kPreferYesX;
+
 constexpr int kButtonWidth = 56;
 constexpr int kButtonHeight = 30;
 
@@ -34,18 +42,22 @@ kit::Pixmap draw_panel() {
   panel(canvas);
   std::vector<Line> lines;
   lines.push_back({"Preferences", 26, 9, Face::Bold, 22, kGold, Align::Left, true});
-  lines.push_back({"yes", 428, 18, Face::Regular, 12, kSoft, Align::Centre, false});
-  lines.push_back({"no", 490, 18, Face::Regular, 12, kSoft, Align::Centre, false});
-  for (int row = 0; row < 7; ++row) {
-    const int y = kFirstRow + row * kRowStep;
+  lines.push_back({"yes", kPreferYesX + kButtonWidth / 2, 18, Face::Regular, 12, kSoft, Align::Centre, false});
+  lines.push_back({"no", kPreferYesX + kPreferGap + kButtonWidth / 2, 18, Face::Regular, 12, kSoft, Align::Centre,
+                   false});
+  for (int row = 0; row < kPreferRows; ++row) {
+    const int y = kPreferFirstRowY + row * kPreferRowStep;
     const int size = fitting_size(labels[row], Face::Regular, 17, 12, 370 - 26);
     lines.push_back({labels[row], 26, centred_top(float(y), kButtonHeight, Face::Regular, size), Face::Regular, size,
                      kCream, Align::Left, true});
-    if (row < 6) fill_rect(canvas, 20, y + kButtonHeight + 12, kWidth - 40, 1, kNavyStripe);
+    if (row < kPreferRows - 1) fill_rect(canvas, 20, y + kButtonHeight + 12, kWidth - 40, 1, kNavyStripe);
   }
   fill_rect(canvas, 20, 428, kWidth - 40, 2, kGoldDark);
-  button(canvas, lines, 203, 444, 53, 32, yes_look(), "OK", 16);
-  button(canvas, lines, 274, 444, 74, 32, no_look(), "Cancel", 15);
+  // Each button one pixel inside its area.
+  for (const auto& [area, look, label, size] : {std::tuple{kPreferAccept, yes_look(), "OK", 16},
+                                                  std::tuple{kPreferCancel, no_look(), "Cancel", 15}}) {
+    button(canvas, lines, area.x1 + 1, area.y1 + 1, area.x2 - area.x1 - 1, area.y2 - area.y1 - 1, look, label, size);
+  }
   return letter(canvas, lines);
 }
 
