@@ -1,7 +1,5 @@
-// The game's shared state and its launch values.
+// The game's shared state. Its launch values are set by game_state_at_launch (app/startup.cpp).
 #include "app/game_state.h"
-
-#include "app/startup.h"
 
 namespace game {
 
@@ -25,20 +23,5 @@ int gauto_help, gfull_screen0, gsound, gwindow0, ghelp_popup, gsave, gbgd_save;
 int gredk, greenk, gbluek;
 
 int gnew_page, gload_page;
-
-void game_state_at_launch() {
-  gstate = kStateTitle;
-  gstate1.clear();
-  gstart = 1;
-  gmouse_visible = 0;
-  gcontrol = 0;
-  gmx = -1;
-  gmy = 0;
-  gmessage.clear();
-  gstart_message = 0;
-  gpop.clear();
-  g777 = 0;
-  gtidy = tidy_type{};
-}
 
 }  // namespace game

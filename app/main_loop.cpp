@@ -20,7 +20,7 @@
 #include "shell/resources.h"
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
-#include "shows/show.h"
+#include "shows/anim.h"
 
 namespace game {
 

@@ -104,6 +104,21 @@ std::string find_data_folder() {
   return "";
 }
 
+void game_state_at_launch() {
+  gstate = kStateTitle;
+  gstate1.clear();
+  gstart = 1;
+  gmouse_visible = 0;
+  gcontrol = 0;
+  gmx = -1;
+  gmy = 0;
+  gmessage.clear();
+  gstart_message = 0;
+  gpop.clear();
+  g777 = 0;
+  gtidy = tidy_type{};
+}
+
 void launch_states() {
   game_state_at_launch();
   preferences_at_launch();

@@ -1,6 +1,8 @@
 // The show: every piece turns upright and glides home in ganim_k steps; a click skips to the end.
 #include <cmath>
 
+#include "shows/anim.h"
+
 #include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -8,8 +10,8 @@
 #include "play/joining.h"
 #include "shell/display_modes.h"
 #include "shell/sound.h"
-#include "shows/opening.h"
-#include "shows/show.h"
+#include "shows/flash.h"
+#include "shows/zoom.h"
 
 namespace game {
 

@@ -1,9 +1,10 @@
 // The sparkling message: each letter appears under a sparkle over a dark blue copy of the screen.
 #include <string>
 
+#include "shows/flash.h"
+
 #include "app/game_state.h"
 #include "kit/kit.h"
-#include "shows/show.h"
 
 namespace game {
 

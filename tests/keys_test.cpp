@@ -15,7 +15,7 @@
 #include "play/rotation.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
-#include "shows/show.h"
+#include "shows/anim.h"
 #include "support/play_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
-#include "shows/show.h"
+#include "shows/anim.h"
 #include "support/puzzle_fixture.h"
 
 namespace {

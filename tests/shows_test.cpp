@@ -11,8 +11,9 @@
 #include "model/board.h"
 #include "model/dealing.h"
 #include "shell/end_program.h"
-#include "shows/opening.h"
-#include "shows/show.h"
+#include "shows/anim.h"
+#include "shows/flash.h"
+#include "shows/zoom.h"
 #include "support/puzzle_fixture.h"
 #include "support/table_data.h"
 

@@ -1,7 +1,5 @@
-// The show: every piece glides home; the sparkling message.
+// The show in which every piece glides home.
 #pragma once
-
-#include <string>
 
 #include "model/puzzle_format.h"
 
@@ -22,7 +20,5 @@ extern int ganim_ms, ganim_state, ganim_int;
 void anim();
 // Ends a show whose phase has reached 4 (the main loop calls it after anim and display).
 void end_show();
-void flash(const std::string& text);
-int flash1(const std::string& letter, int x, int y);
 
 }  // namespace game
