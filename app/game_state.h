@@ -1,7 +1,8 @@
 // The game's shared state: the game state and what the main loop shares with every screen, the
 // folders, the player's settings and the library pages' positions. State only, no routines: any
 // floor may include this header, and the routines that read and change the state live with their
-// owners. The launch values are set by game_state_at_launch (app/startup.h).
+// owners. Launch values come from launch_states (app/startup.h): the loop's from
+// game_state_at_launch, the settings' from preferences_at_launch, the pages' from library_at_launch.
 #pragma once
 
 #include <string>
