@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "app/popup_answers.h"
 #include "app/preferences.h"
+#include "boxes/box_lists.h"
 #include "boxes/boxes.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -87,6 +88,7 @@ bool every_state_keys(int key) {
       break;
     case 'F':
       full_screen();
+      ord_init();  // the loose-piece list fits the new screen
       break;
     case 'N':
       if (!gpop.empty()) gpop = "";

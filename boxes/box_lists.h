@@ -1,0 +1,27 @@
+// Filling and laying out the five boxes' lists and the box screen's loose-piece list.
+#pragma once
+
+namespace game {
+
+// 1 when piece i may lie in the loose-piece list: loose, in no box and not on the border.
+int ord(int i);
+// Shuffles entries 1 to n of the list in place by n × 100 random swaps; n 0 stands for 300.
+void rearrange(int* list, int n);
+// Builds the loose-piece list afresh in a random order and lays it out in rows from (29, 106),
+// 58 pixels apart; what does not fit lies on one pile at the bottom-right corner (gord_k).
+void ord_init();
+// Lays the loose-piece list out again from the top-left, holes keeping their places, no pile.
+void ord_xy();
+// Rebuilds every box's list from the pieces' box fields, and which boxes are on show.
+void boxes_init();
+// Removes slot k from the current box's list, closing the gap.
+void box_remove(int k);
+// Removes every piece that has joined a group from the current box's list.
+void box_remove_gps();
+// The next and the previous box, wrapping 5 to 1 and 1 to 5.
+void box_inc();
+void box_dec();
+// Empties the current box: its pieces become loose pieces again.
+void clear_box();
+
+}  // namespace game
