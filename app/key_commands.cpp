@@ -156,6 +156,9 @@ void table_keys(int key) {
       group_vis = flip(group_vis);
       groups_vis();
       break;
+    case 'I':
+      gstate = kStatePrefer;
+      break;
     case 'J':
       just();
       break;

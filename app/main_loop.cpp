@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/key_commands.h"
 #include "app/popup_answers.h"
+#include "app/preference_screen.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
@@ -40,6 +41,8 @@ void state_work() {
     unrotate();
     display();
     if (gunrotate_state == 4) gstate = kStateJigsaw;
+  } else if (gstate == kStatePrefer) {
+    prefer();
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/preference_screen.h"
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "kit/kit.h"
@@ -26,6 +27,7 @@
 #include "shell/resources.h"
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
+#include "support/play_fixture.h"
 #include "support/puzzle_fixture.h"
 #include "support/table_data.h"
 
@@ -313,6 +315,104 @@ TEST_F(PreferTest, UnwritableFileIsReported) {
   game::gsave_dir = "/no/such/folder/";
   game::save_prefer();
   EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Unable to save to /no/such/folder/prefer.txt"});
+}
+
+// ---------------------------------------------------------------- the preference screen
+
+class PreferScreenTest : public fixture::TableTest {
+ protected:
+  void SetUp() override {
+    fixture::TableTest::SetUp();
+    load(1, 2);
+    press({'I'});  // opens the screen, and its first pass loads the panel
+    ASSERT_EQ(game::gstate, game::kStatePrefer);
+    ASSERT_TRUE(game::gprefer);
+    x0 = (800 - kit::ImageWidth(game::gprefer)) / 2;
+    y0 = (600 - kit::ImageHeight(game::gprefer)) / 2;
+    bw = kit::ImageWidth(game::gyes);
+    bh = kit::ImageHeight(game::gno);
+  }
+  // Row 1 to 7's yes or no button's corner.
+  int button_x(bool yes) const { return x0 + 400 + (yes ? 0 : 62); }
+  int row_y(int row) const { return y0 + 44 + 56 * (row - 1); }
+  void click_button(int row, bool yes) { click_at(button_x(yes) + 5, row_y(row) + 5); }
+  void accept() { click_at(x0 + 230, y0 + 460); }
+  void cancel() { click_at(x0 + 300, y0 + 460); }
+  int x0 = 0, y0 = 0, bw = 0, bh = 0;
+};
+
+TEST_F(PreferScreenTest, AcceptKeepsTheRowsAndWritesThem) {
+  click_button(3, false);  // sound off
+  click_button(1, true);   // auto help on
+  EXPECT_EQ(game::gsound, 1) << "a working copy until accepted";
+  accept();
+  EXPECT_EQ(game::gstate, game::kStateJigsaw);
+  EXPECT_EQ(game::gsound, 0);
+  EXPECT_EQ(game::gauto_help, 1);
+  EXPECT_EQ(file_lines(lib_.save_dir() + "prefer.txt"), (std::vector<std::string>{"1", "0", "0", "1", "1", "1", "0"}));
+}
+
+TEST_F(PreferScreenTest, CancelDropsRowsOneToFiveButNotSixAndSeven) {
+  click_button(2, true);   // large mode: dropped
+  click_button(6, false);  // the save message: at once
+  cancel();
+  EXPECT_EQ(game::gstate, game::kStateJigsaw);
+  EXPECT_EQ(game::gfull_screen0, 0);
+  EXPECT_EQ(game::gsave, 0);
+  EXPECT_FALSE(std::filesystem::exists(lib_.save_dir() + "prefer.txt")) << "written only by a later accept";
+  press({'I'});
+  EXPECT_EQ(game::gfull_screenk, 0) << "the copies are loaded afresh";
+}
+
+TEST_F(PreferScreenTest, EscDropsTheEdits) {
+  click_button(5, false);
+  press({kit::KEY_ESCAPE});
+  EXPECT_EQ(game::gstate, game::kStateJigsaw);
+  EXPECT_EQ(game::gpop, "");
+  EXPECT_EQ(game::ghelp_popup, 1);
+  press({'I'});
+  EXPECT_EQ(game::ghelp_popupk, 1);
+}
+
+TEST_F(PreferScreenTest, AButtonsRightAndBottomEdgesStillCount) {
+  struct Case {
+    int dx, dy;
+    bool hit;
+  };
+  const Case cases[] = {{0, 0, true}, {bw, bh, true}, {bw + 1, 0, false}, {0, bh + 1, false}};
+  for (const Case& c : cases) {
+    game::gauto_helpk = 0;
+    click_at(button_x(true) + c.dx, row_y(1) + c.dy);
+    EXPECT_EQ(game::gauto_helpk, c.hit ? 1 : 0) << c.dx << ", " << c.dy;
+  }
+}
+
+TEST_F(PreferScreenTest, AnUnwritableFileIsToldAndTheScreenStillCloses) {
+  game::take_errors_for_test();
+  game::gsave_dir = "/no/such/folder/";
+  click_button(4, false);
+  accept();
+  EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Unable to save to /no/such/folder/prefer.txt"});
+  EXPECT_EQ(game::gstate, game::kStateJigsaw);
+  EXPECT_EQ(game::gwindow0, 0) << "changed in memory";
+  game::gsave_dir = lib_.save_dir();
+}
+
+TEST_F(PreferScreenTest, TheRowsShowTheValuesLit) {
+  click_button(7, true);
+  passes(1);
+  const kit::Pixmap screen = kit::GrabScreen();
+  const kit::Pixmap yes = kit::LockImage(game::gyes);
+  const kit::Pixmap grey = kit::LockImage(game::gyes_grey);
+  // Row 7's yes button is drawn lit, row 1's (auto help off) grey.
+  for (const auto& [row, lit] : {std::pair{7, yes}, std::pair{1, grey}}) {
+    int same = 0;
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x)
+        same += (kit::ReadPixel(screen, button_x(true) + x, row_y(row) + y) & 0xFFFFFF) ==
+                (kit::ReadPixel(lit, x, y) & 0xFFFFFF);
+    EXPECT_GT(same, bw * bh * 9 / 10) << "row " << row;
+  }
 }
 
 // ---------------------------------------------------------------- error screen and sound

@@ -1,0 +1,16 @@
+// The preference screen: seven yes-or-no rows, accept and cancel.
+#pragma once
+
+#include "kit/kit.h"
+
+namespace game {
+
+// The panel and its buttons, loaded on the screen's first pass and kept.
+extern kit::Image gprefer, gyes, gno, gyes_grey, gno_grey;
+
+// The screen's work for one pass: draw the panel with the working copies, and act on a click.
+void prefer();
+// One row's pair of buttons at (x, y): yes lit when value is not 0, else no lit.
+void yes_no(int x, int y, int gap, int value);
+
+}  // namespace game
