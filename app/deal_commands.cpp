@@ -10,6 +10,7 @@
 #include "model/dealing.h"
 #include "model/puzzle_format.h"
 #include "model/puzzle_loader.h"
+#include "play/joining.h"
 #include "screens/library.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
@@ -17,6 +18,7 @@
 #include "shell/resources.h"
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
+#include "shows/anim.h"
 
 namespace game {
 
@@ -41,6 +43,7 @@ bool load_fixed(const std::string& name) {
 }
 
 void reset() {
+  if (gstart == 1) end_opening();  // a deal during the opening show ends it first
   music_stop();
   gpop.clear();
   gswatch_visible = 0;
@@ -58,6 +61,7 @@ void very() {
   if (gfull_screen == 0) full_screen();
   reload();
   easy_layout();
+  edge_check();  // the assembled block is border as a whole, as a join would make it
   display();
 }
 

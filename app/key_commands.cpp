@@ -29,11 +29,11 @@ namespace {
 const char* const kWebAddress = "https://kovrune.example.org";
 
 bool is_library_state(const std::string& state) {
-  return state == "new1" || state == "delete1" || state == "load1";
+  return state == kStateNew1 || state == kStateDelete1 || state == kStateLoad1;
 }
 
 // The table's keys apply on the table and on its help page.
-bool table_keys_apply() { return gstate == "jigsaw" || (gstate == "help" && gstate1 == "jigsaw"); }
+bool table_keys_apply() { return gstate == kStateJigsaw || (gstate == kStateHelp && gstate1 == kStateJigsaw); }
 
 int flip(int v) { return v == 0 ? 1 : 0; }
 
@@ -51,7 +51,7 @@ void toggle_pop(const char* letter) {
 // Esc: back to the table, or the quit pop-up, or, with the quit pop-up on show or during the
 // opening show, the end of the game. Returns false when the program has been asked to end.
 bool escape() {
-  if (gstate == "anim" && gstart == 1) {
+  if (gstate == kStateAnim && gstart == 1) {
     end_program();
     return false;
   }
@@ -59,20 +59,21 @@ bool escape() {
     end_program();
     return false;
   }
-  if (is_library_state(gstate)) gstate = "jigsaw";
-  if (gstate == "box") {
-    gstate = "jigsaw";
+  if (is_library_state(gstate)) gstate = kStateJigsaw;
+  if (gstate == kStateBox) {
+    gstate = kStateJigsaw;
     box_visible();
   }
-  if (gstate == "help" && gstate1 != "jigsaw") {
-    gstate = "jigsaw";
+  if (gstate == kStateHelp && gstate1 != kStateJigsaw) {
+    gstate = kStateJigsaw;
     gpop = "";
   } else {
     gpop = "X";
+    gmov = 0;  // like every key that asks a question: the carried piece is put down where it is
   }
-  if (gstate == "prefer") {
+  if (gstate == kStatePrefer) {
     gauto_helpk = -1;
-    gstate = "jigsaw";
+    gstate = kStateJigsaw;
     gpop = "";
   }
   return true;
@@ -182,7 +183,7 @@ void table_keys(int key) {
       break;
     case 'U':
       gunrotate_state = 1;
-      gstate = "unrotate";
+      gstate = kStateUnrotate;
       break;
     case 'V':
       very();

@@ -153,6 +153,7 @@ void handle_event() {
 
 void completion_check() {
   if (gfinale != 0 || complete() == 0) return;  // a finished table is not scanned again every pass
+  gmov = 0;  // a puzzle finished while carried is put down for its show
   music_start();
   shuffle();
   wow();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kit/internal.h"
+#include "kit/kit_test.h"
 
 namespace kit {
 

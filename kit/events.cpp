@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/internal.h"
+#include "kit/kit_test.h"
 
 namespace kit {
 
@@ -105,11 +106,11 @@ int translate(const SDL_Event& e, int& data) {
       return EVENT_APPTERMINATE;
     case SDL_KEYDOWN:
       if (e.key.repeat) return EVENT_NONE;  // a held key is one press
-      data = internal::VirtualKey(e.key.keysym.sym);
+      data = internal::VirtualKey(e.key.keysym);
       internal::CountKeyHit(data);
       return EVENT_KEYDOWN;
     case SDL_KEYUP:
-      data = internal::VirtualKey(e.key.keysym.sym);
+      data = internal::VirtualKey(e.key.keysym);
       return EVENT_KEYUP;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -202,14 +203,16 @@ void PollSystem() {
   while (SDL_PollEvent(&e) == 1) translate(e, data);
 }
 
-void PostKey(int key, bool down) {
+void PostKey(int key, bool down) { PostKeyOnLayout(key, internal::SdlKey(key), down); }
+
+void PostKeyOnLayout(int key, int character, bool down) {
   if (!start_events()) return;
   SDL_Event e = {};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.windowID = window_id();
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = internal::SdlKey(key);
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+  e.key.keysym.sym = SDL_Keycode(character);
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(internal::SdlKey(key));
   SDL_PushEvent(&e);
 }
 

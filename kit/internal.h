@@ -79,7 +79,7 @@ void BufferToWindow(int bx, int by, int& wx, int& wy);
 bool InitSubsystem(Uint32 flags);
 
 // SDL key code to the game's virtual-key number (0 when the game has no number for it), and back.
-int VirtualKey(SDL_Keycode code);
+int VirtualKey(const SDL_Keysym& key);
 SDL_Keycode SdlKey(int virtual_key);
 
 // The input side's record of what events brought: the pointer (in back-buffer pixels) and the

@@ -34,7 +34,11 @@ constexpr KeyPair kKeys[] = {
 
 namespace internal {
 
-int VirtualKey(SDL_Keycode code) {
+int VirtualKey(const SDL_Keysym& key) {
+  // "=" by its place as well as by its character: layouts whose key there gives another
+  // character (or none) still reach the game's "=" command.
+  if (key.scancode == SDL_SCANCODE_EQUALS) return KEY_EQUALS;
+  const SDL_Keycode code = key.sym;
   if (code >= SDLK_a && code <= SDLK_z) return KEY_A + int(code - SDLK_a);
   if (code >= SDLK_0 && code <= SDLK_9) return KEY_0 + int(code - SDLK_0);
   for (const KeyPair& pair : kKeys)

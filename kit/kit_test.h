@@ -12,6 +12,9 @@ namespace kit {
 // Input as the platform would deliver it (virtual-key numbers, buttons 1 left and 2 right,
 // pointer positions in back-buffer pixels).
 void PostKey(int key, bool down);
+// The key at the place the virtual key has on a US layout, giving another character (0 for
+// none), as another keyboard layout does.
+void PostKeyOnLayout(int key, int character, bool down);
 void PostMouseButton(int button, bool down);
 void PostMouseMove(int x, int y);
 void PostTick();

@@ -97,6 +97,10 @@ void end_show() {
   } else {
     gstate = kStateJigsaw;
   }
+  end_opening();
+}
+
+void end_opening() {
   gstart = 0;
   gmouse_visible = 1;
 }

@@ -20,5 +20,7 @@ extern int ganim_ms, ganim_state, ganim_int;
 void anim();
 // Ends a show whose phase has reached 4 (the main loop calls it after anim and display).
 void end_show();
+// The opening show is over: the game's pointer is drawn from now on.
+void end_opening();
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "model/dealing.h"
 #include "model/puzzle_format.h"
 #include "play/joining.h"
+#include "play/visibility.h"
 #include "screens/library.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
@@ -229,6 +230,20 @@ TEST_F(DealingTest, EasyDealOfAHundredPiecesLeavesTenToPlace) {
     EXPECT_EQ(gpiece[1].y, 30);
     EXPECT_EQ(game::gp_curr, 1);
   }
+}
+
+// The assembled block holds border pieces, so it is border as a whole: G (which hides joined
+// pieces that are not border) leaves it on show, as it would a block joined by hand.
+TEST_F(DealingTest, EasyDealsBlockIsBorderAsAWhole) {
+  lib.add_puzzle("hundred", {.rows = 10, .cols = 10, .piece_w = 8, .piece_h = 8});
+  start("hundred");
+  game::very();
+  for (int k = 1; k <= 100; ++k) {
+    if (gpiece[k].gp == 1) EXPECT_EQ(gpiece[k].edge, 1) << "piece " << k;
+  }
+  game::group_vis = 0;
+  game::groups_vis();
+  for (int k = 1; k <= 100; ++k) EXPECT_EQ(gpiece[k].visible, 1) << "piece " << k;
 }
 
 TEST_F(DealingTest, JoiningTwoLoosePiecesAfterAnEasyDealMakesGroupTwo) {

@@ -88,6 +88,68 @@ TEST_F(KeysTest, OpeningAPopUpPutsTheCarriedPieceDownWhereItIs) {
   }
 }
 
+TEST_F(KeysTest, EscWhileCarryingPutsThePieceDownBeforeAskingToQuit) {
+  click_at(gpiece[5].x, gpiece[5].y);
+  ASSERT_EQ(gmov, 5);
+  press({kEsc});
+  EXPECT_EQ(gpop, "X");
+  EXPECT_EQ(gmov, 0) << "the pointer, not the piece, stands over the question";
+  EXPECT_FALSE(end_requested());
+}
+
+// "=" on a layout whose key there gives another character (or none) still opens the pop-up.
+TEST_F(KeysTest, EqualsIsFoundByItsPlaceOnTheKeyboard) {
+  for (int character : {int('\''), 0, int('=')}) {
+    gpop = "";
+    kit::PostKeyOnLayout(kEquals, character, true);
+    kit::PostKeyOnLayout(kEquals, character, false);
+    passes(2);
+    EXPECT_EQ(gpop, "=") << "character " << character;
+  }
+}
+
+// Yes to D or Q during the opening show ends the show before dealing: the pointer comes back,
+// and the next show is a completion show, which Esc does not end the game from.
+TEST_F(KeysTest, DealingDuringTheOpeningShowEndsIt) {
+  for (const char* name : {"0000sorla", "a", "b"}) lib_.add_puzzle(name);
+  for (int key : {int('D'), int('Q')}) {
+    for (int k = 1; k <= gtot; ++k) place(k, gpiece[k].x0 + 300, gpiece[k].y0 + 200);  // far to glide
+    gstate = kStateAnim;
+    ganim_state = 1;
+    gstart = 1;
+    gmouse_visible = 0;
+    press({key, 'Y'});
+    EXPECT_EQ(gstate, kStateJigsaw) << key;
+    EXPECT_EQ(gstart, 0) << key;
+    EXPECT_EQ(gmouse_visible, 1) << key;
+  }
+  press({'7', '7', '7'});
+  ASSERT_EQ(gstate, kStateAnim);
+  press({kEsc});
+  EXPECT_FALSE(end_requested());
+  EXPECT_EQ(gpop, "X");
+}
+
+// Straightening a carried, turned, whole-puzzle group finishes the puzzle: it is put down for its
+// show and stays where the show leaves it.
+TEST_F(KeysTest, APuzzleFinishedWhileCarriedIsPutDown) {
+  for (int k = 1; k <= 9; ++k) gpiece[k].gp = 1;
+  gp_curr = 1;
+  gfinale = 0;  // as after a deal
+  gpiece[1].a = 1;
+  align(1);
+  click_at(gpiece[5].x, gpiece[5].y);
+  ASSERT_EQ(gmov, 5);
+  press({'U'});
+  passes(3);
+  EXPECT_EQ(gmov, 0);
+  for (int i = 0; i < 5 && gstate != kStateJigsaw; ++i) click_at(5, 5);
+  ASSERT_EQ(gstate, kStateJigsaw);
+  const int x = gpiece[5].x;
+  move_to(700, 500);
+  EXPECT_EQ(gpiece[5].x, x) << "the finished puzzle no longer follows the pointer";
+}
+
 TEST_F(KeysTest, NWithoutAPopUpChangesNothingYet) {
   press({'N'});
   EXPECT_EQ(gstate, "jigsaw");
