@@ -17,7 +17,9 @@
 #include "model/box_contents.h"
 #include "play/rotation.h"
 #include "play/visibility.h"
+#include "screens/help_pages.h"
 #include "screens/popups.h"
+#include "screens/screen_geometry.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
@@ -79,6 +81,30 @@ bool escape() {
   return true;
 }
 
+// H opens the help of the five screens that have one, recording the pointer for its T row; in
+// help it closes it.
+void help_key() {
+  if (gstate == kStateHelp) {
+    gstate = gstate1;
+  } else if (help_page(gstate) >= 0) {
+    gstate1 = gstate;
+    gstate = kStateHelp;
+    gmov = 0;
+    gmx = g_mx;
+    gmy = g_my;
+  }
+}
+
+// F1 opens help over any state, recording nothing; in help it closes it.
+void f1() {
+  if (gstate == kStateHelp) {
+    gstate = gstate1;
+  } else {
+    gstate1 = gstate;
+    gstate = kStateHelp;
+  }
+}
+
 // Stage A: the keys of every state. Returns false when the program has been asked to end.
 bool every_state_keys(int key) {
   switch (key) {
@@ -90,6 +116,9 @@ bool every_state_keys(int key) {
     case 'F':
       full_screen();
       ord_init();  // the loose-piece list fits the new screen
+      break;
+    case 'H':
+      help_key();
       break;
     case 'N':
       if (!gpop.empty()) gpop = "";
@@ -105,6 +134,9 @@ bool every_state_keys(int key) {
       break;
     case 'Y':
       pop_yes();
+      break;
+    case kit::KEY_F1:
+      f1();
       break;
     case kit::KEY_F2:
       f2();
@@ -206,13 +238,22 @@ void tail(int key, bool table) {
   pop_key(key);
 }
 
+// Stages A and B: -1 when the program has been asked to end, else whether the table's keys
+// applied.
+int stages(int key) {
+  if (!every_state_keys(key)) return -1;
+  const bool table = table_keys_apply();
+  if (table) table_keys(key);
+  return table ? 1 : 0;
+}
+
 }  // namespace
 
 void key_commands(int key) {
-  if (!every_state_keys(key)) return;
-  const bool table = table_keys_apply();
-  if (table) table_keys(key);
-  tail(key, table);
+  const int table = stages(key);
+  if (table >= 0) tail(key, table == 1);
 }
+
+void key_command_of_row(int key) { stages(key); }
 
 }  // namespace game

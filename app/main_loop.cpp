@@ -5,6 +5,7 @@
 
 #include "app/deal_commands.h"
 #include "app/game_state.h"
+#include "app/help_commands.h"
 #include "app/key_commands.h"
 #include "app/popup_answers.h"
 #include "app/preference_screen.h"
@@ -41,6 +42,8 @@ void state_work() {
     unrotate();
     display();
     if (gunrotate_state == 4) gstate = kStateJigsaw;
+  } else if (gstate == kStateHelp) {
+    help();
   } else if (gstate == kStatePrefer) {
     prefer();
   }

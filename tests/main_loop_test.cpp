@@ -354,13 +354,13 @@ TEST_F(MainLoopTest, ClickThatLeavesHelpActsOnTheTableUnlessItIsOnTheHelpPicture
     const char* what;
     int x, y;
     int picked;
-  } cases[] = {{"outside the help picture", 100, 100, 1}, {"on the help picture", 400, 300, 0}};
+  } cases[] = {{"outside the help picture", 100, 100, 1}, {"on the help picture, on no row", 305, 205, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     on_the_table();
     game::ghelp[0] = kit::LoadImage(fixture::solid_picture(200, 200, 0x0000FF), 0);  // 300..500 × 200..400
     place(1, 100, 100);
-    place(2, 400, 300);
+    place(2, 305, 205);
     game::gmov = 0;
     point_at(c.x, c.y);
     game::gstate = "help";

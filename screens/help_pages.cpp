@@ -1,0 +1,104 @@
+#include "screens/help_pages.h"
+
+#include <cstring>
+
+#include "app/game_state.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "play/picking.h"
+#include "screens/popups.h"
+#include "screens/screen_geometry.h"
+#include "shell/resources.h"
+#include "shell/table_drawing.h"
+
+namespace game {
+
+namespace {
+
+using geometry::kHelpRowHeight;
+using geometry::kHelpRowWidth;
+
+// The top-left corner of row i (from 0) of the page drawn centred.
+void row_corner(int page, int i, int& x, int& y) {
+  const geometry::help_page& p = geometry::kHelpPages[page];
+  const int cx = (kit::GraphicsWidth() - kit::ImageWidth(ghelp[page])) / 2;
+  const int cy = (kit::GraphicsHeight() - kit::ImageHeight(ghelp[page])) / 2;
+  const bool first = i < p.first_column;
+  x = cx + (first ? geometry::kHelpFirstColumnX : geometry::kHelpSecondColumnX);
+  y = cy + p.first_top + (first ? i : i - p.first_column) * kHelpRowHeight;
+}
+
+// The row under the pointer, from 0; -1 for none.
+int row_under_pointer(int page) {
+  if (page < 0 || !ghelp[page]) return -1;
+  const int rows = static_cast<int>(std::strlen(geometry::kHelpPages[page].letters));
+  for (int i = 0; i < rows; ++i) {
+    int x = 0, y = 0;
+    row_corner(page, i, x, y);
+    if (mouse_in(x, y, x + kHelpRowWidth, y + kHelpRowHeight)) return i;
+  }
+  return -1;
+}
+
+// The green frame, 3 pixels thick, 5 pixels out from the row's corner.
+void frame_row(int page, int i) {
+  int x = 0, y = 0;
+  row_corner(page, i, x, y);
+  kit::SetColor(0, 255, 0);
+  kit::DrawRect(x - 5, y - 5, kHelpRowWidth + 5, 3);
+  kit::DrawRect(x - 5, y - 5, 3, kHelpRowHeight + 5);
+  kit::DrawRect(x - 5, y + kHelpRowHeight - 3, kHelpRowWidth + 5, 3);
+  kit::DrawRect(x + kHelpRowWidth - 3, y - 5, 3, kHelpRowHeight + 5);
+  kit::SetColor(255, 255, 255);
+}
+
+void draw_preview() {
+  if (gpic_visible != 0 && gpic_img) kit::DrawImage(gpic_img, gpic_x, gpic_y);
+}
+
+// The screen behind, as its own state draws it.
+void draw_screen_behind(int page) {
+  switch (page) {
+    case 0:
+      display();
+      if (gswatch_visible != 0 && gswatch_img) kit::DrawImage(gswatch_img, gswatch_x, gswatch_y);
+      draw_preview();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int help_page(const std::string& state) {
+  if (state == kStateJigsaw) return 0;
+  if (state == kStateBox) return 1;
+  if (state == kStateLoad1) return 2;
+  if (state == kStateNew1) return 3;
+  if (state == kStateDelete1) return 4;
+  return -1;
+}
+
+void load_help_pages() {
+  for (int page = 0; page < 5; ++page) load_help(page);
+}
+
+void help_display() {
+  load_help_pages();
+  const int page = help_page(gstate1);
+  if (page < 0) return;
+  draw_screen_behind(page);
+  centre_draw(ghelp[page], 1);
+  if (!gpop.empty()) return;
+  const int row = row_under_pointer(page);
+  if (row >= 0) frame_row(page, row);
+}
+
+char help_row_under_pointer() {
+  const int page = help_page(gstate1);
+  const int row = row_under_pointer(page);
+  return row < 0 ? 0 : geometry::kHelpPages[page].letters[row];
+}
+
+}  // namespace game

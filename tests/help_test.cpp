@@ -1,0 +1,137 @@
+// The help screen: a page of keys over each screen, whose rows do what their keys do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "kit/kit.h"
+#include "kit/kit_test.h"
+#include "model/board.h"
+#include "play/rotation.h"
+#include "shell/end_program.h"
+#include "shell/resources.h"
+#include "support/play_fixture.h"
+
+namespace {
+
+using namespace game;
+
+// The table's help page over a 3 × 3 puzzle, through real passes of the main loop.
+class HelpTest : public fixture::TableTest {
+ protected:
+  void SetUp() override {
+    fixture::TableTest::SetUp();
+    load(3, 3);
+    press({'H'});
+    ASSERT_EQ(gstate, kStateHelp);
+    ASSERT_TRUE(ghelp[0]);
+    cx = (800 - kit::ImageWidth(ghelp[0])) / 2;
+    cy = (600 - kit::ImageHeight(ghelp[0])) / 2;
+  }
+  // The middle of row i (from 1) of the table's page: 16 rows in the first column from cy + 12.
+  std::pair<int, int> row(int i) const {
+    const bool first = i <= 16;
+    return {cx + (first ? 15 : 327) + 151, cy + 12 + 29 * (first ? i - 1 : i - 17) + 14};
+  }
+  void click_row(int i) { click_at(row(i).first, row(i).second); }
+  // Whether the green frame is drawn around the row whose top-left corner is (x, y).
+  static bool framed(const kit::Pixmap& screen, int x, int y) {
+    return (kit::ReadPixel(screen, x - 4, y - 4) & 0xFFFFFF) == 0x00FF00 &&
+           (kit::ReadPixel(screen, x + 300, y + 27) & 0xFFFFFF) == 0x00FF00;
+  }
+  int cx = 0, cy = 0;
+};
+
+TEST_F(HelpTest, HAndF1OpenAndCloseIt) {
+  press({'H'});
+  EXPECT_EQ(gstate, kStateJigsaw);
+  press({kit::KEY_F1});
+  EXPECT_EQ(gstate, kStateHelp);
+  EXPECT_EQ(gstate1, kStateJigsaw);
+  press({kit::KEY_F1});
+  EXPECT_EQ(gstate, kStateJigsaw);
+  gstate = kStatePrefer;
+  press({'H'});
+  EXPECT_EQ(gstate, kStatePrefer) << "H only over the five screens with a page";
+  press({kit::KEY_F1});
+  EXPECT_EQ(gstate, kStateHelp);
+  passes(1);  // a screen without a page: help draws nothing and offers no rows
+  press({kit::KEY_F1});
+  EXPECT_EQ(gstate, kStatePrefer);
+}
+
+TEST_F(HelpTest, RowsDoWhatTheirKeysDo) {
+  struct Case {
+    int row;
+    const char* what;
+    std::string state_after;
+  };
+  const Case cases[] = {
+      {3, "C: the swatch", kStateHelp},  {8, "H: back", kStateJigsaw},     {10, "J: border out", kStateJigsaw},
+      {22, "U: straighten", kStateUnrotate}, {9, "I: preferences", kStatePrefer},
+  };
+  for (const Case& c : cases) {
+    gstate = kStateHelp;
+    gstate1 = kStateJigsaw;
+    gpop = "";
+    const int swatch = gswatch_visible;
+    click_row(c.row);
+    EXPECT_EQ(gstate, c.state_after) << c.what;
+    if (c.row == 3) EXPECT_NE(gswatch_visible, swatch);
+  }
+}
+
+TEST_F(HelpTest, EscRowAsksToQuitOverHelpAndNoRowIsFramedUnderThePopUp) {
+  click_row(31);
+  EXPECT_EQ(gpop, "X");
+  EXPECT_EQ(gstate, kStateHelp);
+  move_to(row(2).first, row(2).second);
+  EXPECT_FALSE(framed(kit::GrabScreen(), cx + 15, cy + 12 + 29)) << "no frame while a pop-up is on show";
+  click_at(5, 5);  // outside the yes area: the pop-up closes, help stays
+  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gstate, kStateHelp);
+  EXPECT_FALSE(end_requested());
+  move_to(row(2).first, row(2).second);
+  EXPECT_TRUE(framed(kit::GrabScreen(), cx + 15, cy + 12 + 29));
+}
+
+// Rows touch: the line between rows 1 and 2 belongs to row 1; between the columns lies a gap.
+TEST_F(HelpTest, RowEdgesAndTheGapBetweenColumns) {
+  struct Case {
+    int x, y;
+    bool swatch_toggled;  // row 3, C
+    bool everything_shown;  // row 1, A
+    bool on_a_row;
+  };
+  const int line = cy + 12 + 29;  // the bottom of row 1, the top of row 2
+  const Case cases[] = {
+      {cx + 100, line, false, true, true},
+      {cx + 317, cy + 12 + 29 * 2 + 5, true, false, true},
+      {cx + 318, cy + 12 + 29 * 2 + 5, false, false, false},
+      {cx + 326, cy + 12 + 29 * 2 + 5, false, false, false},
+  };
+  for (const Case& c : cases) {
+    gstate = kStateHelp;
+    gstate1 = kStateJigsaw;
+    gswatch_visible = 0;
+    for (int k = 1; k <= gtot; ++k) gpiece[k].visible = 0;
+    click_at(c.x, c.y);
+    EXPECT_EQ(gswatch_visible == 1, c.swatch_toggled) << c.x << ", " << c.y;
+    EXPECT_EQ(gpiece[5].visible == 1, c.everything_shown) << c.x << ", " << c.y;
+    EXPECT_EQ(gstate == kStateHelp, c.on_a_row) << "a click on no row inside the picture only closes help";
+  }
+}
+
+TEST_F(HelpTest, ARowIsNotAKeyPress) {
+  gtidy = tidy_type{5, 100, 100};
+  g777 = 2;
+  click_row(1);  // A
+  EXPECT_EQ(gtidy.k, 5) << "the tidy counter stays";
+  EXPECT_EQ(g777, 2) << "the count of 7 stays";
+  press({'A'});
+  EXPECT_EQ(gtidy.k, 0);
+  EXPECT_EQ(g777, 0);
+}
+
+}  // namespace
