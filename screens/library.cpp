@@ -55,7 +55,9 @@ void new_init() {
   const std::string folder = gnew + "jigsaws";
   std::vector<std::string> names;
   for (const std::string& name : folder_names(folder)) {
-    if (name != kDefaultPuzzle && kit::FileType(folder + "/" + name) == kit::FILETYPE_DIR) {
+    // No puzzle's name begins with "."; such a folder is hidden (a cut still at work, say).
+    const bool hidden = name[0] == '.';
+    if (!hidden && name != kDefaultPuzzle && kit::FileType(folder + "/" + name) == kit::FILETYPE_DIR) {
       names.push_back(name);
     }
   }

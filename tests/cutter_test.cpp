@@ -1,14 +1,21 @@
 // The puzzle cutter, run as the real kovrune-cut program on a picture the test makes: the pieces
 // split the picture exactly, fit back together at their homes, carry a tab or a blank on every
 // inner edge, load through the game's own loader, and bad requests leave nothing behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,11 +48,35 @@ uint32_t expected(int x, int y) {
 
 std::string shell_quoted(const std::string& s) { return "'" + s + "'"; }
 
-// Runs kovrune-cut with the arguments; its exit code (-1 if it did not end normally).
-int run_cutter(const std::string& args) {
-  std::string command = std::string(KOVRUNE_BUILD_DIR) + "kovrune-cut " + args + " >/dev/null 2>&1";
+const std::string kCutter = std::string(KOVRUNE_BUILD_DIR) + "kovrune-cut";
+
+// Runs kovrune-cut with the arguments; its exit code (-1 if it did not end normally). What it
+// says on standard error goes to *message when asked for.
+int run_cutter(const std::string& args, std::string* message = nullptr) {
+  const std::string errors = "/tmp/kovrune-cutter-stderr-" + std::to_string(getpid());
+  std::string command = kCutter + " " + args + " >/dev/null 2>" + (message ? errors : "/dev/null");
   int status = std::system(command.c_str());
+  if (message) {
+    std::ifstream in(errors);
+    *message = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(errors);
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts kovrune-cut with the arguments and returns at once; its process number, or -1.
+pid_t start_cutter(std::vector<std::string> args) {
+  args.insert(args.begin(), kCutter);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, kCutter.c_str(), &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  return failed ? -1 : pid;
 }
 
 std::string file_bytes(const fs::path& path) {
@@ -330,20 +361,120 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
   }
 }
 
-TEST_F(CutterTest, AFilledFolderIsReplacedOnlyWithForce) {
-  std::string out = root_ + "/jigsaws/kept";
-  fs::create_directories(out);
-  std::ofstream(out + "/mine.txt") << "keep me\n";
-  std::string args = shell_quoted(picture_) + " " + shell_quoted(out) + " --rows 3 --cols 4";
-  EXPECT_NE(run_cutter(args), 0);
-  EXPECT_TRUE(fs::exists(out + "/mine.txt"));
-  EXPECT_FALSE(fs::exists(out + "/pieces.txt"));
+// Every file and link under root, by its path, with its size and a hash of its bytes, or its
+// target.
+std::map<std::string, std::string> tree(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string path = entry.path().string();
+    if (entry.is_symlink()) {
+      files[path] = "-> " + fs::read_symlink(entry.path()).string();
+    } else {
+      const std::string bytes = entry.is_regular_file() ? file_bytes(entry.path()) : "";
+      files[path] = entry.is_regular_file()
+                        ? std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes))
+                        : "(folder)";
+    }
+  }
+  return files;
+}
 
-  EXPECT_EQ(run_cutter(args + " --force"), 0);
-  EXPECT_FALSE(fs::exists(out + "/mine.txt"));
-  EXPECT_TRUE(fs::exists(out + "/pieces.txt"));
-  // Only the puzzle is left in the parent folder: no temporary or replaced copy.
-  EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "/jigsaws"), fs::directory_iterator()), 1);
+// --force replaces what an earlier cut made and nothing else: each refusal leaves every file
+// where it was and says why.
+TEST_F(CutterTest, ForceReplacesOnlyAnEarlierCut) {
+  const std::string photos = root_ + "/photos";
+  const std::string holiday = photos + "/holiday.png";
+  fs::create_directories(photos);
+  fs::copy_file(picture_, holiday);
+  std::ofstream(photos + "/notes.txt") << "mine\n";
+  const std::string earlier = cut("earlier", 1);
+  const std::string foreign = cut("foreign", 1);
+  std::ofstream(foreign + "/mine.txt") << "keep me\n";
+  const std::string nested = cut("nested", 1);
+  fs::create_directory(nested + "/more");
+  const std::string bare = root_ + "/jigsaws/bare";
+  fs::create_directories(bare);
+  fs::copy_file(picture_, bare + "/1.png");
+  struct Case {
+    const char* what;
+    std::string photo;
+    std::string out;
+    const char* why;  // in the message
+    const char* force = " --force";
+  };
+  const Case refusals[] = {
+      {"an earlier cut, without --force", picture_, earlier, "not empty", ""},
+      {"a puzzle folder with a file a cut does not write", picture_, foreign, "mine.txt"},
+      {"a puzzle folder with a subfolder", picture_, nested, "more"},
+      {"a folder of pictures without pieces.txt", picture_, bare, "no pieces.txt"},
+      {"the photograph's own folder", holiday, photos, "photograph"},
+      {"an ancestor of the photograph", holiday, root_, "photograph"},
+      {"a puzzle folder whose thumbnail is the photograph", earlier + "/tn.png", earlier, "photograph"},
+  };
+  for (const Case& c : refusals) {
+    SCOPED_TRACE(c.what);
+    const auto before = tree(root_);
+    std::string message;
+    EXPECT_EQ(run_cutter(shell_quoted(c.photo) + " " + shell_quoted(c.out) + " --rows 2 --cols 2" + c.force, &message), 1);
+    EXPECT_EQ(tree(root_), before) << "a file was removed, changed or added";
+    EXPECT_NE(message.find(c.why), std::string::npos) << message;
+  }
+
+  // An earlier cut of 3 × 4 is replaced whole by one of 2 × 2: no piece of the old one is left,
+  // and nothing but the puzzle is left beside it.
+  EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(earlier) + " --rows 2 --cols 2 --force"), 0);
+  EXPECT_EQ(read_lines(earlier + "/pieces.txt").at(0), "2");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(earlier)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "tn.png"}));
+  names.clear();
+  for (const auto& entry : fs::directory_iterator(root_ + "/jigsaws")) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"bare", "earlier", "foreign", "nested"}));
+}
+
+// A cut stopped by SIGTERM removes its hidden work folder itself; one killed outright leaves it,
+// and the next cut beside it removes it.
+TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
+  // A picture big enough that writing its 300 pieces takes a while.
+  const std::string big = root_ + "/big.png";
+  kit::Pixmap pixmap = kit::CreatePixmap(760, 560);
+  for (int y = 0; y < 560; y++)
+    for (int x = 0; x < 760; x++) kit::WritePixel(pixmap, x, y, pattern(x % 200, y % 150));
+  ASSERT_TRUE(kit::SavePixmapPNG(pixmap, big));
+  const std::string library = root_ + "/library";
+  fs::create_directories(library);
+  const std::string out = library + "/big";
+
+  for (int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+    int status = 0;
+    std::string work;
+    // Killed once its first pieces are written; a cut that outran the test is tried again.
+    bool mid_cut = false;
+    for (int attempt = 0; attempt < 5 && !mid_cut; attempt++) {
+      const pid_t pid = start_cutter({big, out, "--pieces", "300", "--quiet"});
+      ASSERT_GT(pid, 0);
+      work = library + "/.big.cutting-" + std::to_string(pid);
+      for (int waited = 0; waited < 100000 && !fs::exists(work + "/2.png"); waited++) usleep(100);
+      mid_cut = fs::exists(work + "/2.png");
+      kill(pid, signal);
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      if (!WIFSIGNALED(status)) mid_cut = false;
+      if (!mid_cut) fs::remove_all(out);
+    }
+    ASSERT_TRUE(mid_cut) << "every cut ended before the test could stop it";
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_FALSE(fs::exists(out));
+    if (signal == SIGTERM) {
+      EXPECT_TRUE(fs::is_empty(library)) << "the work folder was left";
+    } else {
+      EXPECT_TRUE(fs::exists(work)) << "a killed cut cannot clean up; the next one must";
+    }
+  }
+  EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(library + "/small") + " --rows 2 --cols 2"), 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(library)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"small"});
 }
 
 }  // namespace

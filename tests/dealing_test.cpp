@@ -435,6 +435,7 @@ TEST_F(DealingTest, PuzzleListIsSortedByCharacterCodeWithTheDefaultLast) {
     lib.add_puzzle(name, {.rows = 1, .cols = 1});
   }
   fixture::write_lines(lib.root() + "jigsaws/notes.txt", {"not a puzzle"});
+  lib.add_puzzle(".0001half.cutting-99", {.rows = 1, .cols = 1});  // hidden: never listed
   game::new_init();
   EXPECT_EQ(names(game::gnew_list),
             (std::vector<std::string>{"0000extra", "1000", "9995market1", "Zebra", "apple", "0000sorla"}));

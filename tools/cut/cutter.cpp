@@ -72,9 +72,11 @@ bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& er
 
   Rgb background = options.has_background ? options.background : table_colour(picture);
   lift_black(picture);
+  if (stop_requested(error)) return false;
   std::string temp;
-  if (!begin_output(options.out, options.force, temp, error)) return false;
-  if (!cut_into(temp, picture, grid, options.seed, background, error) || !finish_output(temp, options.out, error)) {
+  if (!begin_output(options.out, options.photo, options.force, temp, error)) return false;
+  if (!cut_into(temp, picture, grid, options.seed, background, error) || stop_requested(error) ||
+      !finish_output(temp, options.out, options.photo, error)) {
     abandon_output(temp);
     return false;
   }

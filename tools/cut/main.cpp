@@ -1,9 +1,35 @@
 // kovrune-cut: cuts a photograph into a jigsaw puzzle folder for the game.
+#include <signal.h>
+
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
 #include "tools/cut/cutter.h"
+#include "tools/cut/puzzle_folder.h"
 #include "tools/tool_report.h"
+
+namespace {
+
+// Only notes the signal: the cut stops at its next step and removes its work folder itself.
+void on_stop_signal(int number) { cut::gstop_signal = number; }
+
+void catch_stop_signals() {
+  struct sigaction action = {};
+  action.sa_handler = on_stop_signal;
+  sigemptyset(&action.sa_mask);
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+}
+
+// Ends by the signal that stopped the cut, so that the shell or build that sent it sees the
+// process die of it.
+[[noreturn]] void end_by_signal(int number) {
+  signal(number, SIG_DFL);
+  raise(number);
+  _Exit(128 + number);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   cut::CutOptions options;
@@ -20,6 +46,7 @@ int main(int argc, char** argv) {
     std::cout << cut::usage_text();
     return 0;
   }
+  catch_stop_signals();
   std::string summary;
   bool ok = false;
   try {
@@ -29,6 +56,7 @@ int main(int argc, char** argv) {
   }
   if (!ok) {
     tools::report_failure("kovrune-cut", error);
+    if (cut::gstop_signal != 0) end_by_signal(cut::gstop_signal);
     return 1;
   }
   if (!options.quiet) std::cout << summary << "\n";

@@ -73,11 +73,16 @@ std::string usage_text() {
          "                       same photograph, count and seed always give the same puzzle\n"
          "  --background R,G,B   the table colour for this puzzle, 0 to 255 each (default: a dark\n"
          "                       colour drawn from the photograph)\n"
-         "  --force              replace OUT-FOLDER if it exists and is not empty\n"
+         "  --force              replace OUT-FOLDER when it holds an earlier cut: a puzzle folder\n"
+         "                       made by kovrune-cut, with pieces.txt and nothing but the files a\n"
+         "                       cut writes. Any other folder is refused and nothing is deleted,\n"
+         "                       and so is a folder that holds the photograph, at any depth\n"
          "  --quiet              print nothing when all goes well\n"
          "  --help               show this text\n"
          "\n"
-         "Pieces must be at least 12 pixels across. Nothing is written unless the whole puzzle is.\n";
+         "Pieces must be at least 12 pixels across. Nothing is written unless the whole puzzle is:\n"
+         "a cut stopped by Ctrl-C or a signal removes its work, and the hidden work folder of a cut\n"
+         "killed outright is removed by the next cut beside it.\n";
 }
 
 bool parse_options(int argc, const char* const* argv, CutOptions& options, std::string& error) {

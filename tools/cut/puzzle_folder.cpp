@@ -1,14 +1,21 @@
 // The puzzle folder: piece images, pieces.txt and the thumbnail, placed atomically.
 #include "tools/cut/puzzle_folder.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace cut {
 
 namespace fs = std::filesystem;
+
+volatile std::sig_atomic_t gstop_signal = 0;
 
 namespace {
 
@@ -67,6 +74,130 @@ fs::path clean(const std::string& out) {
   return path;
 }
 
+bool all_digits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The name of a file a finished cut holds: pieces.txt, tn.png, or a piece's picture.
+bool finished_file_name(const std::string& name) {
+  if (name == game::kPiecesFile || name == game::kThumbFile) return true;
+  const std::string number = name.substr(0, name.find('.'));
+  if (!all_digits(number) || number.size() > 3) return false;
+  const int k = std::stoi(number);
+  return k >= 1 && k <= game::kMaxPieces && name == game::piece_file(k);
+}
+
+// Takes a ".DIGITS" ending off the name; false when it has none.
+bool strip_number(std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || !all_digits(name.substr(dot + 1))) return false;
+  name.resize(dot);
+  return true;
+}
+
+// A name a cut writes: a finished file's, or one while the kit writes it ("1.png.PID.SERIAL.part").
+bool cut_file_name(std::string name) {
+  if (finished_file_name(name)) return true;
+  if (!name.ends_with(".part")) return false;
+  name.resize(name.size() - 5);
+  return strip_number(name) && strip_number(name) && finished_file_name(name);
+}
+
+bool is_plain_file(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+// Whether every entry of the folder is a plain file that a cut writes. foreign names the first
+// that is not (a link and a subfolder never are).
+bool only_cut_files(const fs::path& folder, std::string& foreign) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!cut_file_name(name) || !is_plain_file(it->path())) {
+      foreign = name;
+      return false;
+    }
+  }
+  if (ec) foreign = "entries that cannot be listed (" + ec.message() + ")";
+  return !ec;
+}
+
+// Whether path is folder or lies somewhere inside it, links resolved.
+bool holds(const fs::path& folder, const fs::path& path) {
+  std::error_code ec;
+  const fs::path outer = fs::canonical(folder, ec);
+  if (ec) return false;
+  const fs::path inner = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Why the folder at target may not be written, "" when it may: it is missing or empty, or, with
+// force, a puzzle folder that a cut made. A folder that holds the photograph never may.
+std::string refusal(const fs::path& target, const fs::path& photo, bool force) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(target, ec);
+  if (!fs::exists(status)) return "";
+  if (!fs::is_directory(status)) return target.string() + " exists and is not a folder";
+  if (holds(target, photo))
+    return target.string() + " holds the photograph being cut; nothing was replaced (choose another output folder)";
+  if (is_empty_folder(target)) return "";
+  if (!force) return target.string() + " is not empty (--force replaces it if it is a puzzle folder made by kovrune-cut)";
+  const std::string only = "; --force only replaces a puzzle folder made by kovrune-cut, so nothing was replaced";
+  std::string foreign;
+  if (!only_cut_files(target, foreign)) return target.string() + " holds " + foreign + ", which a cut does not write" + only;
+  if (!is_plain_file(target / game::kPiecesFile)) return target.string() + " has no " + game::kPiecesFile + only;
+  return "";
+}
+
+// Removes a folder that a cut wrote: its cut files one by one, then the folder itself, which is
+// left in place if it holds anything else. True when it is gone.
+bool remove_cut_folder(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (cut_file_name(it->path().filename().string()) && is_plain_file(it->path())) files.push_back(it->path());
+  }
+  for (const fs::path& file : files) fs::remove(file, ec);
+  fs::remove(folder, ec);  // only an empty folder is removed
+  return !fs::exists(fs::symlink_status(folder, ec));
+}
+
+// The process number of a cut's work folder (".NAME.cutting-PID" or ".NAME.replaced-PID"), 0
+// when the name is not one.
+pid_t work_folder_pid(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return 0;
+  for (const char* what : {".cutting-", ".replaced-"}) {
+    const size_t at = name.rfind(what);
+    if (at == std::string::npos || at == 0) continue;
+    const std::string number = name.substr(at + std::strlen(what));
+    if (!all_digits(number) || number.size() > 9) return 0;
+    return pid_t(std::stol(number));
+  }
+  return 0;
+}
+
+// Whether the process still runs. A folder bearing this process's own number is an earlier
+// run's: this run has not made its own yet.
+bool running(pid_t pid) {
+  if (pid == getpid()) return false;
+  return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Work folders beside out whose cut was killed (a signal that cannot be caught, a power cut)
+// would be left for ever, since their names hold the process number: removed here.
+void remove_stale_work_folders(const fs::path& parent) {
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const pid_t pid = work_folder_pid(it->path().filename().string());
+    if (pid > 0 && !running(pid) && fs::is_directory(fs::symlink_status(it->path(), ec))) stale.push_back(it->path());
+  }
+  for (const fs::path& folder : stale) remove_cut_folder(folder);
+}
+
 }  // namespace
 
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
@@ -81,6 +212,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
   cut.home_x.assign(pieces + 1, 0);
   cut.home_y.assign(pieces + 1, 0);
   for (int k = 1; k <= pieces; k++) {
+    if (stop_requested(error)) return false;
     kit::Pixmap image = piece_image(picture, labels, k, boxes[k], cut.home_x[k], cut.home_y[k]);
     if (!save_png(image, dir + "/" + game::piece_file(k), error)) return false;
   }
@@ -96,37 +228,32 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
   return save_png(thumbnail(picture, background), dir + "/" + game::kThumbFile, error);
 }
 
-bool begin_output(const std::string& out, bool force, std::string& temp, std::string& error) {
+bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp,
+                  std::string& error) {
   fs::path target = clean(out);
+  error = refusal(target, photo, force);
+  if (!error.empty()) return false;
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(target, ec))) {
-    if (!fs::is_directory(fs::symlink_status(target, ec))) {
-      error = target.string() + " exists and is not a folder";
-      return false;
-    }
-    if (!force && !is_empty_folder(target)) {
-      error = target.string() + " is not empty (use --force to replace it)";
-      return false;
-    }
-  }
   fs::create_directories(target.parent_path(), ec);
+  remove_stale_work_folders(target.parent_path());
   fs::path folder = beside(target, "cutting");
-  fs::remove_all(folder, ec);
   if (!fs::create_directory(folder, ec) || ec) {
-    error = "cannot create a folder in " + target.parent_path().string() + ": " + ec.message();
+    error = "cannot create a folder in " + target.parent_path().string() + (ec ? ": " + ec.message() : "");
     return false;
   }
   temp = folder.string();
   return true;
 }
 
-bool finish_output(const std::string& temp, const std::string& out, std::string& error) {
+bool finish_output(const std::string& temp, const std::string& out, const std::string& photo,
+                   std::string& error) {
   fs::path target = clean(out);
+  error = refusal(target, photo, true);
+  if (!error.empty()) return false;
   fs::path old = beside(target, "replaced");
   std::error_code ec;
   bool had_old = fs::exists(fs::symlink_status(target, ec));
   if (had_old) {
-    fs::remove_all(old, ec);
     fs::rename(target, old, ec);
     if (ec) {
       error = "cannot replace " + target.string() + ": " + ec.message();
@@ -139,13 +266,22 @@ bool finish_output(const std::string& temp, const std::string& out, std::string&
     if (had_old) fs::rename(old, target, ec);
     return false;
   }
-  if (had_old) fs::remove_all(old, ec);
+  if (had_old && !remove_cut_folder(old)) {
+    error = "the puzzle is at " + target.string() + ", but the folder it replaced is left at " + old.string() +
+            ": something other than a cut's files was put in it meanwhile";
+    return false;
+  }
+  return true;
+}
+
+bool stop_requested(std::string& error) {
+  if (gstop_signal == 0) return false;
+  error = "interrupted; nothing was written";
   return true;
 }
 
 void abandon_output(const std::string& temp) {
-  std::error_code ec;
-  if (!temp.empty()) fs::remove_all(temp, ec);
+  if (!temp.empty()) remove_cut_folder(temp);
 }
 
 }  // namespace cut

@@ -1,6 +1,7 @@
 // Writing a cut puzzle in the game's folder format, whole or not at all.
 #pragma once
 
+#include <csignal>
 #include <string>
 
 #include "kit/kit.h"
@@ -17,14 +18,26 @@ namespace cut {
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
                   const LabelMap& labels, Rgb background, std::string& error);
 
-// The output folder is made under a temporary name beside out and renamed into place at the end,
-// so a failed cut leaves nothing half-made.
-// Checks that out may be written (missing, an empty folder, or with force any folder) and makes
-// the temporary folder.
-bool begin_output(const std::string& out, bool force, std::string& temp, std::string& error);
-// Puts the finished temporary folder at out, replacing what was there.
-bool finish_output(const std::string& temp, const std::string& out, std::string& error);
+// The output folder is made under a temporary name beside out (".NAME.cutting-PID") and renamed
+// into place at the end, so a failed or interrupted cut leaves nothing half-made.
+//
+// What out may be: missing, an empty folder, or, with force, a puzzle folder that kovrune-cut made
+// (pieces.txt and nothing but the files a cut writes). Never a folder that holds the photograph,
+// at any depth. begin_output checks that, removes the work folders of earlier cuts whose process
+// is gone, and makes the temporary folder.
+bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp,
+                  std::string& error);
+// Puts the finished temporary folder at out, replacing the puzzle folder that was there (checked
+// again, since the cut took a while).
+bool finish_output(const std::string& temp, const std::string& out, const std::string& photo,
+                   std::string& error);
 // Removes the temporary folder after a failure.
 void abandon_output(const std::string& temp);
+
+// Set from a signal handler to the number of the signal that asks the cut to stop (0: none). The
+// cut looks at it between steps and between pieces, and then fails, leaving nothing behind.
+extern volatile std::sig_atomic_t gstop_signal;
+// True, with the reason, once a signal has asked the cut to stop.
+bool stop_requested(std::string& error);
 
 }  // namespace cut
