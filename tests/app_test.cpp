@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -454,6 +455,82 @@ TEST(ErrorScreenTest, ShowsTheTextCentredOnBlackAndReturnsAfterOneKey) {
   EXPECT_GE(top, 300);
   EXPECT_LT(bottom, 300 + h);
   kit::SetViewport(0, 0, 800, 600);
+}
+
+// A message wider than the screen is broken into lines that fit, every word kept, the tail
+// included, and no text reaches either edge.
+TEST(ErrorScreenTest, ALongMessageIsShownWholeOnLinesThatFit) {
+  fixture::open_display();
+  load_test_fonts();
+  std::string path = "/home/player";
+  for (int i = 1; i <= 12; ++i) path += "/folder-with-a-long-name-" + std::to_string(i);
+  const std::string text = "can't find " + path + "/pieces.txt because the game looked in a place that holds no puzzle";
+  const std::string m = text + " - press any key";
+  kit::SetImageFont(game::gfont2);
+  const int width = 800 - 32;
+  ASSERT_GT(kit::TextWidth(m), 2 * width) << "the message must need several lines";
+
+  const std::vector<std::string> lines = game::break_lines(m, width);
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(kit::TextWidth(line), width) << line;
+    joined += line + "\n";
+  }
+  // Every word that fits a line is on one line whole; the long path is split only after a "/".
+  std::set<std::string> words;
+  std::istringstream split(m);
+  for (std::string word; split >> word;) words.insert(word);
+  for (const std::string& word : words) {
+    if (word.find("folder") == std::string::npos) {
+      EXPECT_NE(joined.find(word), std::string::npos) << word;
+    }
+  }
+  for (const std::string& line : lines) {
+    const std::string last = line.substr(line.rfind(' ') + 1);
+    EXPECT_TRUE(words.count(last) || last.ends_with("/")) << "a word split elsewhere than after a /: " << line;
+  }
+  std::string letters = m, shown = joined;
+  std::erase_if(letters, [](char c) { return c == ' '; });
+  std::erase_if(shown, [](char c) { return c == ' ' || c == '\n'; });
+  EXPECT_EQ(shown, letters) << "nothing lost, nothing added";
+  EXPECT_TRUE(lines.back().ends_with("press any key"));
+
+  kit::FlushEvents();
+  kit::PostKey(kit::KEY_A, true);
+  game::error_exit(text);
+  game::take_errors_for_test();
+  const kit::Pixmap screen = kit::GrabScreen();
+  int top = 600, bottom = -1, at_edges = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      if ((kit::ReadPixel(screen, x, y) & 0xFFFFFF) == 0) continue;
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      at_edges += x < 8 || x >= 792;
+    }
+  EXPECT_EQ(at_edges, 0) << "text reaches the edge of the screen";
+  const int line_height = kit::TextHeight(m);
+  EXPECT_GE(bottom - top, (int(lines.size()) - 1) * line_height) << "every line is drawn";
+  EXPECT_LT(bottom - top, int(lines.size()) * line_height);
+}
+
+// The platform's quit request on an error screen ends the game, and a second error screen
+// behind it does not wait for another.
+TEST(ErrorScreenTest, OneQuitRequestEndsAChainOfErrorScreens) {
+  fixture::open_display();
+  load_test_fonts();
+  game::set_end_for_test(false);
+  game::take_errors_for_test();
+  kit::FlushEvents();
+  kit::PostQuit();
+  kit::PostKey(kit::KEY_A, true);
+  game::error_exit("first");
+  game::error_exit("second");
+  EXPECT_TRUE(game::end_requested());
+  ASSERT_EQ(kit::PollEvent(), kit::EVENT_KEYDOWN) << "the second screen waited for a key";
+  EXPECT_EQ(kit::EventData(), kit::KEY_A);
+  EXPECT_EQ(game::take_errors_for_test(), (std::vector<std::string>{"first", "second"}));
+  kit::FlushEvents();
+  game::set_end_for_test(true);
 }
 
 TEST(SoundTest, MusicStartsOnceAndEffectsFollowTheSoundPreference) {
