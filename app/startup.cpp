@@ -162,8 +162,10 @@ void start_up() {
 
 bool make_dir(const std::string& path) {
   kit::Dir dir = kit::ReadDir(path);
-  if (!dir && kit::CreateDir(path)) {
-    kit::SetFileMode(path, 0777);
+  // Only a folder made here gets the game's mode, private to the player; one that was there
+  // already keeps the mode its owner chose, even one that shuts the game out.
+  if (!dir && kit::FileType(path) == kit::FILETYPE_NONE && kit::CreateDir(path)) {
+    kit::SetFileMode(path, 0700);
     dir = kit::ReadDir(path);
   }
   if (!dir) {
@@ -190,6 +192,13 @@ void mac_init() {
   kit::Stream probe = kit::ReadFile(gnew + "jigsaws/" + kDefaultPuzzle + "/pieces.txt");
   if (probe) {
     kit::CloseFile(probe);
+    return;
+  }
+  // The shared folder's first level goes into a folder the system itself provides; where there
+  // is none ("/Users/Shared" on Linux) no level can be made, and the player need not hear of it.
+  const std::string system_folder = kit::ExtractDir(gshared);
+  if (kit::FileType(system_folder) != kit::FILETYPE_DIR) {
+    tell_on_stderr("no shared puzzle folder, since " + system_folder + " does not exist");
     return;
   }
   shared_level(gshared);

@@ -19,7 +19,7 @@ void start_up();
 // The data folder beside the program or in the installed share folder; "" when neither exists.
 std::string find_data_folder();
 void save_dir();
-// Makes sure the folder exists and can be listed; creates it (mode 0777) when missing.
+// Makes sure the folder exists and can be listed; creates it (mode 0700) when missing.
 // Returns false after telling the player "Unable to access " + path.
 bool make_dir(const std::string& path);
 void mac_init();

@@ -1,6 +1,7 @@
 // Start-up pieces, preferences, sound, display modes and the drawing routines.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/deal_commands.h"
 #include "app/game_state.h"
 #include "app/preference_screen.h"
 #include "app/preferences.h"
@@ -22,6 +25,7 @@
 #include "model/board.h"
 #include "model/dealing.h"
 #include "shell/display_modes.h"
+#include "shell/end_program.h"
 #include "shell/error_screen.h"
 #include "shell/messages.h"
 #include "shell/refresh_rate.h"
@@ -80,28 +84,60 @@ class SaveDirTest : public ::testing::Test {
   TempDir home;
 };
 
-TEST_F(SaveDirTest, CreatesBothLevelsAndTheirParentsWithMode0777) {
+TEST_F(SaveDirTest, CreatesBothLevelsAndTheirParentsPrivateToThePlayer) {
   game::gmac_home = home.path;
   game::save_dir();
   std::string a = home.path + "/Library/Application Support/Fennimar";
   std::string b = a + "/Kovrune AI2";
   EXPECT_EQ(game::gsave_dir, b + "/");
-  EXPECT_EQ(mode_of(a), 0777);
-  EXPECT_EQ(mode_of(b), 0777);
+  EXPECT_EQ(mode_of(a), 0700);
+  EXPECT_EQ(mode_of(b), 0700);
   EXPECT_TRUE(game::take_errors_for_test().empty());
 }
 
+// Runs the routine in a child process as an ordinary user, since root lists a folder whatever
+// its mode; under root the tree is first given to that user. The routine's result, -1 when the
+// child could not run it.
+int as_ordinary_user(const std::string& tree, const std::function<int()>& routine) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  if (root) {
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) lchown(entry.path().c_str(), kNobody, kNobody);
+    lchown(tree.c_str(), kNobody, kNobody);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(255);
+    _exit(routine());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Folders that are there keep their owner's modes, also one the game itself cannot open.
 TEST_F(SaveDirTest, ExistingLevelsKeepTheirModes) {
-  std::string a = home.path + "/Library/Application Support/Fennimar";
-  std::string b = a + "/Kovrune AI2";
-  fs::create_directories(b);
-  chmod(a.c_str(), 0750);
-  chmod(b.c_str(), 0700);
-  game::gmac_home = home.path;
-  game::save_dir();
-  EXPECT_EQ(game::gsave_dir, b + "/");
-  EXPECT_EQ(mode_of(a), 0750);
-  EXPECT_EQ(mode_of(b), 0700);
+  struct Case {
+    int a, b;    // modes of the two levels
+    int errors;  // screens the player sees
+  };
+  for (const Case& c : {Case{0750, 0700, 0}, Case{0700, 0, 1}}) {
+    SCOPED_TRACE(c.b);
+    TempDir player;
+    std::string a = player.path + "/Library/Application Support/Fennimar";
+    std::string b = a + "/Kovrune AI2";
+    fs::create_directories(b);
+    chmod(a.c_str(), c.a);
+    chmod(b.c_str(), c.b);
+    const int errors = as_ordinary_user(player.path, [&] {
+      game::gmac_home = player.path;
+      game::save_dir();
+      return game::gsave_dir == b + "/" ? int(game::take_errors_for_test().size()) : 100;
+    });
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(mode_of(a), c.a);
+    EXPECT_EQ(mode_of(b), c.b);
+  }
 }
 
 TEST_F(SaveDirTest, DoesNothingWhenAlreadyWorkedOut) {
@@ -205,6 +241,31 @@ TEST_F(MacInitTest, BuildsTheSharedFolderWhenTheDefaultPuzzleIsMissing) {
   EXPECT_FALSE(fs::exists(jigsaws + "/0000sorla/pieces.txt"));
   EXPECT_TRUE(fs::exists(jigsaws + "/9995market1/pieces.txt"));
   EXPECT_EQ(mode_of(jigsaws + "/9995market1/.hidden"), 0600);
+}
+
+// Where the system has no folder to hold the shared one (no "/Users/Shared" on Linux), the step
+// is skipped with one line on standard error, and a missing default puzzle is one error screen.
+TEST_F(MacInitTest, WithoutTheSystemFolderTheMissingDefaultPuzzleIsOneMessage) {
+  game::gshared = users.path + "/NoSuchFolder/Fennimar";
+  fixture::open_display();  // errors go to the screen, the skipped step alone to standard error
+  load_test_fonts();
+  fixture::reset_board();
+  fixture::Library lib;
+  const std::string old_gdata = game::gdata;
+  game::gdata = lib.root();
+  lib.add_puzzle("9995market1", {.rows = 1, .cols = 1});
+  game::take_errors_for_test();
+
+  testing::internal::CaptureStderr();
+  game::mac_init();
+  game::load_sorla();
+  const std::string told = testing::internal::GetCapturedStderr();
+  game::gdata = old_gdata;
+  EXPECT_EQ(game::take_errors_for_test(),
+            std::vector<std::string>{"can't find " + lib.puzzle_dir("0000sorla") + "/pieces.txt"});
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find(users.path + "/NoSuchFolder"), std::string::npos) << told;
+  EXPECT_FALSE(fs::exists(game::gshared));
 }
 
 TEST(ResourcesTest, SwatchPictureAndPixelsBothHoldTheFile) {
