@@ -220,10 +220,14 @@ void SetChannelVolume(Channel channel, float volume);
 struct StreamData;
 using Stream = std::shared_ptr<StreamData>;
 
-// nullptr when the file cannot be opened.
+// nullptr when the file cannot be opened; neither waits for a named pipe. Only a plain file is
+// read.
 Stream ReadFile(const std::string& path);
 Stream WriteFile(const std::string& path);  // creates or replaces
+// Longer than any line the game or its tools write (a puzzle name has at most 255 bytes).
+constexpr std::size_t kMaxLineLength = 512;
 // A line up to LF; CR bytes are dropped and a NUL byte ends the line. "" at the end of the file.
+// A longer line is cut at kMaxLineLength bytes and the rest of it skipped.
 std::string ReadLine(Stream& stream);
 // Writes the text and CR LF.
 void WriteLine(Stream& stream, const std::string& text);

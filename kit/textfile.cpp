@@ -1,7 +1,10 @@
 // Text files line by line. Lines are bytes: no encoding is converted. A line read ends at LF, at
 // a NUL byte or at the end of the file, with every CR dropped, so files with CR LF or LF-only
-// lines read the same; a line written ends with CR LF.
+// lines read the same; a line written ends with CR LF. Only the first kMaxLineLength bytes of a
+// line are kept, so a damaged file cannot fill memory.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -21,13 +24,21 @@ struct StreamData {
 
 namespace {
 
-Stream open_stream(const std::string& path, const char* mode, bool writing) {
-  FILE* file = std::fopen(path.c_str(), mode);
-  if (!file) return nullptr;
-  // A folder opens for reading on Linux, but it is not a text file.
+// Opening never waits: a named pipe in place of a file would otherwise hold the program until
+// something opened its other end. Only a plain file is read; a write goes to whatever opens, and
+// a named pipe opens for writing only while something reads it.
+Stream open_stream(const std::string& path, bool writing) {
+  const int flags = writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
   struct stat info;
-  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(file);
+  FILE* file = nullptr;
+  // Once open, reading and writing wait as usual (F_SETFL 0 takes O_NONBLOCK off).
+  if (fstat(fd, &info) == 0 && (writing || S_ISREG(info.st_mode)) && fcntl(fd, F_SETFL, 0) == 0) {
+    file = fdopen(fd, writing ? "wb" : "rb");
+  }
+  if (!file) {
+    close(fd);
     return nullptr;
   }
   auto stream = std::make_shared<StreamData>();
@@ -40,15 +51,16 @@ bool readable(const Stream& stream) { return stream && stream->file && !stream->
 
 }  // namespace
 
-Stream ReadFile(const std::string& path) { return open_stream(path, "rb", false); }
+Stream ReadFile(const std::string& path) { return open_stream(path, false); }
 
-Stream WriteFile(const std::string& path) { return open_stream(path, "wb", true); }
+Stream WriteFile(const std::string& path) { return open_stream(path, true); }
 
 std::string ReadLine(Stream& stream) {
   std::string line;
   if (!readable(stream)) return line;
-  for (int c = std::getc(stream->file); c != EOF && c != '\n' && c != '\0'; c = std::getc(stream->file)) {
-    if (c != '\r') line.push_back(static_cast<char>(c));
+  FILE* file = stream->file;
+  for (int c = getc_unlocked(file); c != EOF && c != '\n' && c != '\0'; c = getc_unlocked(file)) {
+    if (c != '\r' && line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
   }
   return line;
 }

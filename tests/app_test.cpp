@@ -1,4 +1,5 @@
 // Start-up pieces, preferences, sound, display modes and the drawing routines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,13 +7,16 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/deal_commands.h"
@@ -339,6 +343,39 @@ TEST_F(PreferTest, MissingFilesKeepTheDefaults) {
   game::fetch_prefer();
   EXPECT_EQ(prefs(), (std::vector<int>{0, 0, 1, 1, 1, 1, 0}));
   EXPECT_EQ(game::grefresh_rate, 0);
+}
+
+// A named pipe in place of a preference file holds nothing to read: start-up does not wait for
+// it and keeps the defaults, and saving over it is refused instead of waiting for a reader. Each
+// step runs on its own thread, which the test sets free by opening the pipe's other end if it
+// is still waiting after five seconds.
+TEST_F(PreferTest, NamedPipesAreNotWaitedFor) {
+  std::vector<std::string> pipes;
+  for (const char* name : {"refresh.txt", "prefer.txt"}) {
+    pipes.push_back(lib.save_dir() + name);
+    ASSERT_EQ(mkfifo(pipes.back().c_str(), 0600), 0);
+  }
+  const auto without_waiting = [&](const char* what, const std::function<void()>& step) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread runner([&] {
+      step();
+      done.set_value();
+    });
+    if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+      ADD_FAILURE() << what << " waited for a named pipe";
+      while (finished.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
+        for (const std::string& pipe : pipes)
+          for (int side : {O_RDONLY, O_WRONLY}) close(open(pipe.c_str(), side | O_NONBLOCK));
+      }
+    }
+    runner.join();
+  };
+  without_waiting("reading the preferences", [] { game::fetch_prefer(); });
+  EXPECT_EQ(prefs(), (std::vector<int>{0, 0, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(game::grefresh_rate, 0);
+  without_waiting("saving the preferences", [] { game::save_prefer(); });
+  EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Unable to save to " + pipes[1]});
 }
 
 TEST_F(PreferTest, RefreshFileGivesTheForcedRate) {

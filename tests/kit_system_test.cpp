@@ -70,6 +70,8 @@ TEST_F(KitFiles, ReadLineSplitsAtLfDropsCrAndStopsAtNul) {
       {"cr inside a line", "a\rb\n", {"ab"}},
       {"only a line end", "\r\n", {""}},
       {"empty file", "", {}},
+      {"a line too long is cut and the rest of it skipped",
+       std::string(kit::kMaxLineLength + 1000, '7') + "\r\n8\n", {std::string(kit::kMaxLineLength, '7'), "8"}},
   };
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
