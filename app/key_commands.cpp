@@ -1,6 +1,7 @@
 // Every key press runs three stages on the same key: the commands of every state, the commands
-// of the screen in use (the table, also while its help is open over it), and the tail that hides
-// the tidy counter, counts presses of "7" and closes a pop-up the key does not belong to.
+// of the screen in use (the table or the box screen, also while its help is open over it), and the
+// tail that hides the tidy counter, counts presses of "7" and closes a pop-up the key does not
+// belong to.
 #include "app/key_commands.h"
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/preferences.h"
 #include "boxes/box_lists.h"
 #include "boxes/boxes.h"
+#include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
@@ -36,6 +38,9 @@ bool is_library_state(const std::string& state) {
 
 // The table's keys apply on the table and on its help page.
 bool table_keys_apply() { return gstate == kStateJigsaw || (gstate == kStateHelp && gstate1 == kStateJigsaw); }
+
+// The box screen's keys apply there and on its help page.
+bool box_keys_apply() { return gstate == kStateBox || (gstate == kStateHelp && gstate1 == kStateBox); }
 
 int flip(int v) { return v == 0 ? 1 : 0; }
 
@@ -157,6 +162,10 @@ void toggle_box(int b) {
   boxes_visible();
 }
 
+void toggle_picture() {
+  if (gpic_img) gpic_visible = flip(gpic_visible);
+}
+
 // "7" three times in a row replays the show.
 void seven() {
   g777++;
@@ -178,6 +187,11 @@ void table_keys(int key) {
       break;
     case 'A':
       all();
+      break;
+    case 'B':
+      gstate = kStateBox;
+      ord_init();
+      box_remove_gps();
       break;
     case 'C':
       gswatch_visible = flip(gswatch_visible);
@@ -203,15 +217,14 @@ void table_keys(int key) {
       orphan();
       break;
     case 'P':
-      if (gpic_img) gpic_visible = flip(gpic_visible);
+      toggle_picture();
       break;
     case 'R':
       toggle_pop("R");
       break;
     case 'T':
-      // Tidying works from the live pointer; it starts by taking down the old counter.
-      gmx = -1;
-      gtidy.k = 0;
+      gmx = -1;  // tidying works from the live pointer
+      tidy();
       break;
     case 'U':
       gunrotate_state = 1;
@@ -231,6 +244,50 @@ void table_keys(int key) {
   }
 }
 
+// Stage B on the box screen.
+void box_keys(int key) {
+  if (key >= '1' && key <= '5') {
+    gbox = key - '0';
+    box_remove_gps();
+    return;
+  }
+  switch (key) {
+    case kit::KEY_LEFT:
+    case kit::KEY_DOWN:
+      box_dec();
+      break;
+    case kit::KEY_RIGHT:
+    case kit::KEY_UP:
+      box_inc();
+      break;
+    case '0':
+      clear_box();
+      break;
+    case 'B':
+      ord_init();
+      break;
+    case 'I':
+      gstate = kStatePrefer;
+      break;
+    case 'J':
+      box_visible();
+      gstate = kStateJigsaw;
+      break;
+    case 'M':
+      colour_match();
+      break;
+    case 'P':
+      toggle_picture();
+      break;
+    case 'Z':
+      zap();
+      gstate = kStateJigsaw;
+      break;
+    default:
+      break;
+  }
+}
+
 // Stage C, after every key.
 void tail(int key, bool table) {
   if (table && key != 'T') gtidy.k = 0;
@@ -239,11 +296,15 @@ void tail(int key, bool table) {
 }
 
 // Stages A and B: -1 when the program has been asked to end, else whether the table's keys
-// applied.
+// applied (rather than the box screen's or none).
 int stages(int key) {
   if (!every_state_keys(key)) return -1;
   const bool table = table_keys_apply();
-  if (table) table_keys(key);
+  if (table) {
+    table_keys(key);
+  } else if (box_keys_apply()) {
+    box_keys(key);
+  }
   return table ? 1 : 0;
 }
 
@@ -254,6 +315,13 @@ void key_commands(int key) {
   if (table >= 0) tail(key, table == 1);
 }
 
-void key_command_of_row(int key) { stages(key); }
+void key_command_of_row(int key) {
+  // The T row tidies around the pointer recorded when help opened, not around the live one.
+  if (key == 'T' && table_keys_apply()) {
+    tidy();
+    return;
+  }
+  stages(key);
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "app/key_commands.h"
 #include "app/popup_answers.h"
 #include "app/preference_screen.h"
+#include "boxes/box_screen.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
@@ -38,6 +39,8 @@ void state_work() {
     if (ganim_state == 4) end_show();
   } else if (gstate == kStateJigsaw) {
     jigsaw();
+  } else if (gstate == kStateBox) {
+    box1();
   } else if (gstate == kStateUnrotate) {
     unrotate();
     display();
@@ -74,7 +77,10 @@ void settle_left_click() {
   if (gleft_click != 1) return;
   if (gstate == kStateHelp) {
     gstate = gstate1;
-    if (!pointer_on_help_picture() && gstate == kStateJigsaw) pass_click_to_table();
+    if (!pointer_on_help_picture()) {
+      if (gstate == kStateJigsaw) pass_click_to_table();
+      if (gstate == kStateBox) box_which();
+    }
   } else if (gauto_help == 1) {
     gstate1 = gstate;
     gstate = kStateHelp;

@@ -15,6 +15,14 @@ constexpr int kFirstY = 106;
 constexpr int kGap = 2;
 constexpr int kRowStep = 58;
 
+// The first hole of the loose-piece list, 0 when it has none.
+int first_hole() {
+  for (int j = 1; j <= gord_pce_n; ++j) {
+    if (gord_pce[j].n == 0) return j;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ord(int i) {
@@ -24,6 +32,7 @@ int ord(int i) {
 
 void rearrange(int* list, int n) {
   if (n == 0) n = kMaxPieces;
+  if (n < 1 || n > kMaxPieces) return;
   for (int i = 0; i < n * 100; ++i) {
     const int p = kit::Rand(1, n);
     const int q = kit::Rand(1, n);
@@ -84,6 +93,10 @@ void ord_xy() {
 }
 
 void boxes_init() {
+  // A box number from a damaged saved jigsaw names no box: the piece is loose, not lost.
+  for (int i = 1; i <= gtot; ++i) {
+    if (gpiece[i].box < 0 || gpiece[i].box > 5) gpiece[i].box = 0;
+  }
   for (int b = 1; b <= 5; ++b) {
     gbox_vis[b] = 0;
     int count = 0;
@@ -132,6 +145,33 @@ void clear_box() {
   for (int i = 1; i <= gbox_pce_n[gbox]; ++i) gbox_pce[gbox][i].n = 0;
   gbox_pce_n[gbox] = 0;
   ord_init();
+}
+
+void box_put_in(int j) {
+  if (j < 1 || j > gord_pce_n) return;
+  const int p = gord_pce[j].n;
+  int& count = gbox_pce_n[gbox];
+  if (p < 1 || p > gtot || count >= kMaxPieces) return;
+  gbox_pce[gbox][++count].n = p;
+  gpiece[p].box = gbox;
+  gpiece[p].visible = 1;
+  gord_pce[j].n = 0;
+}
+
+void box_take_out(int i) {
+  if (i < 1 || i > gbox_pce_n[gbox]) return;
+  const int p = gbox_pce[gbox][i].n;
+  const int hole = first_hole();
+  if (hole > 0) {
+    gord_pce[hole].n = p;
+  } else {
+    if (gord_pce_n >= kMaxPieces) return;  // every piece is listed once at most, so never full
+    gord_pce[++gord_pce_n].n = p;
+    ord_xy();
+  }
+  gpiece[p].visible = 0;
+  gpiece[p].box = 0;
+  box_remove(i);
 }
 
 }  // namespace game

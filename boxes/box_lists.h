@@ -23,5 +23,11 @@ void box_inc();
 void box_dec();
 // Empties the current box: its pieces become loose pieces again.
 void clear_box();
+// Puts the piece of loose-list entry j into the current box's next slot and on show; the entry
+// becomes a hole that keeps its place.
+void box_put_in(int j);
+// Takes the piece in slot i of the current box back into the loose-piece list, into its first
+// hole, or appended with the list laid out again; the piece is hidden on the table.
+void box_take_out(int i);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "boxes/box_screen.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/picking.h"
@@ -62,6 +63,10 @@ void draw_screen_behind(int page) {
     case 0:
       display();
       if (gswatch_visible != 0 && gswatch_img) kit::DrawImage(gswatch_img, gswatch_x, gswatch_y);
+      draw_preview();
+      break;
+    case 1:
+      box_display();
       draw_preview();
       break;
     default:

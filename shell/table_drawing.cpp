@@ -22,10 +22,12 @@ void display() {
   start_message();
 }
 
-void draw_piece(const piece_type& p) {
+void draw_piece(const piece_type& p) { draw_piece_at(p, p.x, p.y); }
+
+void draw_piece_at(const piece_type& p, int x, int y) {
   if (!p.img) return;
   kit::SetRotation(p.a * 90.0f);
-  kit::DrawImage(p.img, p.x, p.y);
+  kit::DrawImage(p.img, x, y);
   kit::SetRotation(0);
 }
 

@@ -9,6 +9,8 @@ namespace game {
 void display();
 // Draws the piece at its place, turned by its quarter turns about its centre.
 void draw_piece(const piece_type& p);
+// The same with its centre at (x, y): the box screen shows pieces away from their table places.
+void draw_piece_at(const piece_type& p, int x, int y);
 // The start hint, while it is on show and the player wants it.
 void start_message();
 
