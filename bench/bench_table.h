@@ -1,6 +1,9 @@
-// The table the play and main-loop benchmarks measure: the data folder's biggest puzzle (at most
-// 300 pieces), loaded, dealt with a fixed seed and all on show, in an 800 × 600 display.
+// The table the play, box and main-loop benchmarks measure: the data folder's biggest puzzle (at
+// most 300 pieces), loaded, dealt with a fixed seed and all on show, in an 800 × 600 display; and
+// the baseline their routines are read against, one pass's drawing of that table.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "model/puzzle_format.h"
 #include "play/visibility.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 
 namespace bench {
 
@@ -61,6 +65,18 @@ inline bool deal_biggest_puzzle() {
 inline bool biggest_puzzle_dealt() {
   static const bool dealt = deal_biggest_puzzle();
   return dealt;
+}
+
+// The baseline: the dealt table drawn (display) and the frame shown, since the renderer queues
+// drawing until then. Register it with BENCHMARK(bench::BM_DisplayTable).
+inline void BM_DisplayTable(benchmark::State& state) {
+  if (!biggest_puzzle_dealt()) return state.SkipWithError("no data folder with puzzles");
+  game::gstart_message = 0;
+  for (auto _ : state) {
+    game::display();
+    kit::Flip(-1);
+  }
+  state.counters["pieces"] = game::gtot;
 }
 
 }  // namespace bench

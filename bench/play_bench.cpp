@@ -13,7 +13,6 @@
 #include "model/board.h"
 #include "play/joining.h"
 #include "play/picking.h"
-#include "shell/table_drawing.h"
 #include "bench/bench_table.h"
 #include "bench/ratio_reporter.h"
 
@@ -38,16 +37,7 @@ bool empty_spot() {
   return false;
 }
 
-// The renderer queues drawing until the frame is shown, so the frame is shown too.
-void BM_DisplayTable(benchmark::State& state) {
-  if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
-  for (auto _ : state) {
-    game::display();
-    kit::Flip(-1);
-  }
-  state.counters["pieces"] = game::gtot;
-}
-BENCHMARK(BM_DisplayTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::BM_DisplayTable)->Unit(benchmark::kMicrosecond);
 
 void BM_FindPieceOverEmptyTable(benchmark::State& state) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
@@ -94,8 +84,8 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
   // Each play routine's time as a share of one pass's drawing.
-  RatioReporter reporter({{"BM_FindPieceOverEmptyTable", "BM_DisplayTable", "find the piece under the pointer / display", 3},
-                          {"BM_DropGroupOf299", "BM_DisplayTable", "drop a group of 299 / display", 3}});
+  RatioReporter reporter({{"BM_FindPieceOverEmptyTable", "bench::BM_DisplayTable", "find the piece under the pointer / display", 3},
+                          {"BM_DropGroupOf299", "bench::BM_DisplayTable", "drop a group of 299 / display", 3}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -33,9 +33,10 @@ int ord(int i) {
 void rearrange(int* list, int n) {
   if (n == 0) n = kMaxPieces;
   if (n < 1 || n > kMaxPieces) return;
+  kit::RandStream random;  // 200 draws a piece: through Rand they would cost a third of a pass
   for (int i = 0; i < n * 100; ++i) {
-    const int p = kit::Rand(1, n);
-    const int q = kit::Rand(1, n);
+    const int p = random.Next(1, n);
+    const int q = random.Next(1, n);
     std::swap(list[p], list[q]);
   }
 }

@@ -268,6 +268,34 @@ void SortList(std::vector<std::string>& list);
 // Uniform integer between the two bounds, both included, in either order.
 int Rand(int lo, int hi);
 void SeedRnd(int seed);
+
+// Uniform integers for work that draws tens of thousands at once (a shuffle by many random swaps),
+// several times faster than Rand: a small generator (splitmix64) seeded from the one behind Rand,
+// so that SeedRnd still makes its numbers repeatable.
+class RandStream {
+ public:
+  RandStream();
+  // Uniform integer from lo to hi, both included, for lo <= hi less than 2^31 apart. Exact: the
+  // rare draws that would favour some values are drawn again.
+  int Next(int lo, int hi) {
+    const uint32_t span = uint32_t(hi - lo) + 1;
+    uint64_t m = uint64_t(Bits32()) * span;
+    if (uint32_t(m) < span) {
+      const uint32_t threshold = (0u - span) % span;
+      while (uint32_t(m) < threshold) m = uint64_t(Bits32()) * span;
+    }
+    return lo + int(m >> 32);
+  }
+
+ private:
+  uint32_t Bits32() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return uint32_t((z ^ (z >> 31)) >> 32);
+  }
+  uint64_t state_;
+};
 // Milliseconds on a clock that starts at a different reading at every launch (so that it seeds
 // the generator with a new value each time) and then runs steadily.
 int MilliSecs();

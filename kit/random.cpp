@@ -35,6 +35,8 @@ int Rand(int lo, int hi) {
 
 void SeedRnd(int seed) { gRandom.seed(static_cast<std::mt19937::result_type>(seed)); }
 
+RandStream::RandStream() : state_(uint64_t(gRandom()) << 32 | gRandom()) {}
+
 int MilliSecs() {
   if (gFrozenMillis >= 0) return gFrozenMillis;
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gClockStart);

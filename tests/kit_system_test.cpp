@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -430,6 +431,34 @@ TEST(KitRandom, SeedRndRepeatsTheSequence) {
   std::vector<int> other;
   for (int i = 0; i < 20; ++i) other.push_back(kit::Rand(1, 300));
   EXPECT_NE(first, other);
+}
+
+TEST(KitRandom, StreamIsUniformWithinItsBoundsAndRepeatsAfterSeedRnd) {
+  kit::SeedRnd(9);
+  kit::RandStream a;
+  std::vector<int> counts(301, 0);
+  for (int i = 0; i < 60000; ++i) {
+    const int v = a.Next(1, 300);
+    ASSERT_TRUE(v >= 1 && v <= 300) << v;
+    ++counts[v];
+  }
+  // 200 expected for each value; 7 standard deviations either way.
+  EXPECT_GT(*std::min_element(counts.begin() + 1, counts.end()), 100);
+  EXPECT_LT(*std::max_element(counts.begin() + 1, counts.end()), 300);
+  std::set<int> small;
+  for (int i = 0; i < 200; ++i) small.insert(a.Next(-1, 1));
+  EXPECT_EQ(small, (std::set<int>{-1, 0, 1}));
+
+  kit::SeedRnd(9);
+  kit::RandStream b;
+  kit::SeedRnd(9);
+  kit::RandStream c;
+  std::vector<int> from_b, from_c;
+  for (int i = 0; i < 20; ++i) {
+    from_b.push_back(b.Next(1, 300));
+    from_c.push_back(c.Next(1, 300));
+  }
+  EXPECT_EQ(from_b, from_c);
 }
 
 TEST(KitClock, FrozenClockMovesOnlyByDelay) {

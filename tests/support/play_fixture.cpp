@@ -44,6 +44,10 @@ void TableTest::load(int rows, int cols, std::function<kit::Pixmap(int)> picture
   shape.piece_w = 40;
   shape.piece_h = 40;
   shape.picture = picture;
+  load(shape);
+}
+
+void TableTest::load(const PuzzleShape& shape) {
   lib_.add_puzzle("t", shape);
   gname = "t";
   ASSERT_TRUE(load_fixed("t"));

@@ -33,6 +33,8 @@ class TableTest : public testing::Test {
   // (100, 100), and lays every piece at home, loose and upright. picture, when given, draws
   // piece k instead of a plain square.
   void load(int rows, int cols, std::function<kit::Pixmap(int)> picture = {});
+  // The same for a puzzle of any shape.
+  void load(const PuzzleShape& shape);
   static void place(int k, int x, int y, int a = 0);
   // Puts the pieces into group g, laid out around the first of them.
   static void group(const std::vector<int>& members, int g);
