@@ -15,40 +15,12 @@
 namespace {
 
 using e2e::Piece;
+using e2e::share_shown;
 
 constexpr int kColumnX = 850;
 constexpr int kLoose = 10;
 
 int slot_y(int i) { return 30 + 75 * i; }
-
-// Share of the piece's opaque pixels that the screenshot shows, within a small tolerance, when the
-// piece is drawn centred at (cx, cy) turned by a quarter turns clockwise. The best of the
-// placements a pixel either way is taken, since a turned picture may land a pixel off.
-double share_shown(const kit::Pixmap& shot, const Piece& piece, int cx, int cy, int a = 0) {
-  const kit::Pixmap& p = piece.picture;
-  double best = 0;
-  for (int sy = -1; sy <= 1; ++sy) {
-    for (int sx = -1; sx <= 1; ++sx) {
-      long opaque = 0, shown = 0;
-      for (int py = 0; py < p->height; py += 2) {
-        for (int px = 0; px < p->width; px += 2) {
-          const uint32_t want = kit::ReadPixel(p, px, py);
-          if ((want & 0xFFFFFF) == 0) continue;
-          int dx = px - p->width / 2, dy = py - p->height / 2;
-          for (int t = 0; t < a; ++t) {
-            const int x = dx;
-            dx = -dy;
-            dy = x;
-          }
-          ++opaque;
-          shown += e2e::alike(want, kit::ReadPixel(shot, cx + dx + sx, cy + dy + sy));
-        }
-      }
-      if (opaque > 0) best = std::max(best, double(shown) / opaque);
-    }
-  }
-  return best;
-}
 
 // Share of every piece's pixels shown at home: 1 when the picture is assembled.
 double share_assembled(const kit::Pixmap& shot, const std::vector<Piece>& pieces) {
@@ -69,17 +41,6 @@ class PlayWindowTest : public e2e::GameTest {
     e2e::sleep_ms(800);
     ASSERT_TRUE(session.click(790, 590));  // cuts the opening show short
     e2e::sleep_ms(400);
-  }
-
-  // Screenshots, a fifth of a second apart, until one shows what seen looks for or timeout_ms has
-  // passed; the last one taken. A busy machine may draw the next frame late.
-  kit::Pixmap shot_until(const std::string& name, const std::function<bool(const kit::Pixmap&)>& seen,
-                         int timeout_ms = 5000) {
-    for (int waited = 0;; waited += 200) {
-      kit::Pixmap s = session.screenshot(name);
-      if ((s && seen(s)) || waited >= timeout_ms) return s;
-      e2e::sleep_ms(200);
-    }
   }
 
   // The same with the game's pointer out of the way.

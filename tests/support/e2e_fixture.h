@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,27 @@ std::vector<Piece> read_puzzle();
 // their colours blend a little with their surroundings.
 bool alike(uint32_t want, uint32_t got);
 
+// A part of the window: x1 <= x < x2 and y1 <= y < y2.
+struct Area {
+  int x1 = 0, y1 = 0, x2 = 1 << 20, y2 = 1 << 20;
+};
+
+// Share of the piece's opaque pixels inside area that the screenshot shows, within a small
+// tolerance, when the piece is drawn centred at (cx, cy) turned by a quarter turns clockwise. The
+// best of the placements a pixel either way is taken, since a turned picture may land a pixel off.
+double share_shown(const kit::Pixmap& shot, const Piece& piece, int cx, int cy, int a = 0, Area area = {});
+
 // A test with an X session: skipped when the tools are missing; when it fails, the session's
 // folder (screenshots, logs) is kept and the game's standard error printed.
 class GameTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // Screenshots, a fifth of a second apart, until one shows what seen looks for or timeout_ms has
+  // passed; the last one taken. A busy machine may draw the next frame late.
+  kit::Pixmap shot_until(const std::string& name, const std::function<bool(const kit::Pixmap&)>& seen,
+                         int timeout_ms = 5000);
 
   XvfbSession session;
 };
