@@ -321,10 +321,11 @@ TEST_F(BoxesTest, BoxKeysWorkOnTheBoxScreenAndItsHelp) {
   click_piece(gord_pce[1].n);
   press({'I'});
   EXPECT_EQ(gstate, "prefer");
-  gstate = "help";
-  gstate1 = "box";
-  press({'4'});
+  gstate = "box";
+  press({'H', '4'});
+  EXPECT_EQ(gstate, "help");
   EXPECT_EQ(gbox, 4);
+  EXPECT_EQ(kit::ReadPixel(kit::GrabScreen(), 5, 20) & 0xFFFFFF, 0x008080u) << "box 4's label behind help";
   press({'B'});
   EXPECT_EQ(gord_pce_n, 8) << "dealt out again without the boxed piece's hole";
   EXPECT_EQ(gstate, "help");
@@ -451,6 +452,21 @@ TEST_F(BoxesTest, TidyFillsTheAreaAroundThePointer) {
   tidy();
   EXPECT_EQ(where(5), before);
   EXPECT_EQ(gtidy.k, 7);
+}
+
+TEST_F(BoxesTest, HelpsTidyRowWorksFromWherePointerWasWhenHelpOpened) {
+  load(3, 3);
+  move_to(400, 100);
+  press({'H'});
+  ASSERT_EQ(gstate, "help");
+  ASSERT_TRUE(ghelp[0]);
+  // The T row, the fifth of the second column, lies in the middle of the screen.
+  const int cx = (800 - kit::ImageWidth(ghelp[0])) / 2, cy = (600 - kit::ImageHeight(ghelp[0])) / 2;
+  click_at(cx + 327 + 151, cy + 12 + 29 * 4 + 14);
+  std::set<Place> got;
+  for (int k = 1; k <= 9; ++k) got.insert(where(k));
+  EXPECT_EQ(*got.begin(), (Place{29, 29})) << "the top half, where the pointer was";
+  EXPECT_EQ(*got.rbegin(), (Place{365, 29}));
 }
 
 TEST_F(BoxesTest, WhatDoesNotFitLiesOnOneHeapWithItsCount) {
