@@ -25,13 +25,7 @@ class BoxesWindowTest : public e2e::GameTest {
   void SetUp() override {
     e2e::GameTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    pieces = e2e::read_puzzle();
-    ASSERT_FALSE(pieces.empty()) << "build the data folder first";
-    ASSERT_TRUE(session.start_game());
-    ASSERT_NE(session.find_window(e2e::kTitle, 20000), "") << session.game_stderr();
-    e2e::sleep_ms(800);
-    ASSERT_TRUE(session.click(790, 590));  // cuts the opening show short
-    e2e::sleep_ms(400);
+    start_on_table();
   }
 
   void key(const std::string& name) {
@@ -49,8 +43,6 @@ class BoxesWindowTest : public e2e::GameTest {
       }
     }
   }
-
-  std::vector<e2e::Piece> pieces;
 };
 
 TEST_F(BoxesWindowTest, BoxOnePieceGoesToTheStripThenBackToTheTableWhereOneHidesItAndTTidiesIt) {

@@ -34,13 +34,7 @@ class PlayWindowTest : public e2e::GameTest {
   void SetUp() override {
     e2e::GameTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    pieces = e2e::read_puzzle();
-    ASSERT_FALSE(pieces.empty()) << "build the data folder first";
-    ASSERT_TRUE(session.start_game());
-    ASSERT_NE(session.find_window(e2e::kTitle, 20000), "") << session.game_stderr();
-    e2e::sleep_ms(800);
-    ASSERT_TRUE(session.click(790, 590));  // cuts the opening show short
-    e2e::sleep_ms(400);
+    start_on_table();
   }
 
   // The same with the game's pointer out of the way.
@@ -95,7 +89,6 @@ class PlayWindowTest : public e2e::GameTest {
 
   static constexpr int kParkX = 965, kParkY = 380;
   std::set<int> placed;
-  std::vector<Piece> pieces;
 };
 
 TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {

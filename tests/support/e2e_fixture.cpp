@@ -58,6 +58,16 @@ double share_shown(const kit::Pixmap& shot, const Piece& piece, int cx, int cy, 
   return best;
 }
 
+void GameTest::start_on_table() {
+  pieces = read_puzzle();
+  ASSERT_FALSE(pieces.empty()) << "build the data folder first";
+  ASSERT_TRUE(session.start_game());
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  sleep_ms(800);
+  ASSERT_TRUE(session.click(790, 590));
+  sleep_ms(400);
+}
+
 kit::Pixmap GameTest::shot_until(const std::string& name, const std::function<bool(const kit::Pixmap&)>& seen,
                                  int timeout_ms) {
   for (int waited = 0;; waited += 200) {

@@ -54,12 +54,17 @@ class GameTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Reads the default puzzle's pieces into pieces, starts the game, waits for its window and cuts
+  // the opening show short with a click: the table then shows the assembled puzzle.
+  void start_on_table();
+
   // Screenshots, a fifth of a second apart, until one shows what seen looks for or timeout_ms has
   // passed; the last one taken. A busy machine may draw the next frame late.
   kit::Pixmap shot_until(const std::string& name, const std::function<bool(const kit::Pixmap&)>& seen,
                          int timeout_ms = 5000);
 
   XvfbSession session;
+  std::vector<Piece> pieces;  // slot 0 empty
 };
 
 }  // namespace e2e
