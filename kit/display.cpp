@@ -1,8 +1,10 @@
 // The display: one window, one renderer and a back buffer of the game's own size for the whole
 // run. Flip scales and letterboxes the back buffer into the window.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "kit/internal.h"
 #include "kit/kit_test.h"
@@ -17,14 +19,12 @@ SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Texture* gBackBuffer = nullptr;
 bool gHeadless = false;
+bool gShowsPart = false;  // the renderer draws into the window system's image, which can be shown in part
 int gVsync = -1;  // what the renderer was last set to: -1 unknown, 0 off, 1 on
 int gWidth = 0;
 int gHeight = 0;
 int gDepth = 0;
 int gHertz = 0;
-int gClsRed = 0;
-int gClsGreen = 0;
-int gClsBlue = 0;
 const std::vector<GraphicsMode>* gTestModes = nullptr;
 
 bool is_headless_driver() {
@@ -50,12 +50,31 @@ std::string gl_renderer_string(SDL_Renderer* renderer) {
 
 // An OpenGL driver that rasterises on the processor (a machine without a graphics driver)
 // costs several times more per frame than SDL's own software renderer for the game's flat 2D
-// drawing, and the game redraws 50 times a second even when idle.
+// drawing.
 bool draws_on_processor(const std::string& gl_renderer) {
   for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
     if (gl_renderer.find(name) != std::string::npos) return true;
   }
   return false;
+}
+
+// Whether the machine has a graphics device an accelerated renderer could use. Without one,
+// OpenGL could only rasterise on the processor, and merely trying it maps a large software
+// OpenGL library into the game.
+bool graphics_device_present() {
+  std::error_code error;
+  for (const char* device : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+    if (std::filesystem::exists(device, error)) return true;
+  return false;
+}
+
+SDL_Renderer* software_renderer(SDL_Window* window) {
+  // The software renderer shows its frames through the window system's own image transfer,
+  // not through an OpenGL texture that would again be drawn on the processor.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer) gVsync = 0;
+  return renderer;
 }
 
 // Headless there is only the software renderer. Under a window system the accelerated one with
@@ -64,24 +83,58 @@ bool draws_on_processor(const std::string& gl_renderer) {
 SDL_Renderer* create_renderer(SDL_Window* window) {
   if (gHeadless) return SDL_CreateRenderer(window, -1, 0);
   const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!player_chose && !graphics_device_present()) return software_renderer(window);
   const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
-                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
+                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE};
   for (Uint32 flags : tries) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    const bool slow_gl = renderer && !player_chose && (flags & SDL_RENDERER_ACCELERATED) &&
-                         draws_on_processor(gl_renderer_string(renderer));
+    const bool slow_gl = renderer && !player_chose && draws_on_processor(gl_renderer_string(renderer));
     if (renderer_fits(renderer) && !slow_gl) {
       gVsync = (flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
       return renderer;
     }
     if (renderer) SDL_DestroyRenderer(renderer);
   }
-  return nullptr;
+  return software_renderer(window);
+}
+
+// The frame the window manager draws around the window: as the window system reports it, or, while
+// it has not reported it yet, as large as common window managers draw it.
+void window_frame(int& top, int& left, int& bottom, int& right) {
+  top = left = bottom = right = 0;
+  if (gHeadless) return;
+  if (gWindow && SDL_GetWindowBordersSize(gWindow, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+    return;
+  top = 40;
+  left = right = bottom = 8;
+}
+
+// Where a window showing a back buffer of width × height goes: at that size when it fits with its
+// frame into the usable part of the desktop, else scaled down (aspect kept) until it does, so
+// that its title bar and close button stay reachable. Flip letterboxes the buffer into it.
+// False when the desktop's size is unknown; the window then keeps the buffer's size.
+bool window_place(int width, int height, SDL_Rect& place) {
+  place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  SDL_Rect usable;
+  const int display = gWindow ? std::max(0, SDL_GetWindowDisplayIndex(gWindow)) : 0;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return false;
+  int top, left, bottom, right;
+  window_frame(top, left, bottom, right);
+  const int room_w = usable.w - left - right;
+  const int room_h = usable.h - top - bottom;
+  if (room_w <= 0 || room_h <= 0 || (width <= room_w && height <= room_h)) return true;
+  const double scale = std::min(double(room_w) / width, double(room_h) / height);
+  place.w = std::max(1, int(width * scale));
+  place.h = std::max(1, int(height * scale));
+  place.x = usable.x + left + (room_w - place.w) / 2;
+  place.y = usable.y + top + (room_h - place.h) / 2;
+  return true;
 }
 
 bool open_window(int width, int height) {
-  gWindow = SDL_CreateWindow(AppTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_SHOWN);
+  SDL_Rect place;
+  window_place(width, height, place);
+  gWindow = SDL_CreateWindow(AppTitle.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_SHOWN);
   if (!gWindow) {
     Log(std::string("cannot open a window: ") + SDL_GetError());
     return false;
@@ -93,6 +146,10 @@ bool open_window(int width, int height) {
     gWindow = nullptr;
     return false;
   }
+  const char* name = nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(gRenderer, &info) == 0) name = info.name;
+  gShowsPart = name && std::strcmp(name, "software") == 0;
   // Text input would add an event to every key press; the game reads keys only.
   SDL_StopTextInput();
   return true;
@@ -116,8 +173,10 @@ bool find_exact_mode(int width, int height, int hertz, SDL_DisplayMode& found) {
 void set_window_mode(int width, int height, int depth, int hertz) {
   if (depth == 0) {
     SDL_SetWindowFullscreen(gWindow, 0);
-    SDL_SetWindowSize(gWindow, width, height);
-    SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_Rect place;
+    window_place(width, height, place);
+    SDL_SetWindowSize(gWindow, place.w, place.h);
+    SDL_SetWindowPosition(gWindow, place.x, place.y);
     return;
   }
   SDL_DisplayMode mode;
@@ -204,18 +263,52 @@ bool InitSubsystem(Uint32 flags) {
   return true;
 }
 
-void ApplyViewport() {
-  if (!Renderer()) return;
-  const SDL_Rect& v = gDrawState.viewport;
-  if (!gDrawState.clip)
-    SDL_RenderSetClipRect(gRenderer, nullptr);
-  else
-    SDL_RenderSetClipRect(gRenderer, &v);
+bool ApplyClip(const DrawState& state, const SDL_Rect* area) {
+  SDL_Rect clip = state.clip ? state.viewport : SDL_Rect{};
+  if (area && !state.clip) clip = *area;
+  if (area && state.clip && !SDL_IntersectRect(&state.viewport, area, &clip)) return false;
+  SDL_RenderSetClipRect(gRenderer, state.clip || area ? &clip : nullptr);
+  return true;
+}
+
+void PaintClear(int r, int g, int b, const SDL_Rect* area) {
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(gRenderer, Uint8(r), Uint8(g), Uint8(b), 255);
+  if (!area) {
+    SDL_RenderClear(gRenderer);  // the whole back buffer, whatever the clip rectangle
+    return;
+  }
+  SDL_RenderSetClipRect(gRenderer, nullptr);
+  SDL_RenderFillRect(gRenderer, area);
+}
+
+void Present(int sync, const SDL_Rect* changed) {
+  SDL_SetRenderTarget(gRenderer, nullptr);
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(gRenderer, &out_w, &out_h);
+  const SDL_Rect box = letterbox(out_w, out_h);
+  if (changed && gShowsPart && box.w == gWidth && box.h == gHeight) {
+    // Shown one to one: only the changed rectangle is copied to the window and sent to the
+    // window system; the rest of the window already shows the same pixels.
+    const SDL_Rect to = {box.x + changed->x, box.y + changed->y, changed->w, changed->h};
+    SDL_RenderCopy(gRenderer, gBackBuffer, changed, &to);
+    SDL_RenderFlush(gRenderer);
+    SDL_UpdateWindowSurfaceRects(gWindow, &to, 1);
+  } else {
+    SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    SDL_RenderCopy(gRenderer, gBackBuffer, nullptr, &box);
+    set_vsync(sync);
+    SDL_RenderPresent(gRenderer);
+  }
+  SDL_SetRenderTarget(gRenderer, gBackBuffer);
 }
 
 std::vector<uint32_t> ReadBackBuffer(int x, int y, int w, int h) {
   std::vector<uint32_t> pixels;
   if (!Renderer() || w <= 0 || h <= 0) return pixels;
+  DrawPending();
   pixels.assign(size_t(w) * h, 0xFF000000u);
   // Only the part inside the buffer can be read; the rest stays black.
   SDL_Rect inside = {std::max(x, 0), std::max(y, 0), 0, 0};
@@ -260,7 +353,7 @@ void Graphics(int width, int height, int depth, int hertz, int flags) {
   gHertz = depth == 0 ? 60 : hertz;
   if (!make_back_buffer(width, height)) return;
   gDrawState.clip = false;
-  internal::ApplyViewport();
+  internal::StartFrames();
 }
 
 bool GraphicsOpen() { return internal::Renderer() != nullptr; }
@@ -291,35 +384,6 @@ std::string RendererName() {
   if (!internal::Renderer() || SDL_GetRendererInfo(internal::Renderer(), &info) != 0) return "none";
   const std::string gl = gl_renderer_string(internal::Renderer());
   return gl.empty() ? info.name : std::string(info.name) + " (" + gl + ")";
-}
-
-void Flip(int sync) {
-  if (!GraphicsOpen()) return;
-  SDL_SetRenderTarget(gRenderer, nullptr);
-  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(gRenderer);
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(gRenderer, &out_w, &out_h);
-  const SDL_Rect box = letterbox(out_w, out_h);
-  SDL_RenderCopy(gRenderer, gBackBuffer, nullptr, &box);
-  set_vsync(sync);
-  SDL_RenderPresent(gRenderer);
-  SDL_SetRenderTarget(gRenderer, gBackBuffer);
-  internal::ApplyViewport();
-}
-
-void Cls() {
-  if (!GraphicsOpen()) return;
-  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(gRenderer, Uint8(gClsRed), Uint8(gClsGreen), Uint8(gClsBlue), 255);
-  SDL_RenderClear(gRenderer);
-}
-
-void SetClsColor(int r, int g, int b) {
-  gClsRed = std::clamp(r, 0, 255);
-  gClsGreen = std::clamp(g, 0, 255);
-  gClsBlue = std::clamp(b, 0, 255);
 }
 
 Pixmap GrabScreen() {

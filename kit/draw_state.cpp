@@ -1,5 +1,5 @@
 // The drawing state (colour, alpha, blend mode, rotation, scale, clip rectangle) and filled
-// rectangles drawn under it.
+// rectangles painted under it.
 #include <algorithm>
 
 #include "kit/internal.h"
@@ -59,17 +59,20 @@ void GetScale(float& sx, float& sy) {
 void SetViewport(int x, int y, int width, int height) {
   gDrawState.viewport = {x, y, std::max(width, 0), std::max(height, 0)};
   gDrawState.clip = true;
-  internal::ApplyViewport();
 }
 
-void DrawRect(float x, float y, float width, float height) {
-  SDL_Renderer* renderer = internal::Renderer();
-  if (!renderer || width <= 0 || height <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer, internal::SdlBlend(gDrawState.blend));
-  SDL_SetRenderDrawColor(renderer, Uint8(gDrawState.red), Uint8(gDrawState.green), Uint8(gDrawState.blue),
-                         Uint8(gDrawState.alpha * 255 + 0.5f));
+namespace internal {
+
+void PaintRect(float x, float y, float width, float height, const DrawState& state, const SDL_Rect* area) {
+  SDL_Renderer* renderer = Renderer();
+  if (!renderer || width <= 0 || height <= 0 || !ApplyClip(state, area)) return;
+  SDL_SetRenderDrawBlendMode(renderer, SdlBlend(state.blend));
+  SDL_SetRenderDrawColor(renderer, Uint8(state.red), Uint8(state.green), Uint8(state.blue),
+                         Uint8(state.alpha * 255 + 0.5f));
   const SDL_FRect rect = {x, y, width, height};
   SDL_RenderFillRectF(renderer, &rect);
 }
+
+}  // namespace internal
 
 }  // namespace kit

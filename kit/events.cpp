@@ -101,7 +101,11 @@ int translate(const SDL_Event& e, int& data) {
       gTerminate = 1;
       return EVENT_APPTERMINATE;
     case SDL_WINDOWEVENT:
-      if (e.window.event != SDL_WINDOWEVENT_CLOSE) return EVENT_OTHER;
+      // Shown, exposed, resized, restored: the window may have lost what it showed.
+      if (e.window.event != SDL_WINDOWEVENT_CLOSE) {
+        internal::ShowWholeWindowNext();
+        return EVENT_OTHER;
+      }
       gTerminate = 1;
       return EVENT_APPTERMINATE;
     case SDL_KEYDOWN:

@@ -1,14 +1,17 @@
 // Images: a CPU copy of the pixels of every frame, and a texture made from it on first drawing.
 #include <cmath>
 #include <deque>
+#include <utility>
 
 #include "kit/internal.h"
 
 namespace kit {
 
 ImageData::~ImageData() {
-  for (ImageFrame& frame : frames)
+  for (ImageFrame& frame : frames) {
     if (frame.texture) SDL_DestroyTexture(frame.texture);
+    if (frame.turned) SDL_DestroyTexture(frame.turned);
+  }
 }
 
 namespace {
@@ -23,7 +26,10 @@ Image make_image(int width, int height, int frames, int flags) {
   image->height = height;
   image->flags = flags;
   image->frames.resize(frames);
-  for (ImageFrame& frame : image->frames) frame.pixels.assign(size_t(width) * height, 0);
+  for (ImageFrame& frame : image->frames) {
+    frame.pixels.assign(size_t(width) * height, 0);
+    frame.serial = internal::NewSerial();
+  }
   return image;
 }
 
@@ -62,21 +68,34 @@ void bleed_into_transparent(std::vector<uint32_t>& pixels, int width, int height
   }
 }
 
+// The pixels as the texture holds them: a masked and filtered image's transparent pixels take
+// the colour of their nearest opaque neighbour.
+std::vector<uint32_t> texture_pixels(const ImageData& image, const ImageFrame& frame) {
+  std::vector<uint32_t> pixels = frame.pixels;
+  if (masked(image.flags) && filtered(image.flags)) bleed_into_transparent(pixels, image.width, image.height);
+  return pixels;
+}
+
+SDL_Texture* make_texture(const ImageData& image, int width, int height, SDL_Renderer* renderer) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture)
+    SDL_SetTextureScaleMode(texture, filtered(image.flags) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return texture;
+}
+
+void forget_turned(ImageFrame& frame) {
+  if (frame.turned) SDL_DestroyTexture(frame.turned);
+  frame.turned = nullptr;
+  frame.turned_quarters = 0;
+}
+
 // Copies the pixels into a texture of the image's size, making the texture when there is none.
 bool fill_texture(ImageData& image, ImageFrame& frame, SDL_Renderer* renderer) {
-  if (!frame.texture) {
-    frame.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
-                                      image.height);
-    if (!frame.texture) return false;
-    SDL_SetTextureScaleMode(frame.texture, filtered(image.flags) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  }
-  if (masked(image.flags) && filtered(image.flags)) {
-    std::vector<uint32_t> bled = frame.pixels;
-    bleed_into_transparent(bled, image.width, image.height);
-    SDL_UpdateTexture(frame.texture, nullptr, bled.data(), image.width * 4);
-  } else {
-    SDL_UpdateTexture(frame.texture, nullptr, frame.pixels.data(), image.width * 4);
-  }
+  if (!frame.texture) frame.texture = make_texture(image, image.width, image.height, renderer);
+  if (!frame.texture) return false;
+  const std::vector<uint32_t> pixels = texture_pixels(image, frame);
+  SDL_UpdateTexture(frame.texture, nullptr, pixels.data(), image.width * 4);
+  forget_turned(frame);
   frame.texture_stale = false;
   return true;
 }
@@ -87,6 +106,49 @@ SDL_Texture* frame_texture(ImageData& image, ImageFrame& frame) {
   if (!renderer) return nullptr;
   if (frame.texture_stale && !fill_texture(image, frame, renderer)) return nullptr;
   return frame.texture;
+}
+
+// Pixels of a width × height picture turned clockwise by `quarters` quarter turns.
+std::vector<uint32_t> turn_pixels(const std::vector<uint32_t>& pixels, int width, int height, int quarters) {
+  std::vector<uint32_t> turned(pixels.size());
+  const int turned_width = quarters % 2 ? height : width;
+  for (int v = 0; v < height; ++v)
+    for (int u = 0; u < width; ++u) {
+      int x = u, y = v;
+      if (quarters == 1) x = height - 1 - v, y = u;
+      if (quarters == 2) x = width - 1 - u, y = height - 1 - v;
+      if (quarters == 3) x = v, y = width - 1 - u;
+      turned[size_t(y) * turned_width + x] = pixels[size_t(v) * width + u];
+    }
+  return turned;
+}
+
+// The frame's texture turned by 1 to 3 quarter turns, made when first drawn so.
+SDL_Texture* turned_texture(ImageData& image, ImageFrame& frame, int quarters) {
+  if (!frame_texture(image, frame)) return nullptr;
+  if (frame.turned && frame.turned_quarters == quarters) return frame.turned;
+  forget_turned(frame);
+  const int w = quarters % 2 ? image.height : image.width;
+  const int h = quarters % 2 ? image.width : image.height;
+  frame.turned = make_texture(image, w, h, internal::Renderer());
+  if (!frame.turned) return nullptr;
+  const std::vector<uint32_t> pixels = turn_pixels(texture_pixels(image, frame), image.width, image.height, quarters);
+  SDL_UpdateTexture(frame.turned, nullptr, pixels.data(), w * 4);
+  frame.turned_quarters = quarters;
+  return frame.turned;
+}
+
+// 0 to 3 when the angle is a whole number of quarter turns, else -1.
+int quarter_turns(float degrees) {
+  const float turns = degrees / 90.0f;
+  if (turns != std::floor(turns) || std::fabs(turns) > 1e6f) return -1;
+  return ((int(turns) % 4) + 4) % 4;
+}
+
+void set_modulation(SDL_Texture* texture, const DrawState& s) {
+  SDL_SetTextureColorMod(texture, Uint8(s.red), Uint8(s.green), Uint8(s.blue));
+  SDL_SetTextureAlphaMod(texture, Uint8(s.alpha * 255 + 0.5f));
+  SDL_SetTextureBlendMode(texture, internal::SdlBlend(s.blend));
 }
 
 }  // namespace
@@ -126,6 +188,8 @@ void GrabImage(Image& image, int x, int y, int frame) {
   // into holes would make a thumbnail with holes.
   f->pixels = internal::ReadBackBuffer(x, y, image->width, image->height);
   f->texture_stale = true;
+  f->serial = internal::NewSerial();
+  internal::ImageChanged(*image, frame);
 }
 
 Pixmap LockImage(const Image& image, int frame) {
@@ -151,22 +215,37 @@ void SetImageHandle(Image& image, int x, int y) {
 int ImageWidth(const Image& image) { return image ? image->width : 0; }
 int ImageHeight(const Image& image) { return image ? image->height : 0; }
 
-void DrawImage(const Image& image, float x, float y, int frame) {
-  ImageFrame* f = internal::FrameOf(image, frame);
-  if (!f) return;
-  SDL_Texture* texture = frame_texture(*image, *f);
-  if (!texture) return;
-  SDL_Renderer* renderer = internal::Renderer();
-  const DrawState& s = gDrawState;
-  SDL_SetTextureColorMod(texture, Uint8(s.red), Uint8(s.green), Uint8(s.blue));
-  SDL_SetTextureAlphaMod(texture, Uint8(s.alpha * 255 + 0.5f));
-  SDL_SetTextureBlendMode(texture, internal::SdlBlend(s.blend));
+namespace internal {
+
+void PaintImage(ImageData& image, int frame, int handle_x, int handle_y, float x, float y, const DrawState& s,
+                const SDL_Rect* area) {
+  if (frame < 0 || frame >= int(image.frames.size())) return;
+  ImageFrame& f = image.frames[frame];
+  SDL_Texture* texture = frame_texture(image, f);
+  if (!texture || !ApplyClip(s, area)) return;
+  SDL_Renderer* renderer = Renderer();
+  const int quarters = quarter_turns(s.rotation);
+  if (quarters >= 0 && s.scale_x == 1 && s.scale_y == 1) {
+    // Unscaled and turned by whole quarters: the pixels turned beforehand, copied as they are. The
+    // turned picture lies where the renderer would turn the picture about its handle.
+    if (quarters > 0) texture = turned_texture(image, f, quarters);
+    if (!texture) return;
+    const float w = float(image.width), h = float(image.height);
+    const float hx = float(handle_x), hy = float(handle_y);
+    const float left[4] = {x - hx, x - (h - hy), x - (w - hx), x - hy};
+    const float top[4] = {y - hy, y - hx, y - (h - hy), y - (w - hx)};
+    const SDL_FRect dst = {left[quarters], top[quarters], quarters % 2 ? h : w, quarters % 2 ? w : h};
+    set_modulation(texture, s);
+    SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    return;
+  }
+  set_modulation(texture, s);
   // A negative scale mirrors the image about its handle.
   const float sx = s.scale_x;
   const float sy = s.scale_y;
-  const float left = sx >= 0 ? -image->handle_x * sx : (image->width - image->handle_x) * sx;
-  const float top = sy >= 0 ? -image->handle_y * sy : (image->height - image->handle_y) * sy;
-  const SDL_FRect dst = {x + left, y + top, image->width * std::fabs(sx), image->height * std::fabs(sy)};
+  const float left = sx >= 0 ? -handle_x * sx : (image.width - handle_x) * sx;
+  const float top = sy >= 0 ? -handle_y * sy : (image.height - handle_y) * sy;
+  const SDL_FRect dst = {x + left, y + top, image.width * std::fabs(sx), image.height * std::fabs(sy)};
   const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
   if (s.rotation == 0 && flip == 0) {
     SDL_RenderCopyF(renderer, texture, nullptr, &dst);
@@ -175,5 +254,7 @@ void DrawImage(const Image& image, float x, float y, int frame) {
   const SDL_FPoint centre = {-left, -top};
   SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.rotation, &centre, SDL_RendererFlip(flip));
 }
+
+}  // namespace internal
 
 }  // namespace kit

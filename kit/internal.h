@@ -17,11 +17,16 @@ namespace kit {
 void Log(const std::string& text);
 
 // One frame of an image: the CPU copy of its pixels (0xAARRGGBB, after masking) and the texture
-// made from them on first use.
+// made from them on first use. A frame drawn turned by a quarter, a half or three quarters also
+// keeps its pixels turned that way in a texture of their own, since the renderer would otherwise
+// turn them again at every drawing; only the latest such turn is kept.
 struct ImageFrame {
   std::vector<uint32_t> pixels;
   SDL_Texture* texture = nullptr;
+  SDL_Texture* turned = nullptr;
+  int turned_quarters = 0;    // 1 to 3 while there is a turned texture
   bool texture_stale = true;  // no texture yet, or the pixels changed since it was filled
+  uint64_t serial = 0;        // new whenever the pixels change, never reused
 };
 
 struct ImageData {
@@ -59,13 +64,17 @@ extern DrawState gDrawState;
 
 namespace internal {
 
+// A number never handed out before, for telling contents apart.
+uint64_t NewSerial();
+
 // The image's frame, nullptr when there is no image or no such frame.
 ImageFrame* FrameOf(const Image& image, int frame);
 // The renderer, drawing into the back buffer; nullptr while no display is open.
 SDL_Renderer* Renderer();
 SDL_Window* Window();
-// Sets the clip rectangle of the back buffer from the drawing state.
-void ApplyViewport();
+// Sets the renderer's clip rectangle: the state's clip rectangle, within `area` when there is one.
+// False when nothing at all could be drawn.
+bool ApplyClip(const DrawState& state, const SDL_Rect* area);
 // SDL's blend mode for the kit's blend mode.
 SDL_BlendMode SdlBlend(int mode);
 // The back buffer's rectangle (x, y, w, h) copied out as 0xAARRGGBB pixels, alpha set to 255
@@ -77,6 +86,35 @@ void WindowToBuffer(int wx, int wy, int& bx, int& by);
 void BufferToWindow(int bx, int by, int& wx, int& wy);
 // Starts an SDL subsystem the first time it is needed; false when it cannot start.
 bool InitSubsystem(Uint32 flags);
+
+// Drawing into the back buffer at once, under the given drawing state (the frame record replays
+// what the drawing routines recorded through these). `area`, when given, limits the drawing to
+// that rectangle of the back buffer.
+void PaintClear(int r, int g, int b, const SDL_Rect* area);
+void PaintRect(float x, float y, float width, float height, const DrawState& state, const SDL_Rect* area);
+void PaintImage(ImageData& image, int frame, int handle_x, int handle_y, float x, float y, const DrawState& state,
+                const SDL_Rect* area);
+void PaintText(const Font& font, const std::string& text, float x, float y, const DrawState& state,
+               const SDL_Rect* area);
+// The font SetImageFont made current.
+Font CurrentFont();
+// The size of the text as drawn in the font; false when it cannot be rendered.
+bool TextExtent(const Font& font, const std::string& text, int& width, int& height);
+// Copies the back buffer to the window and shows it: only the rectangle `changed` when given and
+// the renderer can show part of the window, else all of it.
+void Present(int sync, const SDL_Rect* changed);
+
+// The frame record (frame_record.cpp). Draws what is recorded and not yet drawn into the back
+// buffer, so that what reads the back buffer sees the frame as drawn so far.
+void DrawPending();
+// After the back buffer was made anew (cleared to black): nothing recorded, and the next Flip
+// shows the whole window.
+void StartFrames();
+// The window lost or may have lost what it showed (exposed, resized): the next Flip shows it whole.
+void ShowWholeWindowNext();
+// The pixels of the image's frame changed: drawings recorded from the old pixels cannot be drawn
+// again, so the back buffer as it is becomes the start of the frame.
+void ImageChanged(const ImageData& image, int frame);
 
 // SDL key code to the game's virtual-key number (0 when the game has no number for it), and back.
 int VirtualKey(const SDL_Keysym& key);

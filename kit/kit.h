@@ -39,7 +39,9 @@ int GraphicsHertz();
 // What draws the frames: SDL's renderer name, with the OpenGL driver's own name when there is one.
 std::string RendererName();
 
-// Shows the back buffer: 1 waits for the vertical blank, -1 shows at once.
+// Shows the back buffer: 1 waits for the vertical blank, -1 shows at once. A frame drawn exactly
+// as the one on screen is not drawn or shown again; one that differs in part is drawn and shown
+// only where it differs.
 void Flip(int sync);
 void Cls();
 void SetClsColor(int r, int g, int b);

@@ -26,6 +26,9 @@ void SetNonBlockingForTest(bool on);
 // A clock that stands still at ms and moves only by Delay; a negative value brings the real
 // clock back.
 void SetMilliSecsForTest(int ms);
+// How many times Flip has shown a frame on the window (a frame drawn exactly as the one shown is
+// not shown again).
+int FramesShownForTest();
 // A mode list in place of the display's; nullptr brings the real list back.
 void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes);
 // Sounds started since the last call, by file name without folder. The first call starts the

@@ -100,12 +100,24 @@ Font LoadImageFont(const std::string& path, int size, int style) {
 
 void SetImageFont(const Font& font) { gCurrentFont = font; }
 
-void DrawText(const std::string& text, float x, float y) {
-  SDL_Renderer* renderer = internal::Renderer();
-  if (!renderer || !gCurrentFont || text.empty()) return;
-  const CachedText* cached = rendered(*gCurrentFont, text, renderer);
-  if (!cached) return;
-  const DrawState& s = gDrawState;
+namespace internal {
+
+Font CurrentFont() { return gCurrentFont; }
+
+bool TextExtent(const Font& font, const std::string& text, int& width, int& height) {
+  SDL_Renderer* renderer = Renderer();
+  const CachedText* cached = renderer && font && !text.empty() ? rendered(*font, text, renderer) : nullptr;
+  if (!cached) return false;
+  width = cached->width;
+  height = cached->height;
+  return true;
+}
+
+void PaintText(const Font& font, const std::string& text, float x, float y, const DrawState& s, const SDL_Rect* area) {
+  SDL_Renderer* renderer = Renderer();
+  if (!renderer || !font || text.empty()) return;
+  const CachedText* cached = rendered(*font, text, renderer);
+  if (!cached || !ApplyClip(s, area)) return;
   SDL_SetTextureColorMod(cached->texture, Uint8(s.red), Uint8(s.green), Uint8(s.blue));
   SDL_SetTextureAlphaMod(cached->texture, Uint8(s.alpha * 255 + 0.5f));
   // Text always blends by its coverage; additive light adds it.
@@ -113,6 +125,8 @@ void DrawText(const std::string& text, float x, float y) {
   const SDL_FRect dst = {x, y, float(cached->width), float(cached->height)};
   SDL_RenderCopyF(renderer, cached->texture, nullptr, &dst);
 }
+
+}  // namespace internal
 
 int TextWidth(const std::string& text) {
   if (!gCurrentFont || text.empty()) return 0;

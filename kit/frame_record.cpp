@@ -1,0 +1,299 @@
+// The frame record. Cls, DrawRect, DrawImage and DrawText draw nothing at once: each adds what it
+// would draw (with every part of the drawing state that decides its pixels) to the record of the
+// frame being drawn. Flip compares that record with the record of the frame the window shows: a
+// frame identical to the one on screen is neither drawn nor shown again, and a frame that differs
+// is drawn and shown only within the rectangle where the two records differ. The game still works
+// out every frame from its state; only drawing a frame that is already on screen costs nothing.
+//
+// Three records: the frame being drawn (from its last Cls on), what the back buffer holds, and
+// what the window shows. Whatever reads the back buffer draws what is pending first.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "kit/internal.h"
+#include "kit/kit_test.h"
+
+namespace kit {
+
+namespace {
+
+// One drawing with everything that decides its pixels.
+struct DrawOp {
+  enum Kind : uint8_t { CLEAR, RECT, IMAGE, TEXT, KEPT };
+  Kind kind = CLEAR;
+  DrawState state;                   // the parts of the drawing state the drawing uses; the rest at defaults
+  float x = 0, y = 0, w = 0, h = 0;  // RECT: the rectangle; IMAGE and TEXT: the position
+  int handle_x = 0, handle_y = 0;    // IMAGE
+  int frame = 0;                     // IMAGE
+  uint64_t serial = 0;               // IMAGE: its pixels; TEXT: the font; KEPT: the back buffer's content
+  std::shared_ptr<ImageData> image;  // IMAGE, kept while recorded
+  Font font;                         // TEXT, kept while recorded
+  std::string text;                  // TEXT
+  SDL_Rect bounds = {0, 0, 0, 0};    // the back-buffer pixels it can change
+};
+
+using Record = std::vector<DrawOp>;
+
+Record gFrame;  // the frame being drawn; it always starts with a CLEAR or a KEPT
+Record gBack;   // what the back buffer holds
+Record gShown;  // what the window shows
+bool gShowWhole = true;
+uint64_t gLastSerial = 0;
+int gFramesShown = 0;
+int gClsRed = 0, gClsGreen = 0, gClsBlue = 0;
+
+// A frame drawn on and on without a Cls keeps its record from growing past this.
+constexpr size_t kLongestRecord = 4096;
+// Filtering, anti-aliasing and the renderer's rounding reach a little beyond the exact outline.
+constexpr int kMargin = 3;
+// Coordinates beyond this lie far outside any back buffer.
+constexpr float kFar = 1e6f;
+
+bool same_state(const DrawState& a, const DrawState& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha && a.blend == b.blend &&
+         a.rotation == b.rotation && a.scale_x == b.scale_x && a.scale_y == b.scale_y && a.clip == b.clip &&
+         (!a.clip || SDL_RectEquals(&a.viewport, &b.viewport));
+}
+
+bool same(const DrawOp& a, const DrawOp& b) {
+  return a.kind == b.kind && a.serial == b.serial && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+         a.handle_x == b.handle_x && a.handle_y == b.handle_y && a.frame == b.frame && a.text == b.text &&
+         same_state(a.state, b.state);
+}
+
+size_t common_prefix(const Record& a, const Record& b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && same(a[n], b[n])) ++n;
+  return n;
+}
+
+SDL_Rect whole_buffer() { return {0, 0, GraphicsWidth(), GraphicsHeight()}; }
+
+// The pixels from (x0, y0) to (x1, y1), widened by the margin and cut to the clip rectangle and
+// the back buffer; empty when nothing of it can be drawn.
+SDL_Rect pixel_box(float x0, float y0, float x1, float y1, const DrawState& s) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return whole_buffer();
+  auto near = [](float v) { return std::clamp(v, -kFar, kFar); };
+  SDL_Rect box = {int(std::floor(near(x0))) - kMargin, int(std::floor(near(y0))) - kMargin, 0, 0};
+  box.w = int(std::ceil(near(x1))) + kMargin - box.x;
+  box.h = int(std::ceil(near(y1))) + kMargin - box.y;
+  SDL_Rect limit = whole_buffer();
+  SDL_Rect inside = {0, 0, 0, 0};
+  if (s.clip && !SDL_IntersectRect(&s.viewport, &limit, &limit)) return inside;
+  SDL_IntersectRect(&box, &limit, &inside);
+  return inside;
+}
+
+// Where an image lands: its rectangle about the handle, scaled (a negative scale mirrors it) and
+// turned clockwise about the handle at (x, y).
+SDL_Rect image_bounds(const DrawOp& op) {
+  const ImageData& image = *op.image;
+  const DrawState& s = op.state;
+  const float left = -op.handle_x * s.scale_x, right = (image.width - op.handle_x) * s.scale_x;
+  const float top = -op.handle_y * s.scale_y, bottom = (image.height - op.handle_y) * s.scale_y;
+  const double turn = s.rotation * M_PI / 180.0;
+  const float c = float(std::cos(turn)), n = float(std::sin(turn));
+  float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+  for (float cx : {left, right})
+    for (float cy : {top, bottom}) {
+      const float sx = op.x + cx * c - cy * n;
+      const float sy = op.y + cx * n + cy * c;
+      x0 = std::min(x0, sx), x1 = std::max(x1, sx);
+      y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+    }
+  if (!std::isfinite(c) || !std::isfinite(n)) return whole_buffer();
+  return pixel_box(x0, y0, x1, y1, s);
+}
+
+// Draws the operation into the back buffer, only within `area` when given.
+void paint(const DrawOp& op, const SDL_Rect* area) {
+  switch (op.kind) {
+    case DrawOp::CLEAR:
+      internal::PaintClear(op.state.red, op.state.green, op.state.blue, area);
+      break;
+    case DrawOp::RECT:
+      internal::PaintRect(op.x, op.y, op.w, op.h, op.state, area);
+      break;
+    case DrawOp::IMAGE:
+      internal::PaintImage(*op.image, op.frame, op.handle_x, op.handle_y, op.x, op.y, op.state, area);
+      break;
+    case DrawOp::TEXT:
+      internal::PaintText(op.font, op.text, op.x, op.y, op.state, area);
+      break;
+    case DrawOp::KEPT:  // already in the back buffer, and nowhere else
+      break;
+  }
+}
+
+// The rectangle in which two records that agree on their first `prefix` drawings can differ:
+// around every drawing between that prefix and the longest common ending. False when they cannot
+// differ in any pixel.
+bool difference(const Record& a, const Record& b, size_t prefix, SDL_Rect& changed) {
+  size_t suffix = 0;
+  while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+         same(a[a.size() - 1 - suffix], b[b.size() - 1 - suffix]))
+    ++suffix;
+  bool any = false;
+  auto add = [&](const DrawOp& op) {
+    if (SDL_RectEmpty(&op.bounds)) return;
+    if (any)
+      SDL_UnionRect(&changed, &op.bounds, &changed);
+    else
+      changed = op.bounds;
+    any = true;
+  };
+  for (size_t i = prefix; i < a.size() - suffix; ++i) add(a[i]);
+  for (size_t i = prefix; i < b.size() - suffix; ++i) add(b[i]);
+  return any;
+}
+
+// The back buffer as it is becomes the start of the frame, for what cannot be drawn again.
+void keep_back_buffer() {
+  internal::DrawPending();
+  DrawOp kept;
+  kept.kind = DrawOp::KEPT;
+  kept.serial = internal::NewSerial();
+  kept.bounds = whole_buffer();
+  gFrame.assign(1, kept);
+  gBack = gFrame;
+}
+
+void record(DrawOp&& op) {
+  if (gFrame.size() >= kLongestRecord) keep_back_buffer();
+  gFrame.push_back(std::move(op));
+}
+
+// The drawing state as a drawing that is never turned or scaled uses it.
+DrawState unturned_state() {
+  DrawState s = gDrawState;
+  s.rotation = 0;
+  s.scale_x = s.scale_y = 1;
+  return s;
+}
+
+}  // namespace
+
+namespace internal {
+
+uint64_t NewSerial() { return ++gLastSerial; }
+
+void DrawPending() {
+  if (!Renderer() || gFrame.empty()) return;
+  const size_t prefix = common_prefix(gBack, gFrame);
+  if (prefix == gBack.size()) {
+    // The frame goes on from what the back buffer holds.
+    for (size_t i = prefix; i < gFrame.size(); ++i) paint(gFrame[i], nullptr);
+  } else if (gFrame.front().kind == DrawOp::CLEAR) {
+    // Drawn anew within the rectangle where the two differ: its clear, then every drawing that
+    // reaches into it, in order. Outside it the back buffer already shows the same pixels.
+    SDL_Rect changed;
+    if (prefix > 0 && difference(gBack, gFrame, prefix, changed)) {
+      for (const DrawOp& op : gFrame)
+        if (SDL_HasIntersection(&op.bounds, &changed)) paint(op, &changed);
+    } else if (prefix == 0) {
+      for (const DrawOp& op : gFrame) paint(op, nullptr);
+    }
+  }
+  // A frame that starts with kept content always goes on from the back buffer's record.
+  if (prefix != gBack.size() || prefix != gFrame.size()) gBack = gFrame;
+}
+
+void StartFrames() {
+  DrawOp clear;  // a new back buffer is black
+  clear.state.red = clear.state.green = clear.state.blue = 0;
+  clear.bounds = whole_buffer();
+  gFrame.assign(1, clear);
+  gBack = gFrame;
+  gShown.clear();
+  gShowWhole = true;
+}
+
+void ShowWholeWindowNext() { gShowWhole = true; }
+
+void ImageChanged(const ImageData& image, int frame) {
+  auto draws_it = [&](const DrawOp& op) { return op.kind == DrawOp::IMAGE && op.image.get() == &image && op.frame == frame; };
+  if (std::any_of(gFrame.begin(), gFrame.end(), draws_it) || std::any_of(gBack.begin(), gBack.end(), draws_it))
+    keep_back_buffer();
+}
+
+}  // namespace internal
+
+void Cls() {
+  if (!GraphicsOpen()) return;
+  DrawOp clear;
+  clear.state.red = gClsRed;
+  clear.state.green = gClsGreen;
+  clear.state.blue = gClsBlue;
+  clear.bounds = whole_buffer();
+  gFrame.assign(1, std::move(clear));
+}
+
+void SetClsColor(int r, int g, int b) {
+  gClsRed = std::clamp(r, 0, 255);
+  gClsGreen = std::clamp(g, 0, 255);
+  gClsBlue = std::clamp(b, 0, 255);
+}
+
+void DrawRect(float x, float y, float width, float height) {
+  if (!GraphicsOpen() || width <= 0 || height <= 0) return;
+  DrawOp op;
+  op.kind = DrawOp::RECT;
+  op.state = unturned_state();
+  op.x = x, op.y = y, op.w = width, op.h = height;
+  op.bounds = pixel_box(x, y, x + width, y + height, op.state);
+  record(std::move(op));
+}
+
+void DrawImage(const Image& image, float x, float y, int frame) {
+  const ImageFrame* f = internal::FrameOf(image, frame);
+  if (!f || !GraphicsOpen()) return;
+  DrawOp op;
+  op.kind = DrawOp::IMAGE;
+  op.state = gDrawState;
+  op.x = x, op.y = y;
+  op.handle_x = image->handle_x, op.handle_y = image->handle_y;
+  op.frame = frame;
+  op.serial = f->serial;
+  op.image = image;
+  op.bounds = image_bounds(op);
+  record(std::move(op));
+}
+
+void DrawText(const std::string& text, float x, float y) {
+  const Font font = internal::CurrentFont();
+  int w = 0, h = 0;
+  if (!GraphicsOpen() || !font || text.empty() || !internal::TextExtent(font, text, w, h)) return;
+  DrawOp op;
+  op.kind = DrawOp::TEXT;
+  op.state = unturned_state();
+  if (op.state.blend != LIGHTBLEND) op.state.blend = ALPHABLEND;  // text blends by its coverage either way
+  op.x = x, op.y = y;
+  op.serial = uint64_t(font->serial);
+  op.font = font;
+  op.text = text;
+  op.bounds = pixel_box(x, y, x + w, y + h, op.state);
+  record(std::move(op));
+}
+
+void Flip(int sync) {
+  if (!GraphicsOpen()) return;
+  const size_t prefix = common_prefix(gShown, gFrame);
+  if (!gShowWhole && prefix == gShown.size() && prefix == gFrame.size()) return;  // on screen already
+  internal::DrawPending();
+  SDL_Rect changed;
+  if (gShowWhole || prefix == 0) {
+    internal::Present(sync, nullptr);
+    ++gFramesShown;
+  } else if (difference(gShown, gFrame, prefix, changed)) {
+    internal::Present(sync, &changed);
+    ++gFramesShown;
+  }
+  gShown = gFrame;
+  gShowWhole = false;
+}
+
+int FramesShownForTest() { return gFramesShown; }
+
+}  // namespace kit
