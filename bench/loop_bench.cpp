@@ -1,6 +1,8 @@
-// The main loop's cost: one pass over a table of 300 pieces against a pass that only clears and
-// presents, the processor time of the game idling on the table at 50 passes a second, and its
-// peak memory against the size of its piece pictures.
+// The main loop's cost on a table of 300 pieces: a pass that carries one piece a few pixels on
+// and a pass over a still table, each against a bare pass that clears the whole frame to a new
+// colour and shows it; the processor time of the game idling on the table at 50 passes a second
+// against a loop that only waits for the same ticks; its peak and private memory against the
+// size of its piece pictures.
 // Headless by default (SDL's dummy video and audio drivers, software renderer); with
 // SDL_VIDEODRIVER=x11 under Xvfb it draws and waits as the game does in a window. Read the
 // figures as ratios to their baselines.
@@ -8,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "app/game_state.h"
@@ -39,16 +42,23 @@ std::string video_driver() {
   return std::string("video driver ") + (driver ? driver : "default") + ", renderer " + kit::RendererName();
 }
 
+// The bare pass: the whole frame cleared to another colour than the last one, and shown.
+void clear_and_present() {
+  static int shade = 0;
+  shade ^= 1;
+  kit::SetClsColor(shade, 0, 0);
+  kit::Cls();
+  kit::Flip(1);
+}
+
 void BM_ClearAndPresent(benchmark::State& state) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
-  for (auto _ : state) {
-    kit::Cls();
-    kit::Flip(1);
-  }
+  for (auto _ : state) clear_and_present();
   state.SetLabel(video_driver());
 }
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMicrosecond);
 
+// A pass over the still table: the frame is worked out and found to be the one on screen.
 void BM_MainPassOnTable(benchmark::State& state) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
   kit::SetNonBlockingForTest(true);  // no event wait: the pass's own work only
@@ -57,6 +67,33 @@ void BM_MainPassOnTable(benchmark::State& state) {
   state.SetLabel(video_driver());
 }
 BENCHMARK(BM_MainPassOnTable)->Unit(benchmark::kMicrosecond);
+
+// Picks up the topmost piece with a click at its centre; false when nothing was picked up.
+bool pick_up_top_piece() {
+  const game::piece_type& top = game::gpiece[game::gz[game::gtot]];
+  kit::PostMouseMove(top.x, top.y);
+  kit::PostMouseButton(1, true);
+  kit::PostMouseButton(1, false);
+  for (int i = 0; i < 4; ++i) game::main_pass();
+  return game::gmov != 0;
+}
+
+// A pass with one piece carried, the pointer a few pixels on from the last pass, as when the
+// player drags a piece across the table.
+void BM_PassCarryingOnePiece(benchmark::State& state) {
+  if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
+  kit::SetNonBlockingForTest(true);
+  if (!pick_up_top_piece()) return state.SkipWithError("no piece picked up");
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 1) % 200;
+    kit::PostMouseMove(200 + 2 * step, 200 + step);
+    game::main_pass();
+  }
+  game::gmov = 0;  // laid down where it is, without joining
+  state.SetLabel(video_driver());
+}
+BENCHMARK(BM_PassCarryingOnePiece)->Unit(benchmark::kMicrosecond);
 
 double cpu_seconds() {
   rusage usage{};
@@ -88,27 +125,40 @@ void idle(benchmark::State& state, Pass pass) {
   state.SetLabel(video_driver());
 }
 
-// The baselines: the same wait for each tick, with no drawing at all, and with a pass that only
-// clears and presents.
+// The baselines: the same wait for each tick, with no drawing at all, and with a bare pass that
+// clears the whole frame to a new colour and shows it. All three run equally long, so their CPU
+// times compare as they stand.
 void BM_IdleWaiting(benchmark::State& state) { idle(state, [] { kit::WaitEvent(); }); }
-BENCHMARK(BM_IdleWaiting)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleWaiting)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_IdleClearing(benchmark::State& state) {
   idle(state, [] {
-    kit::Cls();
-    kit::Flip(1);
+    clear_and_present();
     kit::WaitEvent();
   });
 }
-BENCHMARK(BM_IdleClearing)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleClearing)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The real loop on the table.
+// The real loop on the still table.
 void BM_IdleOnTable(benchmark::State& state) { idle(state, game::main_pass); }
 BENCHMARK(BM_IdleOnTable)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The game's peak memory with the 300-piece table up and played on, against the bytes of the
-// piece pictures themselves (four per pixel): what the game holds beyond its pictures shows in
-// the ratio.
+// Private (anonymous) memory of the process in bytes, from /proc/self/smaps_rollup; 0 when it
+// cannot be read.
+double private_bytes() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  std::string name;
+  double kib = 0;
+  while (rollup >> name) {
+    if (name == "Anonymous:" && rollup >> kib) return kib * 1024;
+    rollup.ignore(1 << 16, '\n');
+  }
+  return 0;
+}
+
+// The game's peak and private memory with the 300-piece table up and played on, against the
+// bytes of the piece pictures themselves (four per pixel): what the game holds beyond its
+// pictures shows in the ratio.
 void BM_PeakMemory(benchmark::State& state) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
   double picture_bytes = 0;
@@ -121,8 +171,10 @@ void BM_PeakMemory(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   const double peak_bytes = usage.ru_maxrss * 1024.0;
   state.counters["peak_MB"] = peak_bytes / 1e6;
+  state.counters["private_MiB"] = private_bytes() / (1 << 20);
   state.counters["pictures_MB"] = picture_bytes / 1e6;
   state.counters["peak_per_picture_byte"] = peak_bytes / picture_bytes;
+  state.counters["private_per_picture_byte"] = private_bytes() / picture_bytes;
   state.SetLabel(video_driver());
 }
 BENCHMARK(BM_PeakMemory)->Iterations(50)->Unit(benchmark::kMillisecond);
@@ -134,7 +186,12 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter("BM_MainPassOnTable", "BM_ClearAndPresent", "pass on 300 pieces / clear and present", 2);
+  RatioReporter reporter({{"BM_PassCarryingOnePiece", "BM_ClearAndPresent", "pass carrying one piece / bare pass", 2},
+                          {"BM_MainPassOnTable", "BM_ClearAndPresent", "pass on the still table / bare pass", 2},
+                          {"BM_IdleOnTable", "BM_IdleWaiting",
+                           "idle on the table / only waiting for the ticks", 2},
+                          {"BM_IdleClearing", "BM_IdleWaiting",
+                           "idle bare passes / only waiting for the ticks", 2}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -36,7 +36,12 @@ struct DrawOp {
 
 using Record = std::vector<DrawOp>;
 
-Record gFrame;  // the frame being drawn; it always starts with a CLEAR or a KEPT
+// The frame being drawn always starts with a CLEAR or a KEPT. While it repeats the frame on the
+// window drawing for drawing (a still table), it is not stored: it is the first gRepeated
+// drawings of gShown, and gFrame stays empty.
+Record gFrame;
+bool gRepeating = false;
+size_t gRepeated = 0;
 Record gBack;   // what the back buffer holds
 Record gShown;  // what the window shows
 bool gShowWhole = true;
@@ -86,15 +91,29 @@ SDL_Rect pixel_box(float x0, float y0, float x1, float y1, const DrawState& s) {
   return inside;
 }
 
+// Cosine and sine of a clockwise turn, exact for whole quarter turns.
+void turn(float degrees, float& c, float& s) {
+  const float quarters = degrees / 90.0f;
+  if (quarters == std::floor(quarters) && std::fabs(quarters) < 1e6f) {
+    const int q = ((int(quarters) % 4) + 4) % 4;
+    const float cosines[4] = {1, 0, -1, 0};
+    c = cosines[q];
+    s = cosines[(q + 3) % 4];
+    return;
+  }
+  const double r = degrees * M_PI / 180.0;
+  c = float(std::cos(r));
+  s = float(std::sin(r));
+}
+
 // Where an image lands: its rectangle about the handle, scaled (a negative scale mirrors it) and
 // turned clockwise about the handle at (x, y).
-SDL_Rect image_bounds(const DrawOp& op) {
-  const ImageData& image = *op.image;
+SDL_Rect image_bounds(const DrawOp& op, const ImageData& image) {
   const DrawState& s = op.state;
   const float left = -op.handle_x * s.scale_x, right = (image.width - op.handle_x) * s.scale_x;
   const float top = -op.handle_y * s.scale_y, bottom = (image.height - op.handle_y) * s.scale_y;
-  const double turn = s.rotation * M_PI / 180.0;
-  const float c = float(std::cos(turn)), n = float(std::sin(turn));
+  float c = 1, n = 0;
+  turn(s.rotation, c, n);
   float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
   for (float cx : {left, right})
     for (float cy : {top, bottom}) {
@@ -149,6 +168,21 @@ bool difference(const Record& a, const Record& b, size_t prefix, SDL_Rect& chang
   return any;
 }
 
+// The frame being drawn, stored.
+Record& stored_frame() {
+  if (gRepeating) gFrame.assign(gShown.begin(), gShown.begin() + gRepeated);
+  gRepeating = false;
+  return gFrame;
+}
+
+// The frame starts again from `first` (a CLEAR or a KEPT).
+void start_frame(DrawOp&& first) {
+  gFrame.clear();
+  gRepeating = !gShown.empty() && same(first, gShown.front());
+  gRepeated = gRepeating ? 1 : 0;
+  if (!gRepeating) gFrame.push_back(std::move(first));
+}
+
 // The back buffer as it is becomes the start of the frame, for what cannot be drawn again.
 void keep_back_buffer() {
   internal::DrawPending();
@@ -156,13 +190,23 @@ void keep_back_buffer() {
   kept.kind = DrawOp::KEPT;
   kept.serial = internal::NewSerial();
   kept.bounds = whole_buffer();
-  gFrame.assign(1, kept);
-  gBack = gFrame;
+  gBack.assign(1, kept);
+  start_frame(std::move(kept));
 }
 
-void record(DrawOp&& op) {
-  if (gFrame.size() >= kLongestRecord) keep_back_buffer();
-  gFrame.push_back(std::move(op));
+// Adds a drawing to the frame. While the frame repeats the one on the window, a drawing that
+// repeats the next one there is only counted. `finish` gives a drawing that is stored what is only
+// needed then: what it draws and where it lands.
+template <typename Finish>
+void record(DrawOp&& op, Finish finish) {
+  if (gRepeating && gRepeated < gShown.size() && same(op, gShown[gRepeated])) {
+    ++gRepeated;
+    return;
+  }
+  Record& frame = stored_frame();
+  if (frame.size() >= kLongestRecord) keep_back_buffer();
+  finish(op);
+  stored_frame().push_back(std::move(op));
 }
 
 // The drawing state as a drawing that is never turned or scaled uses it.
@@ -180,7 +224,7 @@ namespace internal {
 uint64_t NewSerial() { return ++gLastSerial; }
 
 void DrawPending() {
-  if (!Renderer() || gFrame.empty()) return;
+  if (!Renderer() || stored_frame().empty()) return;
   const size_t prefix = common_prefix(gBack, gFrame);
   if (prefix == gBack.size()) {
     // The frame goes on from what the back buffer holds.
@@ -204,17 +248,18 @@ void StartFrames() {
   DrawOp clear;  // a new back buffer is black
   clear.state.red = clear.state.green = clear.state.blue = 0;
   clear.bounds = whole_buffer();
-  gFrame.assign(1, clear);
-  gBack = gFrame;
   gShown.clear();
+  gBack.assign(1, clear);
+  start_frame(std::move(clear));
   gShowWhole = true;
 }
 
 void ShowWholeWindowNext() { gShowWhole = true; }
 
-void ImageChanged(const ImageData& image, int frame) {
-  auto draws_it = [&](const DrawOp& op) { return op.kind == DrawOp::IMAGE && op.image.get() == &image && op.frame == frame; };
-  if (std::any_of(gFrame.begin(), gFrame.end(), draws_it) || std::any_of(gBack.begin(), gBack.end(), draws_it))
+void ImageChanged(const ImageData& image, int frame_index) {
+  auto draws_it = [&](const DrawOp& op) { return op.kind == DrawOp::IMAGE && op.image.get() == &image && op.frame == frame_index; };
+  const Record& frame = stored_frame();
+  if (std::any_of(frame.begin(), frame.end(), draws_it) || std::any_of(gBack.begin(), gBack.end(), draws_it))
     keep_back_buffer();
 }
 
@@ -227,7 +272,7 @@ void Cls() {
   clear.state.green = gClsGreen;
   clear.state.blue = gClsBlue;
   clear.bounds = whole_buffer();
-  gFrame.assign(1, std::move(clear));
+  start_frame(std::move(clear));
 }
 
 void SetClsColor(int r, int g, int b) {
@@ -242,8 +287,7 @@ void DrawRect(float x, float y, float width, float height) {
   op.kind = DrawOp::RECT;
   op.state = unturned_state();
   op.x = x, op.y = y, op.w = width, op.h = height;
-  op.bounds = pixel_box(x, y, x + width, y + height, op.state);
-  record(std::move(op));
+  record(std::move(op), [](DrawOp& o) { o.bounds = pixel_box(o.x, o.y, o.x + o.w, o.y + o.h, o.state); });
 }
 
 void DrawImage(const Image& image, float x, float y, int frame) {
@@ -256,9 +300,10 @@ void DrawImage(const Image& image, float x, float y, int frame) {
   op.handle_x = image->handle_x, op.handle_y = image->handle_y;
   op.frame = frame;
   op.serial = f->serial;
-  op.image = image;
-  op.bounds = image_bounds(op);
-  record(std::move(op));
+  record(std::move(op), [&](DrawOp& o) {
+    o.image = image;
+    o.bounds = image_bounds(o, *image);
+  });
 }
 
 void DrawText(const std::string& text, float x, float y) {
@@ -271,17 +316,18 @@ void DrawText(const std::string& text, float x, float y) {
   if (op.state.blend != LIGHTBLEND) op.state.blend = ALPHABLEND;  // text blends by its coverage either way
   op.x = x, op.y = y;
   op.serial = uint64_t(font->serial);
-  op.font = font;
   op.text = text;
-  op.bounds = pixel_box(x, y, x + w, y + h, op.state);
-  record(std::move(op));
+  record(std::move(op), [&](DrawOp& o) {
+    o.font = font;
+    o.bounds = pixel_box(x, y, x + w, y + h, o.state);
+  });
 }
 
 void Flip(int sync) {
   if (!GraphicsOpen()) return;
-  const size_t prefix = common_prefix(gShown, gFrame);
-  if (!gShowWhole && prefix == gShown.size() && prefix == gFrame.size()) return;  // on screen already
+  if (gRepeating && gRepeated == gShown.size() && !gShowWhole) return;  // on screen already
   internal::DrawPending();
+  const size_t prefix = common_prefix(gShown, gFrame);
   SDL_Rect changed;
   if (gShowWhole || prefix == 0) {
     internal::Present(sync, nullptr);
@@ -290,7 +336,11 @@ void Flip(int sync) {
     internal::Present(sync, &changed);
     ++gFramesShown;
   }
-  gShown = gFrame;
+  // The window shows the frame, and drawing goes on from it.
+  gShown.swap(gFrame);
+  gFrame.clear();
+  gRepeating = true;
+  gRepeated = gShown.size();
   gShowWhole = false;
 }
 
