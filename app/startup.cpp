@@ -130,6 +130,7 @@ void launch_states() {
 }
 
 void start_up() {
+  kit::CatchQuitSignals();
   launch_states();
   gver = "6.12";
   kit::AppTitle = "Kovrune AI3 v" + gver;
@@ -138,6 +139,10 @@ void start_up() {
   save_dir();
   fetch_prefer();
   open_display();
+  if (!kit::GraphicsOpen()) {  // no display at all: the kit has said so
+    end_program_status(1);
+    return;
+  }
   place_pointer();
 
   // The title message and the error screen are set in the data folder's font, so the folder is

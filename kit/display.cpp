@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "kit/internal.h"
 #include "kit/kit_test.h"
@@ -29,7 +33,8 @@ const std::vector<GraphicsMode>* gTestModes = nullptr;
 
 bool is_headless_driver() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 ||
+                    std::strcmp(driver, "evdev") == 0);
 }
 
 bool renderer_fits(SDL_Renderer* renderer) {
@@ -238,6 +243,25 @@ int buffer_to_window(int b, int start, int span, int size) {
   return start + int(((long long)b * 2 + 1) * span / (2LL * size));
 }
 
+// Starts SDL's video the first time. The window systems SDL tries in turn may each print their
+// complaints; without any display the player reads one line instead. Without a window system SDL
+// would settle for a driver that shows nothing; such a driver is only for whoever names it in
+// SDL_VIDEODRIVER (the tests).
+bool start_video() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  std::string why = "no window system answered";
+  if (internal::Quietly([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; })) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!is_headless_driver() || (asked && *asked)) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  } else {
+    why = SDL_GetError();
+  }
+  std::fprintf(stderr, "kovrune: no display to open a window on (%s); set DISPLAY or WAYLAND_DISPLAY\n",
+               why.c_str());
+  return false;
+}
+
 void set_vsync(int sync) {
   if (gHeadless) return;  // the software renderer never waits headless
   const int want = sync > 0 ? 1 : 0;
@@ -261,6 +285,18 @@ bool InitSubsystem(Uint32 flags) {
     return false;
   }
   return true;
+}
+
+bool Quietly(const std::function<bool()>& start) {
+  std::fflush(stderr);
+  const int kept = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (kept >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  const bool started = start();
+  if (kept >= 0 && null >= 0) dup2(kept, STDERR_FILENO);
+  if (null >= 0) close(null);
+  if (kept >= 0) close(kept);
+  return started;
 }
 
 bool ApplyClip(const DrawState& state, const SDL_Rect* area) {
@@ -339,14 +375,17 @@ void BufferToWindow(int bx, int by, int& wx, int& wy) {
 }  // namespace internal
 
 void Graphics(int width, int height, int depth, int hertz, int flags) {
-  if (width <= 0 || height <= 0) return;
-  if (!internal::InitSubsystem(SDL_INIT_VIDEO)) return;
-  if (!gWindow) {
+  if (width <= 0 || height <= 0 || !start_video()) return;
+  if (gWindow) {
+    SDL_SetWindowTitle(gWindow, AppTitle.c_str());
+    set_window_mode(width, height, depth, hertz);
+  } else {
     gHeadless = is_headless_driver();
     if (!open_window(width, height)) return;
+    // A new window already has its place and size; moving it again would wait on the window
+    // manager for nothing.
+    if (depth != 0) set_window_mode(width, height, depth, hertz);
   }
-  SDL_SetWindowTitle(gWindow, AppTitle.c_str());
-  set_window_mode(width, height, depth, hertz);
   gWidth = width;
   gHeight = height;
   gDepth = depth;
@@ -361,7 +400,7 @@ bool GraphicsOpen() { return internal::Renderer() != nullptr; }
 std::vector<GraphicsMode> GraphicsModes() {
   if (gTestModes) return *gTestModes;
   std::vector<GraphicsMode> modes;
-  if (!internal::InitSubsystem(SDL_INIT_VIDEO)) return modes;
+  if (!start_video()) return modes;
   const int display = gWindow ? std::max(0, SDL_GetWindowDisplayIndex(gWindow)) : 0;
   for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
     SDL_DisplayMode mode;

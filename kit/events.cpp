@@ -1,6 +1,7 @@
 // The event queue: SDL's own queue, with timer ticks pushed into it, translated into the game's
 // events one at a time.
 #include <algorithm>
+#include <csignal>
 
 #include "kit/internal.h"
 #include "kit/kit_test.h"
@@ -22,6 +23,21 @@ int gEventId = EVENT_NONE;
 int gEventData = 0;
 int gTerminate = 0;
 bool gNonBlocking = false;
+// Set by SIGTERM and SIGINT once CatchQuitSignals is on; taken as the quit request.
+volatile std::sig_atomic_t gQuitSignal = 0;
+// The longest a wait for events blocks before it looks at gQuitSignal again; the window system
+// wakes it at once for anything else.
+constexpr int kLongestWaitMs = 100;
+
+void on_quit_signal(int) { gQuitSignal = 1; }
+
+// A quit signal becomes the quit request; true when it came now.
+bool take_quit_signal() {
+  if (!gQuitSignal) return false;
+  gQuitSignal = 0;
+  gTerminate = 1;
+  return true;
+}
 
 Uint32 tick_event_type() {
   static const Uint32 type = SDL_RegisterEvents(1);
@@ -154,7 +170,13 @@ int NextEvent(bool block) {
   if (!start_events()) return EVENT_NONE;
   SDL_Event e;
   for (;;) {
-    const bool got = block ? SDL_WaitEvent(&e) == 1 : SDL_PollEvent(&e) == 1;
+    if (take_quit_signal()) {
+      gEventId = EVENT_APPTERMINATE;
+      gEventData = 0;
+      return EVENT_APPTERMINATE;
+    }
+    const bool got = block ? SDL_WaitEventTimeout(&e, kLongestWaitMs) == 1 : SDL_PollEvent(&e) == 1;
+    if (!got && block) continue;
     if (!got) {
       gEventId = EVENT_NONE;
       gEventData = 0;
@@ -198,9 +220,21 @@ int WaitEvent() { return internal::NextEvent(!gNonBlocking); }
 int PollEvent() { return internal::NextEvent(false); }
 int EventID() { return gEventId; }
 int EventData() { return gEventData; }
-int AppTerminate() { return gTerminate; }
+int AppTerminate() {
+  take_quit_signal();
+  return gTerminate;
+}
+
+void CatchQuitSignals() {
+  struct sigaction action = {};
+  action.sa_handler = on_quit_signal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 
 void PollSystem() {
+  take_quit_signal();
   if (!start_events()) return;
   SDL_Event e;
   int data = 0;

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ void WindowToBuffer(int wx, int wy, int& bx, int& by);
 void BufferToWindow(int bx, int by, int& wx, int& wy);
 // Starts an SDL subsystem the first time it is needed; false when it cannot start.
 bool InitSubsystem(Uint32 flags);
+// Runs `start` with standard error silenced (libraries that print their failures to it while
+// SDL tries one driver after another); its answer.
+bool Quietly(const std::function<bool()>& start);
 
 // Drawing into the back buffer at once, under the given drawing state (the frame record replays
 // what the drawing routines recorded through these). `area`, when given, limits the drawing to

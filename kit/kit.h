@@ -180,6 +180,9 @@ int EventID();
 int EventData();
 // 1 once the platform has asked the program to quit.
 int AppTerminate();
+// From now on SIGTERM and SIGINT are the platform's request to quit (EVENT_APPTERMINATE, then
+// AppTerminate), whatever the program is doing; waits for events and Delay end early for it.
+void CatchQuitSignals();
 
 // The pointer in back-buffer pixels, y growing downward, whatever the window's size.
 int MouseX();
@@ -301,6 +304,7 @@ class RandStream {
 // Milliseconds on a clock that starts at a different reading at every launch (so that it seeds
 // the generator with a new value each time) and then runs steadily.
 int MilliSecs();
+// Waits ms milliseconds, or until the platform asks the program to quit.
 void Delay(int ms);
 
 }  // namespace kit

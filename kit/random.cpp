@@ -49,7 +49,10 @@ void Delay(int ms) {
     gFrozenMillis += ms;
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // In short steps, so that a quit request ends the wait at once.
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  for (auto now = Clock::now(); now < end && !AppTerminate(); now = Clock::now())
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
 }
 
 void SetMilliSecsForTest(int ms) { gFrozenMillis = ms < 0 ? -1 : ms; }

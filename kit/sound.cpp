@@ -15,7 +15,7 @@
 #include <cstring>
 #include <utility>
 
-#include "kit/kit.h"
+#include "kit/internal.h"
 #include "kit/kit_test.h"
 
 namespace kit {
@@ -38,13 +38,19 @@ Channel gLastSerial = 0;
 bool gRecordingSounds = false;
 std::vector<std::string> gPlayedSounds;
 
+// The sound libraries print a screenful when there is no sound device; the player reads one line.
 bool open_audio() {
   if (gAudio != Audio::UNTRIED) return gAudio == Audio::OPEN;
   gAudio = Audio::UNAVAILABLE;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+  const bool opened = internal::Quietly([] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  });
+  if (!opened) {
+    std::fprintf(stderr, "kovrune: no sound device (%s); playing without sound\n", SDL_GetError());
     return false;
   }
   gChannelSerial.assign(Mix_AllocateChannels(kFirstChannels), 0);

@@ -10,9 +10,11 @@ namespace game {
 
 namespace {
 
-// Waits until ms milliseconds have passed since the clock read start.
+// Waits until ms milliseconds have passed since the clock read start, or the program is asked to
+// quit (the loop then ends it).
 void wait_since(int start, int ms) {
-  for (int left = ms - (kit::MilliSecs() - start); left > 0; left = ms - (kit::MilliSecs() - start)) kit::Delay(left);
+  for (int left = ms - (kit::MilliSecs() - start); left > 0 && !kit::AppTerminate(); left = ms - (kit::MilliSecs() - start))
+    kit::Delay(left);
 }
 
 // The back buffer as a picture of the whole screen.

@@ -11,12 +11,12 @@ namespace game {
 namespace {
 
 // Polls the input at least once and until 11 ms have passed since start. Returns true when a
-// left click stops the zoom; Esc ends the program.
+// left click stops the zoom; Esc or a quit request ends the program.
 bool zoom_input(int start) {
   do {
     kit::PollSystem();
     if (kit::MouseHit(1) > 0) return true;
-    if (kit::KeyHit(kit::KEY_ESCAPE) > 0) {
+    if (kit::KeyHit(kit::KEY_ESCAPE) > 0 || kit::AppTerminate()) {
       end_program();
       return true;  // only reached in tests, where ending is only recorded
     }

@@ -1,0 +1,520 @@
+#!/usr/bin/env python3
+"""The game itself in a window under Xvfb, as a player runs it, beside Palapeli (Debian's
+`palapeli`, a peer jigsaw game) on a puzzle cut from the same photograph, both drawing on the
+processor in windows of the same size on one Xvfb server, in one run:
+
+  * launch to pieces first drawn: the game with its default puzzle, Palapeli reopening a puzzle it
+    has already cut (the median of several launches);
+  * processor time idle on a dealt table of about 300 pieces, per second;
+  * processor time per pointer movement while one piece is dragged, and while the pointer only
+    moves over the table (the bare movement, measured the same way);
+  * private (anonymous) memory with that table up, from /proc/<pid>/smaps_rollup;
+  * and, for the game, its own benchmark of idling on the table against a loop that only waits for
+    the same 50 ticks a second (build/bench/loop_bench in the same X session).
+
+Processor time is read from /proc/<pid>/task/*/schedstat (every thread), for the game and for the X
+server separately. Needs Xvfb, openbox and xdotool (scripts/setup.sh installs them) and Python 3.
+Palapeli is looked for on PATH and in /usr/games; when it is not installed its column is skipped
+(install it with `apt-get install palapeli`). It runs with a fresh HOME, so nothing of the user's
+own puzzles is touched.
+
+    python3 bench/window_bench.py [--build build] [--launches 5] [--idle 10] [--moves 500]
+"""
+import argparse
+import array
+import ctypes
+import glob
+import math
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Kovrune AI3 v6.12"
+SCREEN_W, SCREEN_H = 1280, 1024
+WINDOW_W, WINDOW_H = 800, 600
+MOVE_HZ = 100  # pointer movements a second, as a mouse reports them
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + [
+        ("data", ctypes.c_void_p)] + [(name, ctypes.c_int) for name in (
+            "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth", "bytes_per_line",
+            "bits_per_pixel")]
+
+
+class X:
+    """The few Xlib and XTest calls the measurements need: the screen's pixels and the pointer."""
+
+    def __init__(self, display):
+        self.xlib = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XGetImage.restype = ctypes.POINTER(XImage)
+        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.xlib.XFree.argtypes = [ctypes.c_void_p]
+        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.dpy = self.xlib.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display)
+        self.root = self.xlib.XDefaultRootWindow(self.dpy)
+
+    def grab(self, x, y, w, h):
+        """The screen's pixels in the rectangle, as 0x00RRGGBB integers row by row."""
+        image = self.xlib.XGetImage(self.dpy, self.root, x, y, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return None
+        im = image.contents
+        pixels = array.array("I", ctypes.string_at(im.data, im.bytes_per_line * im.height))
+        if im.bytes_per_line != im.width * 4:
+            stride = im.bytes_per_line // 4
+            pixels = array.array("I", b"".join(pixels[r * stride:r * stride + im.width].tobytes()
+                                                 for r in range(im.height)))
+        self.xlib.XFree(im.data)
+        self.xlib.XFree(image)
+        return pixels
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, int(x), int(y), 0)
+        self.xlib.XFlush(self.dpy)
+
+    def button(self, down, number=1):
+        self.xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
+        self.xlib.XFlush(self.dpy)
+
+    def click(self, x, y):
+        self.move(x, y)
+        time.sleep(0.05)
+        self.button(True)
+        time.sleep(0.05)
+        self.button(False)
+
+
+def cpu_ns(pid):
+    """Processor time of every thread of the process so far, in nanoseconds."""
+    total = 0
+    for stat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(stat) as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total
+
+
+def private_mib(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Anonymous:"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+def distinct_colours(pixels, step=5):
+    return len(set(pixels[::step]))
+
+
+def centre_colours(x):
+    """Distinct colours in a sample of the middle 640 x 480 of the screen, where both programs'
+    windows lie."""
+    return distinct_colours(x.grab((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2, 640, 480))
+
+
+class Session:
+    """Xvfb with the openbox window manager, started for this run and ended with it."""
+
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                      f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+                                     pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            self.display = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+        self.x = X(self.display)
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+    def xdotool(self, *args):
+        out = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=30)
+        return out.stdout.strip()
+
+    def window_of(self, pid, timeout=20):
+        """The visible top-level window of the process."""
+        end = time.time() + timeout
+        while time.time() < end:
+            ids = self.xdotool("search", "--onlyvisible", "--pid", str(pid)).split()
+            if ids:
+                return ids[-1]
+            time.sleep(0.1)
+        return None
+
+    def geometry(self, window):
+        values = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
+            name, _, value = line.partition("=")
+            values[name] = int(value) if value.lstrip("-").isdigit() else value
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def first_pieces(session, command, env, threshold, timeout=20):
+    """Seconds from starting the program until the screen shows a picture cut into pieces: more
+    distinct colours than `threshold` in a sample of the screen, where window frames, menus and a
+    plain table show only a few hundred."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    seen = None
+    while time.perf_counter() - start < timeout:
+        if centre_colours(session.x) > threshold:
+            seen = time.perf_counter() - start
+            break
+        time.sleep(0.005)
+    stop(process)
+    return seen
+
+
+def idle_cpu(session, pid, seconds):
+    """Processor time per second of the program and of the X server, left alone."""
+    game0, x0, t0 = cpu_ns(pid), cpu_ns(session.xvfb.pid), time.perf_counter()
+    time.sleep(seconds)
+    game1, x1, t1 = cpu_ns(pid), cpu_ns(session.xvfb.pid), time.perf_counter()
+    return (game1 - game0) / 1e6 / (t1 - t0), (x1 - x0) / 1e6 / (t1 - t0)
+
+
+def pointer_moves(session, pid, cx, cy, moves, radius=60):
+    """Processor time per pointer movement (program, X server), the pointer going round a circle
+    about (cx, cy) in steps of a few pixels at MOVE_HZ movements a second."""
+    game0, x0 = cpu_ns(pid), cpu_ns(session.xvfb.pid)
+    next_at = time.perf_counter()
+    for i in range(moves):
+        angle = 2 * math.pi * i / 120
+        session.x.move(cx + radius * math.cos(angle) - radius, cy + radius * math.sin(angle))
+        next_at += 1 / MOVE_HZ
+        time.sleep(max(0, next_at - time.perf_counter()))
+    time.sleep(0.2)  # the last movements drawn
+    game1, x1 = cpu_ns(pid), cpu_ns(session.xvfb.pid)
+    return (game1 - game0) / 1e6 / moves, (x1 - x0) / 1e6 / moves
+
+
+def piece_at(session, box, table_colour, margin=40):
+    """A point inside the box whose 7 x 7 neighbourhood shows no table colour: on a piece. The one
+    nearest the box's centre."""
+    x0, y0, w, h = box
+    pixels = session.x.grab(x0, y0, w, h)
+    table = {c for c in table_colour}
+    best = None
+    for y in range(margin, h - margin, 3):
+        for x in range(margin, w - margin, 3):
+            if all((pixels[(y + dy) * w + x + dx] & 0xFFFFFF) not in table
+                   for dy in (-3, 0, 3) for dx in (-3, 0, 3)):
+                d = (x - w / 2) ** 2 + (y - h / 2) ** 2
+                if best is None or d < best[0]:
+                    best = (d, x0 + x, y0 + y)
+    return best[1:] if best else None
+
+
+def table_colour_around(session, box):
+    """The most common colour of the box: the table."""
+    pixels = session.x.grab(*box)
+    counts = {}
+    for p in pixels[::7]:
+        counts[p & 0xFFFFFF] = counts.get(p & 0xFFFFFF, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def measure_table(session, pid, box, args, grab=None, release=None):
+    """Idle, memory, bare movements and dragging one piece on the table shown in `box`."""
+    time.sleep(2)
+    result = {}
+    result["idle"] = idle_cpu(session, pid, args.idle)
+    result["private"] = private_mib(pid)
+    table = table_colour_around(session, box)
+    spot = piece_at(session, box, {table})
+    if not spot:
+        return result
+    cx, cy = spot
+    session.x.move(cx, cy)
+    time.sleep(0.5)
+    result["hover"] = pointer_moves(session, pid, cx, cy, args.moves)
+    session.x.move(cx, cy)
+    time.sleep(0.5)
+    grab(cx, cy)
+    time.sleep(0.5)
+    result["drag"] = pointer_moves(session, pid, cx, cy, args.moves)
+    release(cx, cy)
+    return result
+
+
+# ---------------------------------------------------------------- this game
+
+def puzzle_of(repo, photo="city-palace-facade.jpg", pieces=300):
+    """The data folder's puzzle of `pieces` pieces cut from the photograph (art/puzzles.txt)."""
+    with open(os.path.join(repo, "art", "puzzles.txt")) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 4 and not line.startswith("#") and fields[1] == photo and \
+                    int(fields[2]) * int(fields[3]) == pieces:
+                return fields[0]
+    return None
+
+
+def game_with_default(build, folder, puzzle):
+    """A copy of the game whose data folder has `puzzle` in place of its default puzzle."""
+    data = os.path.join(build, "data")
+    os.makedirs(os.path.join(folder, "data", "jigsaws"))
+    for entry in os.listdir(data):
+        if entry != "jigsaws":
+            os.symlink(os.path.realpath(os.path.join(data, entry)), os.path.join(folder, "data", entry))
+    jigsaws = os.path.realpath(os.path.join(data, "jigsaws"))
+    for entry in os.listdir(jigsaws):
+        target = puzzle if entry == "0000sorla" else entry
+        os.symlink(os.path.join(jigsaws, target), os.path.join(folder, "data", "jigsaws", entry))
+    binary = os.path.join(folder, "kovrune")
+    shutil.copy2(os.path.join(build, "kovrune"), binary)
+    return binary
+
+
+def game_env(session, home):
+    os.makedirs(home, exist_ok=True)
+    return dict(session.env, HOME=home, SDL_AUDIODRIVER="dummy")
+
+
+def measure_game(session, build, repo, args, work):
+    result = {}
+    times = []
+    for i in range(args.launches):
+        env = game_env(session, os.path.join(work, f"launch{i}"))
+        times.append(first_pieces(session, [os.path.join(build, "kovrune")], env, threshold=2000))
+    result["launch"] = times
+
+    puzzle = puzzle_of(repo)
+    if not puzzle or not os.path.isdir(os.path.join(build, "data", "jigsaws", puzzle)):
+        print("the 300-piece puzzle of the palace photograph is missing from the data folder", file=sys.stderr)
+        return result
+    binary = game_with_default(build, os.path.join(work, "table"), puzzle)
+    process = subprocess.Popen([binary], env=game_env(session, os.path.join(work, "home")),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = session.window_of(process.pid)
+        if not window:
+            return result
+        time.sleep(3)
+        x, y, w, h = session.geometry(window)
+        session.x.click(x + w - 10, y + h - 10)  # cuts the opening show short
+        time.sleep(1.5)
+        session.x.click(x + w - 10, y + h - 10)  # leaves the help page
+        time.sleep(1)
+        session.xdotool("key", "--window", window, "r")  # deals the puzzle again: reload, yes
+        time.sleep(0.5)
+        session.xdotool("key", "--window", window, "y")
+        time.sleep(3)
+        result["pieces"] = pieces_in(os.path.join(build, "data", "jigsaws", puzzle))
+        # A click picks a piece up and the next one puts it down.
+        result.update(measure_table(session, process.pid, (x, y, w, h), args,
+                                    grab=lambda cx, cy: session.x.click(cx, cy),
+                                    release=lambda cx, cy: session.x.click(cx, cy)))
+    finally:
+        stop(process)
+    return result
+
+
+def pieces_in(folder):
+    with open(os.path.join(folder, "pieces.txt")) as f:
+        rows, cols = int(f.readline()), int(f.readline())
+    return rows * cols
+
+
+# ---------------------------------------------------------------- Palapeli
+
+def find_palapeli():
+    found = shutil.which("palapeli")
+    if found:
+        return found, "on PATH"
+    if os.access("/usr/games/palapeli", os.X_OK):
+        return "/usr/games/palapeli", "in /usr/games (Debian's place for games)"
+    return None, "not installed (apt-get install palapeli)"
+
+
+def palapeli_home(home, photo):
+    """A fresh HOME whose Palapeli collection holds one puzzle of 300 pieces cut from the
+    photograph, on a plain table without the preview window (as the game's table)."""
+    collection = os.path.join(home, ".local", "share", "palapeli", "collection")
+    os.makedirs(collection)
+    os.makedirs(os.path.join(home, ".config"))
+    shutil.copy(photo, os.path.join(collection, "kovrune-palace.jpg"))
+    with open(os.path.join(collection, "kovrune-palace.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nName=City palace\nIcon=kovrune-palace.jpg\nType=X-Palapeli-Puzzle\n\n"
+                "[Job]\nImage=kovrune-palace.jpg\nSlicer=palapeli_jigsawslicer\nPieceCount=300\n")
+    with open(os.path.join(home, ".config", "palapeli-collectionrc"), "w") as f:
+        f.write("[Palapeli Collection][kovrune-palace]\nLocation=palapeli:///collection/kovrune-palace.puzzle\n")
+    with open(os.path.join(home, ".config", "palapelirc"), "w") as f:
+        f.write("[Appearance]\nViewBackground=__color__\nViewBackgroundColor=#732108\n\n"
+                "[PuzzlePreview]\nPuzzlePreviewVisible=false\n\n"
+                "[Notification Messages]\nautosave-introduction=false\n")
+    return os.path.join(collection, "kovrune-palace.puzzle")
+
+
+def forget_progress(home):
+    for saved in glob.glob(os.path.join(home, ".local", "share", "palapeli", "*.save")):
+        os.remove(saved)
+
+
+def measure_palapeli(session, palapeli, repo, args, work):
+    home = os.path.join(work, "palapeli")
+    puzzle = palapeli_home(home, os.path.join(repo, "art", "photos", "city-palace-facade.jpg"))
+    env = dict(session.env, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"))
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    # The first start cuts the collection's puzzles into its archive format.
+    first = subprocess.Popen([palapeli], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(600):
+        if os.path.exists(puzzle):
+            break
+        time.sleep(0.1)
+    time.sleep(2)
+    stop(first)
+    result = {"pieces": None}
+    times = []
+    for _ in range(args.launches):
+        forget_progress(home)
+        times.append(first_pieces(session, [palapeli, puzzle], env, threshold=2000))
+    result["launch"] = times
+
+    forget_progress(home)
+    process = subprocess.Popen([palapeli, puzzle], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = session.window_of(process.pid)
+        if not window:
+            return result
+        session.xdotool("windowsize", window, str(WINDOW_W), str(WINDOW_H))
+        time.sleep(0.5)
+        session.xdotool("windowmove", window, str((SCREEN_W - WINDOW_W) // 2), str((SCREEN_H - WINDOW_H) // 2))
+        time.sleep(3)
+        x, y, w, h = session.geometry(window)
+        # The table lies between the tool bars and the status bar.
+        box = (x, y + h // 6, w, h * 2 // 3)
+        result.update(measure_table(session, process.pid, box, args,
+                                    grab=lambda cx, cy: session.x.button(True),
+                                    release=lambda cx, cy: session.x.button(False)))
+    finally:
+        stop(process)
+    return result
+
+
+# ---------------------------------------------------------------- the game's own idle benchmark
+
+def loop_bench_idle(session, build):
+    """cpu_ms_per_s of the game's loop idling on the table and of a loop that only waits for the
+    ticks, from loop_bench in this X session."""
+    bench = os.path.join(build, "bench", "loop_bench")
+    if not os.access(bench, os.X_OK):
+        return None
+    out = subprocess.run([bench, "--benchmark_filter=BM_Idle(Waiting|OnTable)", "--benchmark_format=json"],
+                         env=dict(session.env, SDL_VIDEODRIVER="x11"), capture_output=True, text=True, timeout=120)
+    import json
+    try:
+        runs = {b["name"].split("/")[0]: b for b in json.loads(out.stdout)["benchmarks"]}
+        return runs["BM_IdleOnTable"]["cpu_ms_per_s"], runs["BM_IdleWaiting"]["cpu_ms_per_s"]
+    except (ValueError, KeyError):
+        return None
+
+
+# ---------------------------------------------------------------- report
+
+def fmt(value, unit, digits=1):
+    return "-" if value is None else f"{value:.{digits}f} {unit}"
+
+
+def report(game, pala, idle_bench):
+    rows = []
+
+    def row(what, g, p, unit, digits=1):
+        ratio = f"{g / p:.2f}x" if g is not None and p else "-"
+        rows.append((what, fmt(g, unit, digits), fmt(p, unit, digits), ratio))
+
+    def median(r):
+        values = [t for t in r.get("launch", []) if t is not None]
+        return statistics.median(values) if values else None
+
+    row("launch to pieces first drawn (median)", median(game), median(pala), "s", 2)
+    row("idle on the table, processor per second", game.get("idle", (None,))[0], pala.get("idle", (None,))[0], "ms/s")
+    row("  the X server meanwhile", game.get("idle", (None, None))[1], pala.get("idle", (None, None))[1], "ms/s")
+    row("pointer moving over the table, per movement", game.get("hover", (None,))[0], pala.get("hover", (None,))[0],
+        "ms", 3)
+    row("dragging one piece, per pointer movement", game.get("drag", (None,))[0], pala.get("drag", (None,))[0], "ms", 3)
+    row("  the X server meanwhile", game.get("drag", (None, None))[1], pala.get("drag", (None, None))[1], "ms", 3)
+    row("private memory with the table up", game.get("private"), pala.get("private"), "MiB")
+    print()
+    print(f"| measure | this game ({game.get('pieces')} pieces) | Palapeli | ratio |")
+    print("|---|---|---|---|")
+    for r in rows:
+        print("| " + " | ".join(r) + " |")
+    if idle_bench:
+        table, waiting = idle_bench
+        print(f"\nloop_bench in this session: idle on the table {table:.1f} ms/s, only waiting for the ticks "
+              f"{waiting:.1f} ms/s: {table / waiting:.2f}x")
+    print("launches, this game:", ", ".join(fmt(t, "s", 2) for t in game.get("launch", [])))
+    print("launches, Palapeli: ", ", ".join(fmt(t, "s", 2) for t in pala.get("launch", [])))
+
+
+def main():
+    repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.path.join(repo, "build"), help="the build tree (default: build)")
+    parser.add_argument("--launches", type=int, default=5, help="launches timed for each program")
+    parser.add_argument("--idle", type=float, default=10, help="seconds idle on the table")
+    parser.add_argument("--moves", type=int, default=500, help="pointer movements for each measurement")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    for tool in ("Xvfb", "openbox", "xdotool"):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is missing: bash scripts/setup.sh installs it")
+    if not os.access(os.path.join(build, "kovrune"), os.X_OK):
+        sys.exit(f"no game in {build}: build it first")
+    palapeli, how = find_palapeli()
+    print(f"Palapeli: {palapeli} ({how})" if palapeli else f"Palapeli: {how}; its column is skipped")
+
+    session = Session()
+    work = tempfile.mkdtemp(prefix="kovrune-window-bench-")
+    try:
+        print(f"Xvfb {session.display} at {SCREEN_W}x{SCREEN_H}, windows of {WINDOW_W}x{WINDOW_H}")
+        game = measure_game(session, build, repo, args, work)
+        pala = measure_palapeli(session, palapeli, repo, args, work) if palapeli else {}
+        idle_bench = loop_bench_idle(session, build)
+    finally:
+        session.close()
+        shutil.rmtree(work, ignore_errors=True)
+    report(game, pala, idle_bench)
+
+
+if __name__ == "__main__":
+    main()
