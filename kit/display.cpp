@@ -257,8 +257,7 @@ bool start_video() {
   } else {
     why = SDL_GetError();
   }
-  std::fprintf(stderr, "kovrune: no display to open a window on (%s); set DISPLAY or WAYLAND_DISPLAY\n",
-               why.c_str());
+  Log("no display to open a window on (" + why + "); set DISPLAY or WAYLAND_DISPLAY");
   return false;
 }
 

@@ -50,7 +50,7 @@ bool open_audio() {
     return false;
   });
   if (!opened) {
-    std::fprintf(stderr, "kovrune: no sound device (%s); playing without sound\n", SDL_GetError());
+    Log(std::string("no sound device (") + SDL_GetError() + "); playing without sound");
     return false;
   }
   gChannelSerial.assign(Mix_AllocateChannels(kFirstChannels), 0);
