@@ -1,7 +1,10 @@
-// The event queue: SDL's own queue, with timer ticks pushed into it, translated into the game's
-// events one at a time.
+// The event queue: SDL's own queue translated into the game's events one at a time, with the
+// timers' ticks coming out of the wait itself: waiting for events ends at the next tick that is
+// due, so the loop sleeps in the window system's wait with no thread waking it and no message
+// sent through the window system for every tick.
 #include <algorithm>
 #include <csignal>
+#include <memory>
 
 #include "kit/internal.h"
 #include "kit/kit_test.h"
@@ -9,12 +12,9 @@
 namespace kit {
 
 struct TimerData {
-  SDL_TimerID id = 0;
   int hertz = 0;
-  Uint32 start = 0;
-  ~TimerData() {
-    if (id) SDL_RemoveTimer(id);
-  }
+  Uint64 start = 0;  // SDL's clock when the timer was made
+  Uint64 due = 0;    // when the next tick is due, in milliseconds after the start
 };
 
 namespace {
@@ -52,23 +52,36 @@ bool start_events() {
   return true;
 }
 
-bool tick_pending() {
-  SDL_Event queued;
-  return SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, tick_event_type(), tick_event_type()) > 0;
-}
-
 void push_tick() {
   SDL_Event event = {};
   event.type = tick_event_type();
   SDL_PushEvent(&event);
 }
 
-// Runs on SDL's timer thread. A tick still waiting in the queue is not doubled: when the game
-// falls behind it redraws once, not once for every tick it missed.
-Uint32 on_timer(Uint32, void* param) {
-  const TimerData* timer = static_cast<const TimerData*>(param);
-  if (!tick_pending()) push_tick();
-  return Uint32(TimerDelay(int(SDL_GetTicks() - timer->start), timer->hertz));
+// The timers still held by their owners.
+std::vector<std::weak_ptr<TimerData>> gTimers;
+
+// Takes the tick of a timer that is due at `now`, if there is one. A timer that fell behind
+// ticks once, not once for every tick it missed, and then keeps to its beat.
+bool take_due_tick(Uint64 now) {
+  std::erase_if(gTimers, [](const std::weak_ptr<TimerData>& t) { return t.expired(); });
+  for (const auto& held : gTimers) {
+    const std::shared_ptr<TimerData> timer = held.lock();
+    if (now < timer->start + timer->due) continue;
+    const int elapsed = int(now - timer->start);
+    timer->due = Uint64(elapsed + TimerDelay(elapsed, timer->hertz));
+    return true;
+  }
+  return false;
+}
+
+// Milliseconds from `now` until the next tick is due, at most `longest`.
+int until_next_tick(Uint64 now, int longest) {
+  Uint64 wait = Uint64(longest);
+  for (const auto& held : gTimers)
+    if (const std::shared_ptr<TimerData> timer = held.lock())
+      wait = std::min(wait, timer->start + timer->due > now ? timer->start + timer->due - now : 0);
+  return int(wait);
 }
 
 // SDL's buttons (1 left, 2 middle, 3 right) as the game numbers them (1 left, 2 right, 3 middle).
@@ -170,21 +183,23 @@ int NextEvent(bool block) {
   if (!start_events()) return EVENT_NONE;
   SDL_Event e;
   for (;;) {
+    int id = EVENT_NONE, data = 0;
     if (take_quit_signal()) {
-      gEventId = EVENT_APPTERMINATE;
-      gEventData = 0;
-      return EVENT_APPTERMINATE;
-    }
-    const bool got = block ? SDL_WaitEventTimeout(&e, kLongestWaitMs) == 1 : SDL_PollEvent(&e) == 1;
-    if (!got && block) continue;
-    if (!got) {
-      gEventId = EVENT_NONE;
-      gEventData = 0;
+      id = EVENT_APPTERMINATE;
+    } else if (take_due_tick(SDL_GetTicks64())) {
+      id = EVENT_TIMERTICK;
+    } else if (block) {
+      // Until something comes or the next tick is due; never so long that a quit signal waits.
+      const int wait = std::max(1, until_next_tick(SDL_GetTicks64(), kLongestWaitMs));
+      if (SDL_WaitEventTimeout(&e, wait) != 1) continue;
+      id = translate(e, data);
+    } else if (SDL_PollEvent(&e) == 1) {
+      id = translate(e, data);
+    } else {
+      gEventId = gEventData = EVENT_NONE;
       return EVENT_NONE;
     }
-    int data = 0;
-    const int id = translate(e, data);
-    if (id == EVENT_NONE) continue;
+    if (id == EVENT_NONE) continue;  // an event that makes no event of the game's
     gEventId = id;
     gEventData = data;
     return id;
@@ -207,12 +222,12 @@ int TimerDelay(int elapsed_ms, int hertz) {
 }
 
 Timer CreateTimer(int hertz) {
-  if (hertz <= 0 || !start_events() || !internal::InitSubsystem(SDL_INIT_TIMER)) return nullptr;
+  if (hertz <= 0 || !start_events()) return nullptr;
   auto timer = std::make_shared<TimerData>();
   timer->hertz = hertz;
-  timer->start = SDL_GetTicks();
-  timer->id = SDL_AddTimer(Uint32(TimerDelay(0, hertz)), on_timer, timer.get());
-  if (!timer->id) return nullptr;
+  timer->start = SDL_GetTicks64();
+  timer->due = Uint64(TimerDelay(0, hertz));
+  gTimers.push_back(timer);
   return timer;
 }
 

@@ -7,6 +7,10 @@
 //
 // Three records: the frame being drawn (from its last Cls on), what the back buffer holds, and
 // what the window shows. Whatever reads the back buffer draws what is pending first.
+//
+// A drawing names its image or font by address. The records hold what they name, so an address
+// cannot be reused while recorded; when an image's pixels or handle change, the records that
+// draw it are given up (the back buffer kept as it is, the window shown whole next time).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -25,13 +29,15 @@ struct DrawOp {
   Kind kind = CLEAR;
   DrawState state;                   // the parts of the drawing state the drawing uses; the rest at defaults
   float x = 0, y = 0, w = 0, h = 0;  // RECT: the rectangle; IMAGE and TEXT: the position
-  int handle_x = 0, handle_y = 0;    // IMAGE
+  const void* source = nullptr;      // IMAGE: its ImageData; TEXT: its FontData
   int frame = 0;                     // IMAGE
-  uint64_t serial = 0;               // IMAGE: its pixels; TEXT: the font; KEPT: the back buffer's content
-  std::shared_ptr<ImageData> image;  // IMAGE, kept while recorded
-  Font font;                         // TEXT, kept while recorded
   std::string text;                  // TEXT
-  SDL_Rect bounds = {0, 0, 0, 0};    // the back-buffer pixels it can change
+  uint64_t serial = 0;               // KEPT: the back buffer's content
+  // Set once the drawing is stored: what it needs to be drawn again and where it lands.
+  std::shared_ptr<ImageData> image;
+  Font font;
+  int handle_x = 0, handle_y = 0;
+  SDL_Rect bounds = {0, 0, 0, 0};  // the back-buffer pixels it can change
 };
 
 using Record = std::vector<DrawOp>;
@@ -63,9 +69,8 @@ bool same_state(const DrawState& a, const DrawState& b) {
 }
 
 bool same(const DrawOp& a, const DrawOp& b) {
-  return a.kind == b.kind && a.serial == b.serial && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
-         a.handle_x == b.handle_x && a.handle_y == b.handle_y && a.frame == b.frame && a.text == b.text &&
-         same_state(a.state, b.state);
+  return a.kind == b.kind && a.source == b.source && a.frame == b.frame && a.serial == b.serial && a.x == b.x &&
+         a.y == b.y && a.w == b.w && a.h == b.h && a.text == b.text && same_state(a.state, b.state);
 }
 
 size_t common_prefix(const Record& a, const Record& b) {
@@ -196,16 +201,15 @@ void keep_back_buffer() {
 
 // Adds a drawing to the frame. While the frame repeats the one on the window, a drawing that
 // repeats the next one there is only counted. `finish` gives a drawing that is stored what is only
-// needed then: what it draws and where it lands.
+// needed then, and says false for a drawing that draws nothing.
 template <typename Finish>
 void record(DrawOp&& op, Finish finish) {
   if (gRepeating && gRepeated < gShown.size() && same(op, gShown[gRepeated])) {
     ++gRepeated;
     return;
   }
-  Record& frame = stored_frame();
-  if (frame.size() >= kLongestRecord) keep_back_buffer();
-  finish(op);
+  if (!finish(op)) return;
+  if (stored_frame().size() >= kLongestRecord) keep_back_buffer();
   stored_frame().push_back(std::move(op));
 }
 
@@ -256,8 +260,14 @@ void StartFrames() {
 
 void ShowWholeWindowNext() { gShowWhole = true; }
 
-void ImageChanged(const ImageData& image, int frame_index) {
-  auto draws_it = [&](const DrawOp& op) { return op.kind == DrawOp::IMAGE && op.image.get() == &image && op.frame == frame_index; };
+void ImageChanged(const ImageData& image) {
+  auto draws_it = [&](const DrawOp& op) { return op.kind == DrawOp::IMAGE && op.source == &image; };
+  if (std::any_of(gShown.begin(), gShown.end(), draws_it)) {
+    // What the window shows can no longer be told from a new frame drawing the image.
+    stored_frame();
+    gShown.clear();
+    gShowWhole = true;
+  }
   const Record& frame = stored_frame();
   if (std::any_of(frame.begin(), frame.end(), draws_it) || std::any_of(gBack.begin(), gBack.end(), draws_it))
     keep_back_buffer();
@@ -287,22 +297,27 @@ void DrawRect(float x, float y, float width, float height) {
   op.kind = DrawOp::RECT;
   op.state = unturned_state();
   op.x = x, op.y = y, op.w = width, op.h = height;
-  record(std::move(op), [](DrawOp& o) { o.bounds = pixel_box(o.x, o.y, o.x + o.w, o.y + o.h, o.state); });
+  record(std::move(op), [](DrawOp& o) {
+    o.bounds = pixel_box(o.x, o.y, o.x + o.w, o.y + o.h, o.state);
+    return true;
+  });
 }
 
 void DrawImage(const Image& image, float x, float y, int frame) {
-  const ImageFrame* f = internal::FrameOf(image, frame);
-  if (!f || !GraphicsOpen()) return;
+  if (!image || !GraphicsOpen()) return;
   DrawOp op;
   op.kind = DrawOp::IMAGE;
   op.state = gDrawState;
   op.x = x, op.y = y;
-  op.handle_x = image->handle_x, op.handle_y = image->handle_y;
+  op.source = image.get();
   op.frame = frame;
-  op.serial = f->serial;
+  // Only a drawing that is stored looks into the image: a still frame costs no look at its images.
   record(std::move(op), [&](DrawOp& o) {
+    if (!internal::FrameOf(image, frame)) return false;
     o.image = image;
+    o.handle_x = image->handle_x, o.handle_y = image->handle_y;
     o.bounds = image_bounds(o, *image);
+    return true;
   });
 }
 
@@ -315,11 +330,12 @@ void DrawText(const std::string& text, float x, float y) {
   op.state = unturned_state();
   if (op.state.blend != LIGHTBLEND) op.state.blend = ALPHABLEND;  // text blends by its coverage either way
   op.x = x, op.y = y;
-  op.serial = uint64_t(font->serial);
+  op.source = font.get();
   op.text = text;
   record(std::move(op), [&](DrawOp& o) {
     o.font = font;
     o.bounds = pixel_box(x, y, x + w, y + h, o.state);
+    return true;
   });
 }
 

@@ -26,10 +26,7 @@ Image make_image(int width, int height, int frames, int flags) {
   image->height = height;
   image->flags = flags;
   image->frames.resize(frames);
-  for (ImageFrame& frame : image->frames) {
-    frame.pixels.assign(size_t(width) * height, 0);
-    frame.serial = internal::NewSerial();
-  }
+  for (ImageFrame& frame : image->frames) frame.pixels.assign(size_t(width) * height, 0);
   return image;
 }
 
@@ -188,8 +185,7 @@ void GrabImage(Image& image, int x, int y, int frame) {
   // into holes would make a thumbnail with holes.
   f->pixels = internal::ReadBackBuffer(x, y, image->width, image->height);
   f->texture_stale = true;
-  f->serial = internal::NewSerial();
-  internal::ImageChanged(*image, frame);
+  internal::ImageChanged(*image);
 }
 
 Pixmap LockImage(const Image& image, int frame) {

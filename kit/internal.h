@@ -27,7 +27,6 @@ struct ImageFrame {
   SDL_Texture* turned = nullptr;
   int turned_quarters = 0;    // 1 to 3 while there is a turned texture
   bool texture_stale = true;  // no texture yet, or the pixels changed since it was filled
-  uint64_t serial = 0;        // new whenever the pixels change, never reused
 };
 
 struct ImageData {
@@ -116,9 +115,10 @@ void DrawPending();
 void StartFrames();
 // The window lost or may have lost what it showed (exposed, resized): the next Flip shows it whole.
 void ShowWholeWindowNext();
-// The pixels of the image's frame changed: drawings recorded from the old pixels cannot be drawn
-// again, so the back buffer as it is becomes the start of the frame.
-void ImageChanged(const ImageData& image, int frame);
+// The image's pixels or handle changed: drawings recorded before cannot be drawn again or told
+// apart from new ones, so the back buffer as it is becomes the start of the frame and the window
+// is shown whole next time.
+void ImageChanged(const ImageData& image);
 
 // SDL key code to the game's virtual-key number (0 when the game has no number for it), and back.
 int VirtualKey(const SDL_Keysym& key);

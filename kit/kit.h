@@ -163,11 +163,12 @@ enum EventId {
 
 struct TimerData;
 using Timer = std::shared_ptr<TimerData>;
-// A timer that posts EVENT_TIMERTICK into the event queue hertz times a second, evenly paced.
+// A timer whose ticks (EVENT_TIMERTICK) come out of WaitEvent and PollEvent hertz times a second,
+// evenly paced, while the timer is held. A tick the program was too busy to take is not doubled.
 Timer CreateTimer(int hertz);
-// The timer's pacing: the wait it sets after a tick that came elapsed_ms after its start. Ticks
-// are due at the multiples of 1000 / hertz ms; the wait runs to the one after the tick nearest
-// to elapsed_ms, so that early or late callbacks neither add nor drop ticks.
+// The timer's pacing: the wait it sets after a tick taken elapsed_ms after its start. Ticks are
+// due at the multiples of 1000 / hertz ms; the wait runs to the one after the tick nearest to
+// elapsed_ms, so that ticks taken early or late neither add nor drop ticks.
 int TimerDelay(int elapsed_ms, int hertz);
 
 // Blocks until the next event and makes it current. A pointer movement followed in the queue by
