@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "kit/internal.h"
 #include "kit/kit_test.h"
@@ -23,7 +25,11 @@ SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Texture* gBackBuffer = nullptr;
 bool gHeadless = false;
-bool gShowsPart = false;  // the renderer draws into the window system's image, which can be shown in part
+// SDL's software renderer in a window: it draws into the window system's image, which can be
+// shown in part, and it cannot wait for the vertical blank.
+bool gSoftwareInWindow = false;
+int gRefreshHz = 60;    // the display's, where it says
+Uint64 gLastShown = 0;  // SDL's performance counter when a frame was last shown
 int gVsync = -1;  // what the renderer was last set to: -1 unknown, 0 off, 1 on
 int gWidth = 0;
 int gHeight = 0;
@@ -154,7 +160,9 @@ bool open_window(int width, int height) {
   const char* name = nullptr;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(gRenderer, &info) == 0) name = info.name;
-  gShowsPart = name && std::strcmp(name, "software") == 0;
+  gSoftwareInWindow = !gHeadless && name && std::strcmp(name, "software") == 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(gWindow, &mode) == 0 && mode.refresh_rate > 0) gRefreshHz = mode.refresh_rate;
   // Text input would add an event to every key press; the game reads keys only.
   SDL_StopTextInput();
   return true;
@@ -261,6 +269,21 @@ bool start_video() {
   return false;
 }
 
+// A frame shown with sync, on a renderer that cannot wait for the vertical blank, waits until a
+// display refresh has passed since the last frame shown: frames come no faster than the display
+// can show them, as with a renderer that waits, and a pointer that moves faster than that makes
+// fewer passes (its movements are taken together) instead of frames nobody sees.
+void pace_like_vsync(int sync) {
+  if (!gSoftwareInWindow) return;
+  const Uint64 period = SDL_GetPerformanceFrequency() / Uint64(gRefreshHz);
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (sync > 0 && gLastShown != 0 && now < gLastShown + period) {
+    const double seconds = double(gLastShown + period - now) / double(SDL_GetPerformanceFrequency());
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  }
+  gLastShown = SDL_GetPerformanceCounter();
+}
+
 void set_vsync(int sync) {
   if (gHeadless) return;  // the software renderer never waits headless
   const int want = sync > 0 ? 1 : 0;
@@ -322,7 +345,8 @@ void Present(int sync, const SDL_Rect* changed) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(gRenderer, &out_w, &out_h);
   const SDL_Rect box = letterbox(out_w, out_h);
-  if (changed && gShowsPart && box.w == gWidth && box.h == gHeight) {
+  pace_like_vsync(sync);
+  if (changed && gSoftwareInWindow && box.w == gWidth && box.h == gHeight) {
     // Shown one to one: only the changed rectangle is copied to the window and sent to the
     // window system; the rest of the window already shows the same pixels.
     const SDL_Rect to = {box.x + changed->x, box.y + changed->y, changed->w, changed->h};

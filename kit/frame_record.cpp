@@ -13,6 +13,7 @@
 // draw it are given up (the back buffer kept as it is, the window shown whole next time).
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -42,18 +43,34 @@ struct DrawOp {
 
 using Record = std::vector<DrawOp>;
 
-// The frame being drawn always starts with a CLEAR or a KEPT. While it repeats the frame on the
-// window drawing for drawing (a still table), it is not stored: it is the first gRepeated
-// drawings of gShown, and gFrame stays empty.
-Record gFrame;
-bool gRepeating = false;
-size_t gRepeated = 0;
-Record gBack;   // what the back buffer holds
-Record gShown;  // what the window shows
+// What the window shows.
+Record gShown;
+// The frame being drawn always starts with a CLEAR or a KEPT. It is the first gShared drawings of
+// gShown followed by gTail: while it repeats the frame on the window drawing for drawing (a still
+// table, or a table where only the carried piece moves), those drawings are only counted.
+size_t gShared = 0;
+Record gTail;
+bool gRepeating = false;  // no drawing of the frame has differed from the window's yet
+// What the back buffer holds: gShown when gBackIsShown, else gBack.
+bool gBackIsShown = false;
+Record gBack;
 bool gShowWhole = true;
 uint64_t gLastSerial = 0;
 int gFramesShown = 0;
 int gClsRed = 0, gClsGreen = 0, gClsBlue = 0;
+
+// A record seen as a shared part of another record followed by a tail of its own.
+struct View {
+  const Record* head = nullptr;
+  size_t head_count = 0;
+  const Record* tail = nullptr;
+  size_t size() const { return head_count + (tail ? tail->size() : 0); }
+  const DrawOp& operator[](size_t i) const { return i < head_count ? (*head)[i] : (*tail)[i - head_count]; }
+};
+
+View frame_view() { return {&gShown, gShared, &gTail}; }
+View shown_view() { return {&gShown, gShown.size(), nullptr}; }
+View back_view() { return gBackIsShown ? shown_view() : View{&gBack, gBack.size(), nullptr}; }
 
 // A frame drawn on and on without a Cls keeps its record from growing past this.
 constexpr size_t kLongestRecord = 4096;
@@ -73,7 +90,7 @@ bool same(const DrawOp& a, const DrawOp& b) {
          a.y == b.y && a.w == b.w && a.h == b.h && a.text == b.text && same_state(a.state, b.state);
 }
 
-size_t common_prefix(const Record& a, const Record& b) {
+size_t common_prefix(const View& a, const View& b) {
   size_t n = 0;
   while (n < a.size() && n < b.size() && same(a[n], b[n])) ++n;
   return n;
@@ -154,7 +171,7 @@ void paint(const DrawOp& op, const SDL_Rect* area) {
 // The rectangle in which two records that agree on their first `prefix` drawings can differ:
 // around every drawing between that prefix and the longest common ending. False when they cannot
 // differ in any pixel.
-bool difference(const Record& a, const Record& b, size_t prefix, SDL_Rect& changed) {
+bool difference(const View& a, const View& b, size_t prefix, SDL_Rect& changed) {
   size_t suffix = 0;
   while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
          same(a[a.size() - 1 - suffix], b[b.size() - 1 - suffix]))
@@ -173,29 +190,52 @@ bool difference(const Record& a, const Record& b, size_t prefix, SDL_Rect& chang
   return any;
 }
 
-// The frame being drawn, stored.
-Record& stored_frame() {
-  if (gRepeating) gFrame.assign(gShown.begin(), gShown.begin() + gRepeated);
-  gRepeating = false;
-  return gFrame;
+// The frame being drawn, as a record of its own (for what changes gShown).
+Record materialized_frame() {
+  Record frame(gShown.begin(), gShown.begin() + gShared);
+  frame.insert(frame.end(), gTail.begin(), gTail.end());
+  return frame;
 }
 
 // The frame starts again from `first` (a CLEAR or a KEPT).
 void start_frame(DrawOp&& first) {
-  gFrame.clear();
+  gTail.clear();
   gRepeating = !gShown.empty() && same(first, gShown.front());
-  gRepeated = gRepeating ? 1 : 0;
-  if (!gRepeating) gFrame.push_back(std::move(first));
+  gShared = gRepeating ? 1 : 0;
+  if (!gRepeating) gTail.push_back(std::move(first));
+}
+
+// Draws into the back buffer what the frame has and the back buffer does not.
+void paint_pending() {
+  const View back = back_view(), frame = frame_view();
+  if (frame.size() == 0) return;
+  const size_t prefix = common_prefix(back, frame);
+  if (prefix == back.size()) {
+    // The frame goes on from what the back buffer holds.
+    for (size_t i = prefix; i < frame.size(); ++i) paint(frame[i], nullptr);
+  } else if (frame[0].kind == DrawOp::CLEAR) {
+    // Drawn anew within the rectangle where the two differ: its clear, then every drawing that
+    // reaches into it, in order. Outside it the back buffer already shows the same pixels.
+    SDL_Rect changed;
+    if (prefix > 0 && difference(back, frame, prefix, changed)) {
+      for (size_t i = 0; i < frame.size(); ++i)
+        if (SDL_HasIntersection(&frame[i].bounds, &changed)) paint(frame[i], &changed);
+    } else if (prefix == 0) {
+      for (size_t i = 0; i < frame.size(); ++i) paint(frame[i], nullptr);
+    }
+  }
+  // A frame that starts with kept content always goes on from the back buffer's record.
 }
 
 // The back buffer as it is becomes the start of the frame, for what cannot be drawn again.
 void keep_back_buffer() {
-  internal::DrawPending();
+  paint_pending();
   DrawOp kept;
   kept.kind = DrawOp::KEPT;
   kept.serial = internal::NewSerial();
   kept.bounds = whole_buffer();
   gBack.assign(1, kept);
+  gBackIsShown = false;
   start_frame(std::move(kept));
 }
 
@@ -204,13 +244,14 @@ void keep_back_buffer() {
 // needed then, and says false for a drawing that draws nothing.
 template <typename Finish>
 void record(DrawOp&& op, Finish finish) {
-  if (gRepeating && gRepeated < gShown.size() && same(op, gShown[gRepeated])) {
-    ++gRepeated;
+  if (gRepeating && gShared < gShown.size() && same(op, gShown[gShared])) {
+    ++gShared;
     return;
   }
+  gRepeating = false;
   if (!finish(op)) return;
-  if (stored_frame().size() >= kLongestRecord) keep_back_buffer();
-  stored_frame().push_back(std::move(op));
+  if (gShared + gTail.size() >= kLongestRecord) keep_back_buffer();
+  gTail.push_back(std::move(op));
 }
 
 // The drawing state as a drawing that is never turned or scaled uses it.
@@ -228,24 +269,12 @@ namespace internal {
 uint64_t NewSerial() { return ++gLastSerial; }
 
 void DrawPending() {
-  if (!Renderer() || stored_frame().empty()) return;
-  const size_t prefix = common_prefix(gBack, gFrame);
-  if (prefix == gBack.size()) {
-    // The frame goes on from what the back buffer holds.
-    for (size_t i = prefix; i < gFrame.size(); ++i) paint(gFrame[i], nullptr);
-  } else if (gFrame.front().kind == DrawOp::CLEAR) {
-    // Drawn anew within the rectangle where the two differ: its clear, then every drawing that
-    // reaches into it, in order. Outside it the back buffer already shows the same pixels.
-    SDL_Rect changed;
-    if (prefix > 0 && difference(gBack, gFrame, prefix, changed)) {
-      for (const DrawOp& op : gFrame)
-        if (SDL_HasIntersection(&op.bounds, &changed)) paint(op, &changed);
-    } else if (prefix == 0) {
-      for (const DrawOp& op : gFrame) paint(op, nullptr);
-    }
-  }
-  // A frame that starts with kept content always goes on from the back buffer's record.
-  if (prefix != gBack.size() || prefix != gFrame.size()) gBack = gFrame;
+  if (!Renderer()) return;
+  paint_pending();
+  const View back = back_view(), frame = frame_view();
+  if (common_prefix(back, frame) == back.size() && back.size() == frame.size()) return;
+  gBack = materialized_frame();
+  gBackIsShown = false;
 }
 
 void StartFrames() {
@@ -254,6 +283,7 @@ void StartFrames() {
   clear.bounds = whole_buffer();
   gShown.clear();
   gBack.assign(1, clear);
+  gBackIsShown = false;
   start_frame(std::move(clear));
   gShowWhole = true;
 }
@@ -264,13 +294,19 @@ void ImageChanged(const ImageData& image) {
   auto draws_it = [&](const DrawOp& op) { return op.kind == DrawOp::IMAGE && op.source == &image; };
   if (std::any_of(gShown.begin(), gShown.end(), draws_it)) {
     // What the window shows can no longer be told from a new frame drawing the image.
-    stored_frame();
+    gTail = materialized_frame();
+    gShared = 0;
+    gRepeating = false;
+    if (gBackIsShown) gBack = gShown;
+    gBackIsShown = false;
     gShown.clear();
     gShowWhole = true;
   }
-  const Record& frame = stored_frame();
-  if (std::any_of(frame.begin(), frame.end(), draws_it) || std::any_of(gBack.begin(), gBack.end(), draws_it))
-    keep_back_buffer();
+  const Record frame = materialized_frame();
+  const View back = back_view();
+  bool back_draws_it = false;
+  for (size_t i = 0; i < back.size() && !back_draws_it; ++i) back_draws_it = draws_it(back[i]);
+  if (std::any_of(frame.begin(), frame.end(), draws_it) || back_draws_it) keep_back_buffer();
 }
 
 }  // namespace internal
@@ -341,22 +377,26 @@ void DrawText(const std::string& text, float x, float y) {
 
 void Flip(int sync) {
   if (!GraphicsOpen()) return;
-  if (gRepeating && gRepeated == gShown.size() && !gShowWhole) return;  // on screen already
-  internal::DrawPending();
-  const size_t prefix = common_prefix(gShown, gFrame);
+  if (!gShowWhole && gRepeating && gShared == gShown.size()) return;  // on screen already
+  paint_pending();
+  const View shown = shown_view(), frame = frame_view();
+  const size_t prefix = common_prefix(shown, frame);
   SDL_Rect changed;
   if (gShowWhole || prefix == 0) {
     internal::Present(sync, nullptr);
     ++gFramesShown;
-  } else if (difference(gShown, gFrame, prefix, changed)) {
+  } else if (difference(shown, frame, prefix, changed)) {
     internal::Present(sync, &changed);
     ++gFramesShown;
   }
-  // The window shows the frame, and drawing goes on from it.
-  gShown.swap(gFrame);
-  gFrame.clear();
+  // The window shows the frame, the back buffer holds it, and drawing goes on from it.
+  gShown.erase(gShown.begin() + gShared, gShown.end());
+  std::move(gTail.begin(), gTail.end(), std::back_inserter(gShown));
+  gTail.clear();
+  gBack.clear();
+  gBackIsShown = true;
+  gShared = gShown.size();
   gRepeating = true;
-  gRepeated = gShown.size();
   gShowWhole = false;
 }
 
