@@ -122,8 +122,10 @@ void window_frame(int& top, int& left, int& bottom, int& right) {
 
 // Where a window showing a back buffer of width × height goes: at that size when it fits with its
 // frame into the usable part of the desktop, else scaled down (aspect kept) until it does, so
-// that its title bar and close button stay reachable. Flip letterboxes the buffer into it.
-// False when the desktop's size is unknown; the window then keeps the buffer's size.
+// that its title bar and close button stay reachable; Flip letterboxes the buffer into it.
+// Window managers differ in whether they put a window's frame or its client area where asked, so
+// a scaled window leaves room for its title bar and left border on either reading. False when the
+// desktop's size is unknown; the window then keeps the buffer's size.
 bool window_place(int width, int height, SDL_Rect& place) {
   place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
   SDL_Rect usable;
@@ -131,15 +133,26 @@ bool window_place(int width, int height, SDL_Rect& place) {
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return false;
   int top, left, bottom, right;
   window_frame(top, left, bottom, right);
-  const int room_w = usable.w - left - right;
-  const int room_h = usable.h - top - bottom;
-  if (room_w <= 0 || room_h <= 0 || (width <= room_w && height <= room_h)) return true;
+  if (width + left + right <= usable.w && height + top + bottom <= usable.h) return true;
+  const int room_w = usable.w - 2 * left - right;
+  const int room_h = usable.h - 2 * top - bottom;
+  if (room_w <= 0 || room_h <= 0) return true;
   const double scale = std::min(double(room_w) / width, double(room_h) / height);
   place.w = std::max(1, int(width * scale));
   place.h = std::max(1, int(height * scale));
   place.x = usable.x + left + (room_w - place.w) / 2;
   place.y = usable.y + top + (room_h - place.h) / 2;
   return true;
+}
+
+// Sizes and places the window for a back buffer of width × height.
+void fit_window(int width, int height) {
+  SDL_Rect place;
+  window_place(width, height, place);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(gWindow, &w, &h);
+  if (w != place.w || h != place.h) SDL_SetWindowSize(gWindow, place.w, place.h);
+  SDL_SetWindowPosition(gWindow, place.x, place.y);
 }
 
 bool open_window(int width, int height) {
@@ -186,10 +199,8 @@ bool find_exact_mode(int width, int height, int hertz, SDL_DisplayMode& found) {
 void set_window_mode(int width, int height, int depth, int hertz) {
   if (depth == 0) {
     SDL_SetWindowFullscreen(gWindow, 0);
-    SDL_Rect place;
-    window_place(width, height, place);
-    SDL_SetWindowSize(gWindow, place.w, place.h);
-    SDL_SetWindowPosition(gWindow, place.x, place.y);
+    SDL_SetWindowSize(gWindow, width, height);
+    fit_window(width, height);
     return;
   }
   SDL_DisplayMode mode;
@@ -405,9 +416,13 @@ void Graphics(int width, int height, int depth, int hertz, int flags) {
   } else {
     gHeadless = is_headless_driver();
     if (!open_window(width, height)) return;
-    // A new window already has its place and size; moving it again would wait on the window
-    // manager for nothing.
-    if (depth != 0) set_window_mode(width, height, depth, hertz);
+    // A new window already has its size and place, unless it had to be scaled down to fit: its
+    // frame is known now, not before.
+    SDL_Rect place;
+    if (depth != 0)
+      set_window_mode(width, height, depth, hertz);
+    else if (window_place(width, height, place) && place.x != SDL_WINDOWPOS_CENTERED)
+      fit_window(width, height);
   }
   gWidth = width;
   gHeight = height;

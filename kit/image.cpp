@@ -197,15 +197,14 @@ Pixmap LockImage(const Image& image, int frame) {
 }
 
 void MidHandleImage(Image& image) {
-  if (!image) return;
-  image->handle_x = image->width / 2;
-  image->handle_y = image->height / 2;
+  if (image) SetImageHandle(image, image->width / 2, image->height / 2);
 }
 
 void SetImageHandle(Image& image, int x, int y) {
-  if (!image) return;
+  if (!image || (image->handle_x == x && image->handle_y == y)) return;
   image->handle_x = x;
   image->handle_y = y;
+  internal::ImageChanged(*image);  // drawings recorded about the old handle land elsewhere now
 }
 
 int ImageWidth(const Image& image) { return image ? image->width : 0; }

@@ -162,6 +162,64 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   EXPECT_TRUE(session.game_running());
 }
 
+// A desktop too small for the large window with its frame.
+class SmallDesktopTest : public e2e::GameTest {
+ protected:
+  SmallDesktopTest() : GameTest(900, 700) {}
+};
+
+TEST_F(SmallDesktopTest, LargeWindowIsScaledToFitAndAClickPicksThePieceUnderIt) {
+  ASSERT_TRUE(session.start_game());
+  ASSERT_NE(session.find_window(e2e::kTitle, 20000), "") << session.game_stderr();
+  e2e::sleep_ms(800);
+  ASSERT_TRUE(session.click(790, 590));  // cuts the opening show short
+  e2e::sleep_ms(400);
+  ASSERT_TRUE(session.key("v"));  // the easy deal plays in the large mode
+  int w = 800, h = 600;
+  for (int waited = 0; waited < 5000 && w == 800; waited += 200) {
+    e2e::sleep_ms(200);
+    ASSERT_TRUE(session.window_size(w, h));
+  }
+  EXPECT_LT(w, 900) << "1024 x 768 and a frame do not fit: the window is scaled down";
+  EXPECT_LT(h, 700);
+  EXPECT_NEAR(double(w) / h, 1024.0 / 768, 0.01);
+  const std::string at = session.run("/usr/bin/xdotool getwindowgeometry --shell " + session.window());
+  auto value = [&](const std::string& name) { return std::atoi(at.c_str() + at.find(name + "=") + name.size() + 1); };
+  EXPECT_GT(value("Y"), 0) << "room above the window for its title bar: " << at;
+  EXPECT_GE(value("X"), 0) << at;
+  EXPECT_LE(value("X") + w, 900) << at;
+  EXPECT_LE(value("Y") + h, 700) << at;
+  e2e::sleep_ms(1000);
+
+  // Table pixels to window pixels through the letterbox, as the game maps the pointer.
+  const double scale = std::min(w / 1024.0, h / 768.0);
+  auto to_window = [&](int x, int y) {
+    return std::pair{int((w - 1024 * scale) / 2 + (x + 0.5) * scale), int((h - 768 * scale) / 2 + (y + 0.5) * scale)};
+  };
+  const auto [sx, sy] = to_window(kColumnX, slot_y(1));
+  ASSERT_TRUE(session.move_mouse(sx, sy));
+  e2e::sleep_ms(300);
+  const kit::Pixmap before = session.screenshot("before_pick.png");
+  ASSERT_TRUE(session.click(sx, sy));
+  e2e::sleep_ms(250);
+  const auto [px, py] = to_window(965, 380);
+  ASSERT_TRUE(session.move_mouse(px, py));
+  e2e::sleep_ms(400);
+  const kit::Pixmap after = session.screenshot("after_pick.png");
+  ASSERT_TRUE(before && after);
+  // The piece under the pointer went with it: what lies just left of and above the pointer (the
+  // game's own pointer is drawn right of and below it) is the same before the click and after.
+  int same = 0, total = 0;
+  for (int dy = -8; dy <= -3; ++dy) {
+    for (int dx = -8; dx <= -3; ++dx) {
+      ++total;
+      same += e2e::alike(kit::ReadPixel(before, sx + dx, sy + dy), kit::ReadPixel(after, px + dx, py + dy));
+    }
+  }
+  EXPECT_GT(same, total * 4 / 5);
+  EXPECT_TRUE(session.game_running());
+}
+
 TEST_F(PlayWindowTest, EscTwiceOnTheTableEndsTheGame) {
   ASSERT_TRUE(session.key("Escape"));
   e2e::sleep_ms(400);

@@ -1,6 +1,8 @@
 // The real game under Xvfb: its window, the opening show, Esc, and a missing data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +211,32 @@ TEST_F(GameWindowTest, EscDuringTheShowEndsTheGame) {
   int status = -1;
   ASSERT_TRUE(session.wait_exit(5000, status)) << "still running after Esc";
   EXPECT_EQ(status, 0);
+}
+
+TEST_F(GameWindowTest, QuitSignalOnTheTableEndsTheGame) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    ASSERT_NO_FATAL_FAILURE(start());
+    e2e::sleep_ms(800);
+    ASSERT_TRUE(session.click(400, 300));  // the show cut short: the table
+    e2e::sleep_ms(500);
+    ASSERT_TRUE(session.signal_game(signal));
+    int status = -1;
+    ASSERT_TRUE(session.wait_exit(2000, status)) << "still running after the signal";
+    EXPECT_EQ(status, 0);
+  }
+}
+
+TEST_F(GameWindowTest, WithoutADisplayTheGameSaysSoInOneLineAndEnds) {
+  // Neither a window system nor a driver asked for: SDL would settle for one that shows nothing.
+  ASSERT_TRUE(session.start_game(e2e::game_binary(),
+                                 {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}));
+  int status = -1;
+  ASSERT_TRUE(session.wait_exit(10000, status)) << "still running without a display";
+  EXPECT_EQ(status, 1);
+  const std::string said = session.game_stderr();
+  EXPECT_NE(said.find("no display"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(GameWindowTest, MissingDataFolderIsToldAndTheGameEnds) {

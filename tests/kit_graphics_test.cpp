@@ -289,6 +289,131 @@ TEST_F(KitGraphics, ReopeningKeepsImagesAndResizesTheBackBuffer) {
   EXPECT_EQ(kit::PixmapWidth(kit::GrabScreen()), 200);
 }
 
+// ---------------------------------------------------------------- the frame record
+
+// A frame as a pass draws it: the table cleared, a piece turned a quarter, the moving piece in
+// its colour and alpha, a message and the pointer. Each case changes one of them.
+struct Scene {
+  float x = 60, y = 40;
+  int quarters = 1;
+  int red = 255;
+  float alpha = 1;
+  std::string message = "message";
+  int pointer_x = 150;
+};
+
+class FrameRecord : public KitGraphics {
+ protected:
+  void SetUp() override {
+    KitGraphics::SetUp();
+    piece = make_l_image();
+    other = make_l_image();
+    pointer = kit::LoadImage(kit::CreatePixmap(6, 6, 0xFFFF0000u), 0);
+    font = kit::LoadImageFont(kFont, 14, kit::SMOOTHFONT);
+    ASSERT_NE(font, nullptr);
+  }
+
+  void draw(const Scene& s) {
+    kit::SetClsColor(20, 30, 40);
+    kit::Cls();
+    kit::SetRotation(90);
+    kit::DrawImage(other, 64, 42);  // under the moving piece
+    kit::SetRotation(s.quarters * 90.0f);
+    kit::SetColor(s.red, 255, 255);
+    kit::SetAlpha(s.alpha);
+    kit::DrawImage(piece, s.x, s.y);
+    kit::SetRotation(0);
+    kit::SetColor(255, 255, 255);
+    kit::SetAlpha(1);
+    kit::SetImageFont(font);
+    kit::DrawText(s.message, 10, 100);
+    kit::DrawImage(pointer, s.pointer_x, 60);
+  }
+
+  // The frame drawn from nothing: after a frame that shares no drawing with it.
+  kit::Pixmap drawn_whole(const Scene& s) {
+    kit::SetClsColor(1, 2, 3);
+    kit::Cls();
+    kit::Flip(1);
+    draw(s);
+    kit::Flip(1);
+    return kit::GrabScreen();
+  }
+
+  kit::Image piece, other, pointer;
+  kit::Font font;
+};
+
+TEST_F(FrameRecord, OnlyAFrameThatDiffersIsShownAndItIsDrawnWhole) {
+  const Scene base;
+  struct Case {
+    const char* what;
+    Scene scene;
+  } cases[] = {{"a turn", base}, {"a position", base}, {"a colour", base},
+               {"an alpha", base}, {"the message", base}, {"the pointer", base}};
+  cases[0].scene.quarters = 2;
+  cases[1].scene.x = 61;
+  cases[2].scene.red = 100;
+  cases[3].scene.alpha = 0.5f;
+  cases[4].scene.message = "massage";
+  cases[5].scene.pointer_x = 152;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const kit::Pixmap want = drawn_whole(c.scene);
+    drawn_whole(base);
+    const int shown = kit::FramesShownForTest();
+    draw(base);
+    kit::Flip(1);
+    EXPECT_EQ(kit::FramesShownForTest(), shown) << "the frame on screen is not shown again";
+    draw(c.scene);
+    kit::Flip(1);
+    EXPECT_EQ(kit::FramesShownForTest(), shown + 1) << "a frame that differs is shown";
+    const kit::Pixmap got = kit::GrabScreen();
+    EXPECT_EQ(got->pixels, want->pixels) << "drawn where it changed, it equals the frame drawn whole";
+  }
+}
+
+TEST_F(FrameRecord, WhatReadsTheBackBufferSeesTheFrameNotYetShown) {
+  Scene moved;
+  moved.x = 90;
+  const kit::Pixmap want = drawn_whole(moved);
+  draw(Scene{});
+  kit::Flip(1);
+  draw(moved);
+  const int shown = kit::FramesShownForTest();
+  kit::Image grabbed = kit::CreateImage(200, 150, 1, 0);
+  kit::GrabImage(grabbed, 0, 0);
+  EXPECT_EQ(kit::LockImage(grabbed)->pixels, want->pixels);
+  EXPECT_EQ(kit::FramesShownForTest(), shown) << "reading draws the frame, it does not show it";
+}
+
+TEST_F(FrameRecord, AnImageWhosePixelsOrHandleChangedIsShownAnew) {
+  kit::Image canvas = kit::CreateImage(10, 10, 1, 0);
+  auto paint_canvas = [&](uint32_t colour) {
+    kit::SetClsColor(colour >> 16 & 255, colour >> 8 & 255, colour & 255);
+    kit::Cls();
+    kit::GrabImage(canvas, 0, 0);
+  };
+  auto draw_canvas = [&] {
+    kit::SetClsColor(0, 0, 0);
+    kit::Cls();
+    kit::DrawImage(canvas, 50, 50);
+    kit::Flip(1);
+  };
+  paint_canvas(0xFF0000);
+  draw_canvas();
+  paint_canvas(0x0000FF);
+  int shown = kit::FramesShownForTest();
+  draw_canvas();  // the same drawing of the same image, which now holds other pixels
+  EXPECT_EQ(kit::FramesShownForTest(), shown + 1);
+  EXPECT_EQ(at(kit::GrabScreen(), 55, 55) & 0xFFFFFFu, 0x0000FFu);
+  shown = kit::FramesShownForTest();
+  kit::SetImageHandle(canvas, 5, 5);
+  draw_canvas();
+  EXPECT_EQ(kit::FramesShownForTest(), shown + 1);
+  EXPECT_EQ(at(kit::GrabScreen(), 46, 46) & 0xFFFFFFu, 0x0000FFu) << "drawn about its new handle";
+}
+
 // ---------------------------------------------------------------- events
 
 class KitEvents : public testing::Test {

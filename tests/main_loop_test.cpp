@@ -1,6 +1,7 @@
 // The main loop, pass by pass, headless: the opening, clicks, the completion check, the pointer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/deal_commands.h"
@@ -347,6 +348,33 @@ TEST_F(MainLoopTest, CarriedPieceStandsInForThePointerOnTheTableOnly) {
     EXPECT_EQ(pointer_drawn_at(600, 200), c.pointer);
   }
   game::gmov = 0;
+}
+
+// The game works out every frame, but a pass whose frame is the one on screen shows nothing;
+// one that differs in a piece's turn or place, the table, the message or the pointer shows it.
+TEST_F(MainLoopTest, OnlyAPassThatChangesTheFrameShowsIt) {
+  on_the_table();
+  for (int k = 1; k <= game::gtot; ++k) place(k, 60 * k, 300);
+  point_at(600, 200);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {{"a piece's turn", [] { game::gpiece[3].a = (game::gpiece[3].a + 1) % 4; }},
+               {"a piece's place", [] { game::gpiece[3].x += 1; }},
+               {"the table's colour", [] { game::gred ^= 1; }},
+               {"the message", [] { game::gmessage = game::gmessage == "one" ? "two" : "one"; }},
+               {"the pointer", [this] { point_at(kit::MouseX() + 3, 200); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::main_pass();
+    const int shown = kit::FramesShownForTest();
+    game::main_pass();
+    EXPECT_EQ(kit::FramesShownForTest(), shown) << "a still frame is not shown again";
+    c.change();
+    game::main_pass();
+    EXPECT_EQ(kit::FramesShownForTest(), shown + 1);
+  }
+  game::gmessage.clear();
 }
 
 TEST_F(MainLoopTest, ClickThatLeavesHelpActsOnTheTableUnlessItIsOnTheHelpPicture) {

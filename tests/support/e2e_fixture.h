@@ -51,6 +51,8 @@ double share_shown(const kit::Pixmap& shot, const Piece& piece, int cx, int cy, 
 // folder (screenshots, logs) is kept and the game's standard error printed.
 class GameTest : public testing::Test {
  protected:
+  // An X screen of width × height.
+  explicit GameTest(int width = 1280, int height = 1024) : session(width, height) {}
   void SetUp() override;
   void TearDown() override;
 

@@ -319,4 +319,6 @@ std::string XvfbSession::game_stderr() const {
 
 void XvfbSession::kill_game() { end_child(game_); }
 
+bool XvfbSession::signal_game(int signal) { return game_ > 0 && kill(game_, signal) == 0; }
+
 }  // namespace e2e

@@ -75,6 +75,8 @@ class XvfbSession {
   std::string game_stderr() const;
   // Ends the game (SIGTERM, then SIGKILL) if it is still running.
   void kill_game();
+  // Sends the signal to the game; false when it is not running.
+  bool signal_game(int signal);
 
   // Runs a command on this display with a shell; its standard output, "" on failure.
   std::string run(const std::string& command, int* exit_status = nullptr);
