@@ -67,12 +67,15 @@ inline bool biggest_puzzle_dealt() {
   return dealt;
 }
 
-// The baseline: the dealt table drawn (display) and the frame shown, since the renderer queues
-// drawing until then. Register it with BENCHMARK(bench::BM_DisplayTable).
+// The baseline: the dealt table drawn whole (display) and the frame shown, since the renderer
+// queues drawing until then. Each pass has a table of another colour than the last: a frame drawn
+// as the one on screen would be neither drawn nor shown. Register it with
+// BENCHMARK(bench::BM_DisplayTable).
 inline void BM_DisplayTable(benchmark::State& state) {
   if (!biggest_puzzle_dealt()) return state.SkipWithError("no data folder with puzzles");
   game::gstart_message = 0;
   for (auto _ : state) {
+    game::gred ^= 1;
     game::display();
     kit::Flip(-1);
   }

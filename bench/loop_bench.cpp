@@ -126,10 +126,10 @@ void idle(benchmark::State& state, Pass pass) {
 }
 
 // The baselines: the same wait for each tick, with no drawing at all, and with a bare pass that
-// clears the whole frame to a new colour and shows it. All three run equally long, so their CPU
-// times compare as they stand.
+// clears the whole frame to a new colour and shows it. All three run equally long and count the
+// processor time of every thread of the process, so their CPU times compare as they stand.
 void BM_IdleWaiting(benchmark::State& state) { idle(state, [] { kit::WaitEvent(); }); }
-BENCHMARK(BM_IdleWaiting)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleWaiting)->Arg(10)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_IdleClearing(benchmark::State& state) {
   idle(state, [] {
@@ -137,11 +137,11 @@ void BM_IdleClearing(benchmark::State& state) {
     kit::WaitEvent();
   });
 }
-BENCHMARK(BM_IdleClearing)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleClearing)->Arg(10)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The real loop on the still table.
 void BM_IdleOnTable(benchmark::State& state) { idle(state, game::main_pass); }
-BENCHMARK(BM_IdleOnTable)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleOnTable)->Arg(10)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Private (anonymous) memory of the process in bytes, from /proc/self/smaps_rollup; 0 when it
 // cannot be read.

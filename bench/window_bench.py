@@ -24,6 +24,7 @@ import argparse
 import array
 import ctypes
 import glob
+import json
 import math
 import os
 import shutil
@@ -432,19 +433,21 @@ def measure_palapeli(session, palapeli, repo, args, work):
 
 # ---------------------------------------------------------------- the game's own idle benchmark
 
-def loop_bench_idle(session, build):
+def loop_bench_idle(session, build, work):
     """cpu_ms_per_s of the game's loop idling on the table and of a loop that only waits for the
     ticks, from loop_bench in this X session."""
     bench = os.path.join(build, "bench", "loop_bench")
     if not os.access(bench, os.X_OK):
         return None
-    out = subprocess.run([bench, "--benchmark_filter=BM_Idle(Waiting|OnTable)", "--benchmark_format=json"],
-                         env=dict(session.env, SDL_VIDEODRIVER="x11"), capture_output=True, text=True, timeout=120)
-    import json
+    out = os.path.join(work, "loop_bench.json")
+    subprocess.run([bench, "--benchmark_filter=BM_Idle(Waiting|OnTable)", f"--benchmark_out={out}",
+                    "--benchmark_out_format=json"], env=dict(session.env, SDL_VIDEODRIVER="x11"),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
     try:
-        runs = {b["name"].split("/")[0]: b for b in json.loads(out.stdout)["benchmarks"]}
+        with open(out) as f:
+            runs = {b["name"].split("/")[0]: b for b in json.load(f)["benchmarks"]}
         return runs["BM_IdleOnTable"]["cpu_ms_per_s"], runs["BM_IdleWaiting"]["cpu_ms_per_s"]
-    except (ValueError, KeyError):
+    except (OSError, ValueError, KeyError):
         return None
 
 
@@ -509,7 +512,7 @@ def main():
         print(f"Xvfb {session.display} at {SCREEN_W}x{SCREEN_H}, windows of {WINDOW_W}x{WINDOW_H}")
         game = measure_game(session, build, repo, args, work)
         pala = measure_palapeli(session, palapeli, repo, args, work) if palapeli else {}
-        idle_bench = loop_bench_idle(session, build)
+        idle_bench = loop_bench_idle(session, build, work)
     finally:
         session.close()
         shutil.rmtree(work, ignore_errors=True)

@@ -8,10 +8,8 @@
 namespace kit {
 
 ImageData::~ImageData() {
-  for (ImageFrame& frame : frames) {
+  for (ImageFrame& frame : frames)
     if (frame.texture) SDL_DestroyTexture(frame.texture);
-    if (frame.turned) SDL_DestroyTexture(frame.turned);
-  }
 }
 
 namespace {
@@ -73,40 +71,9 @@ std::vector<uint32_t> texture_pixels(const ImageData& image, const ImageFrame& f
   return pixels;
 }
 
-SDL_Texture* make_texture(const ImageData& image, int width, int height, SDL_Renderer* renderer) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (texture)
-    SDL_SetTextureScaleMode(texture, filtered(image.flags) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  return texture;
-}
-
-void forget_turned(ImageFrame& frame) {
-  if (frame.turned) SDL_DestroyTexture(frame.turned);
-  frame.turned = nullptr;
-  frame.turned_quarters = 0;
-}
-
-// Copies the pixels into a texture of the image's size, making the texture when there is none.
-bool fill_texture(ImageData& image, ImageFrame& frame, SDL_Renderer* renderer) {
-  if (!frame.texture) frame.texture = make_texture(image, image.width, image.height, renderer);
-  if (!frame.texture) return false;
-  const std::vector<uint32_t> pixels = texture_pixels(image, frame);
-  SDL_UpdateTexture(frame.texture, nullptr, pixels.data(), image.width * 4);
-  forget_turned(frame);
-  frame.texture_stale = false;
-  return true;
-}
-
-// The frame's texture, made or refilled from its pixels when needed; nullptr without a display.
-SDL_Texture* frame_texture(ImageData& image, ImageFrame& frame) {
-  SDL_Renderer* renderer = internal::Renderer();
-  if (!renderer) return nullptr;
-  if (frame.texture_stale && !fill_texture(image, frame, renderer)) return nullptr;
-  return frame.texture;
-}
-
 // Pixels of a width × height picture turned clockwise by `quarters` quarter turns.
 std::vector<uint32_t> turn_pixels(const std::vector<uint32_t>& pixels, int width, int height, int quarters) {
+  if (quarters == 0) return pixels;
   std::vector<uint32_t> turned(pixels.size());
   const int turned_width = quarters % 2 ? height : width;
   for (int v = 0; v < height; ++v)
@@ -120,19 +87,29 @@ std::vector<uint32_t> turn_pixels(const std::vector<uint32_t>& pixels, int width
   return turned;
 }
 
-// The frame's texture turned by 1 to 3 quarter turns, made when first drawn so.
-SDL_Texture* turned_texture(ImageData& image, ImageFrame& frame, int quarters) {
-  if (!frame_texture(image, frame)) return nullptr;
-  if (frame.turned && frame.turned_quarters == quarters) return frame.turned;
-  forget_turned(frame);
+// The frame's texture, holding its pixels turned by `quarters` quarter turns clockwise: made, or
+// made again, when it is missing, its pixels changed or it holds another turn. nullptr without a
+// display.
+SDL_Texture* frame_texture(ImageData& image, ImageFrame& frame, int quarters) {
+  SDL_Renderer* renderer = internal::Renderer();
+  if (!renderer) return nullptr;
+  if (frame.texture && !frame.texture_stale && frame.texture_quarters == quarters) return frame.texture;
   const int w = quarters % 2 ? image.height : image.width;
   const int h = quarters % 2 ? image.width : image.height;
-  frame.turned = make_texture(image, w, h, internal::Renderer());
-  if (!frame.turned) return nullptr;
+  if (frame.texture && frame.texture_quarters % 2 != quarters % 2) {
+    SDL_DestroyTexture(frame.texture);
+    frame.texture = nullptr;
+  }
+  if (!frame.texture) {
+    frame.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!frame.texture) return nullptr;
+    SDL_SetTextureScaleMode(frame.texture, filtered(image.flags) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
   const std::vector<uint32_t> pixels = turn_pixels(texture_pixels(image, frame), image.width, image.height, quarters);
-  SDL_UpdateTexture(frame.turned, nullptr, pixels.data(), w * 4);
-  frame.turned_quarters = quarters;
-  return frame.turned;
+  SDL_UpdateTexture(frame.texture, nullptr, pixels.data(), w * 4);
+  frame.texture_quarters = quarters;
+  frame.texture_stale = false;
+  return frame.texture;
 }
 
 // 0 to 3 when the angle is a whole number of quarter turns, else -1.
@@ -214,16 +191,14 @@ namespace internal {
 
 void PaintImage(ImageData& image, int frame, int handle_x, int handle_y, float x, float y, const DrawState& s,
                 const SDL_Rect* area) {
-  if (frame < 0 || frame >= int(image.frames.size())) return;
+  if (frame < 0 || frame >= int(image.frames.size()) || !ApplyClip(s, area)) return;
   ImageFrame& f = image.frames[frame];
-  SDL_Texture* texture = frame_texture(image, f);
-  if (!texture || !ApplyClip(s, area)) return;
   SDL_Renderer* renderer = Renderer();
   const int quarters = quarter_turns(s.rotation);
   if (quarters >= 0 && s.scale_x == 1 && s.scale_y == 1) {
     // Unscaled and turned by whole quarters: the pixels turned beforehand, copied as they are. The
     // turned picture lies where the renderer would turn the picture about its handle.
-    if (quarters > 0) texture = turned_texture(image, f, quarters);
+    SDL_Texture* texture = frame_texture(image, f, quarters);
     if (!texture) return;
     const float w = float(image.width), h = float(image.height);
     const float hx = float(handle_x), hy = float(handle_y);
@@ -234,6 +209,8 @@ void PaintImage(ImageData& image, int frame, int handle_x, int handle_y, float x
     SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     return;
   }
+  SDL_Texture* texture = frame_texture(image, f, 0);
+  if (!texture) return;
   set_modulation(texture, s);
   // A negative scale mirrors the image about its handle.
   const float sx = s.scale_x;

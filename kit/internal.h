@@ -17,15 +17,15 @@ namespace kit {
 // One line on standard error, "kovrune: " + text: what the platform refused the kit.
 void Log(const std::string& text);
 
-// One frame of an image: the CPU copy of its pixels (0xAARRGGBB, after masking) and the texture
-// made from them on first use. A frame drawn turned by a quarter, a half or three quarters also
-// keeps its pixels turned that way in a texture of their own, since the renderer would otherwise
-// turn them again at every drawing; only the latest such turn is kept.
+// One frame of an image: the CPU copy of its pixels (0xAARRGGBB, after masking), which the hit
+// test reads, and one texture made from them when first drawn. An image drawn turned by whole
+// quarters is copied as it stands from pixels turned beforehand (the renderer would turn them
+// again at every drawing), so the texture holds the pixels in the turn the frame was last drawn
+// at, and is made again when it is drawn at another.
 struct ImageFrame {
   std::vector<uint32_t> pixels;
   SDL_Texture* texture = nullptr;
-  SDL_Texture* turned = nullptr;
-  int turned_quarters = 0;    // 1 to 3 while there is a turned texture
+  int texture_quarters = 0;   // quarter turns clockwise of the texture's pixels
   bool texture_stale = true;  // no texture yet, or the pixels changed since it was filled
 };
 
