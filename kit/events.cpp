@@ -181,6 +181,7 @@ namespace internal {
 
 int NextEvent(bool block) {
   if (!start_events()) return EVENT_NONE;
+  RestAudioWhenSilent();
   SDL_Event e;
   for (;;) {
     int id = EVENT_NONE, data = 0;

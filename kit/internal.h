@@ -120,6 +120,10 @@ void ShowWholeWindowNext();
 // is shown whole next time.
 void ImageChanged(const ImageData& image);
 
+// Pauses the sound device once nothing has played for a second (sound.cpp); the next sound
+// wakes it. Cheap enough to call at every event.
+void RestAudioWhenSilent();
+
 // SDL key code to the game's virtual-key number (0 when the game has no number for it), and back.
 int VirtualKey(const SDL_Keysym& key);
 SDL_Keycode SdlKey(int virtual_key);

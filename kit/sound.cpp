@@ -38,6 +38,28 @@ Channel gLastSerial = 0;
 bool gRecordingSounds = false;
 std::vector<std::string> gPlayedSounds;
 
+// An open sound device with nothing to play still wakes its thread some twenty times a second to
+// mix silence. Once nothing has played for a while it is paused, and the next sound wakes it.
+SDL_AudioDeviceID gDevice = 0;  // the device the mixer opened, 0 when it cannot be told
+bool gResting = false;
+Uint64 gLastHeard = 0;
+Uint64 gLastLooked = 0;
+constexpr Uint64 kRestAfterMs = 1000;
+
+// The mixer does not say which device it opened; it is the one playing right after it opened.
+SDL_AudioDeviceID mixer_device() {
+  for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+  return 0;
+}
+
+void wake_audio() {
+  gLastHeard = SDL_GetTicks64();
+  if (!gResting) return;
+  SDL_PauseAudioDevice(gDevice, 0);
+  gResting = false;
+}
+
 // The sound libraries print a screenful when there is no sound device; the player reads one line.
 bool open_audio() {
   if (gAudio != Audio::UNTRIED) return gAudio == Audio::OPEN;
@@ -55,6 +77,8 @@ bool open_audio() {
   }
   gChannelSerial.assign(Mix_AllocateChannels(kFirstChannels), 0);
   gAudio = Audio::OPEN;
+  gDevice = mixer_device();
+  gLastHeard = SDL_GetTicks64();
   return true;
 }
 
@@ -119,10 +143,27 @@ Sound LoadSound(const std::string& path, int flags) {
   return sound;
 }
 
+namespace internal {
+
+void RestAudioWhenSilent() {
+  const Uint64 now = SDL_GetTicks64();
+  if (gResting || gDevice == 0 || now - gLastLooked < kRestAfterMs / 4 || !audio_open()) return;
+  gLastLooked = now;
+  if (Mix_Playing(-1) > 0 || Mix_PlayingMusic()) {
+    gLastHeard = now;
+  } else if (now - gLastHeard >= kRestAfterMs) {
+    SDL_PauseAudioDevice(gDevice, 1);
+    gResting = true;
+  }
+}
+
+}  // namespace internal
+
 Channel PlaySound(const Sound& sound) {
   if (!sound) return 0;
   if (gRecordingSounds) gPlayedSounds.push_back(sound->name);
   if (!audio_open()) return 0;
+  wake_audio();
   if (sound->stream) {
     if (Mix_PlayMusic(sound->stream, 0) != 0) return 0;
     Mix_VolumeMusic(MIX_MAX_VOLUME);
