@@ -10,6 +10,23 @@
 
 namespace kit {
 
+namespace internal {
+
+void Turn(float degrees, float& c, float& s) {
+  const float d = std::fmod(degrees, 360.0f) + (degrees < 0 ? 360.0f : 0.0f);
+  if (d == 0 || d == 360) c = 1, s = 0;
+  else if (d == 90) c = 0, s = 1;
+  else if (d == 180) c = -1, s = 0;
+  else if (d == 270) c = 0, s = -1;
+  else {
+    const double r = d * M_PI / 180.0;
+    c = float(std::cos(r));
+    s = float(std::sin(r));
+  }
+}
+
+}  // namespace internal
+
 namespace {
 
 // One image placed on the screen.
@@ -24,20 +41,6 @@ struct Placed {
   float scale_y = 1;
 };
 
-// Sine and cosine of a clockwise turn, exact for quarter turns so that they map pixel centres to
-// pixel centres without rounding drift.
-void turn(float degrees, float& c, float& s) {
-  const float d = std::fmod(degrees, 360.0f) + (degrees < 0 ? 360.0f : 0.0f);
-  if (d == 0 || d == 360) c = 1, s = 0;
-  else if (d == 90) c = 0, s = 1;
-  else if (d == 180) c = -1, s = 0;
-  else if (d == 270) c = 0, s = -1;
-  else {
-    const double r = d * M_PI / 180.0;
-    c = float(std::cos(r));
-    s = float(std::sin(r));
-  }
-}
 
 bool place(const Image& image, int x, int y, int frame, Placed& placed) {
   const ImageFrame* f = internal::FrameOf(image, frame);
@@ -46,7 +49,7 @@ bool place(const Image& image, int x, int y, int frame, Placed& placed) {
   placed.pixels = f->pixels.data();
   placed.x = float(x);
   placed.y = float(y);
-  turn(gDrawState.rotation, placed.cos, placed.sin);
+  internal::Turn(gDrawState.rotation, placed.cos, placed.sin);
   placed.scale_x = gDrawState.scale_x;  // negative: mirrored about the handle
   placed.scale_y = gDrawState.scale_y;
   return placed.scale_x != 0 && placed.scale_y != 0;

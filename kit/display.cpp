@@ -1,7 +1,6 @@
 // The display: one window, one renderer and a back buffer of the game's own size for the whole
 // run. Flip scales and letterboxes the back buffer into the window.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -199,7 +198,6 @@ bool find_exact_mode(int width, int height, int hertz, SDL_DisplayMode& found) {
 void set_window_mode(int width, int height, int depth, int hertz) {
   if (depth == 0) {
     SDL_SetWindowFullscreen(gWindow, 0);
-    SDL_SetWindowSize(gWindow, width, height);
     fit_window(width, height);
     return;
   }

@@ -113,21 +113,6 @@ SDL_Rect pixel_box(float x0, float y0, float x1, float y1, const DrawState& s) {
   return inside;
 }
 
-// Cosine and sine of a clockwise turn, exact for whole quarter turns.
-void turn(float degrees, float& c, float& s) {
-  const float quarters = degrees / 90.0f;
-  if (quarters == std::floor(quarters) && std::fabs(quarters) < 1e6f) {
-    const int q = ((int(quarters) % 4) + 4) % 4;
-    const float cosines[4] = {1, 0, -1, 0};
-    c = cosines[q];
-    s = cosines[(q + 3) % 4];
-    return;
-  }
-  const double r = degrees * M_PI / 180.0;
-  c = float(std::cos(r));
-  s = float(std::sin(r));
-}
-
 // Where an image lands: its rectangle about the handle, scaled (a negative scale mirrors it) and
 // turned clockwise about the handle at (x, y).
 SDL_Rect image_bounds(const DrawOp& op, const ImageData& image) {
@@ -135,7 +120,7 @@ SDL_Rect image_bounds(const DrawOp& op, const ImageData& image) {
   const float left = -op.handle_x * s.scale_x, right = (image.width - op.handle_x) * s.scale_x;
   const float top = -op.handle_y * s.scale_y, bottom = (image.height - op.handle_y) * s.scale_y;
   float c = 1, n = 0;
-  turn(s.rotation, c, n);
+  internal::Turn(s.rotation, c, n);
   float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
   for (float cx : {left, right})
     for (float cy : {top, bottom}) {

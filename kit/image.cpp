@@ -1,7 +1,7 @@
-// Images: a CPU copy of the pixels of every frame, and a texture made from it on first drawing.
+// Images: a CPU copy of the pixels of every frame, and a texture made from it when first drawn,
+// in the quarter turn it was last drawn at.
 #include <cmath>
 #include <deque>
-#include <utility>
 
 #include "kit/internal.h"
 

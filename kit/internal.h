@@ -64,6 +64,9 @@ extern DrawState gDrawState;
 
 namespace internal {
 
+// Cosine and sine of a clockwise turn by the angle, exact for quarter turns so that they map
+// pixel centres to pixel centres without rounding drift.
+void Turn(float degrees, float& c, float& s);
 // A number never handed out before, for telling contents apart.
 uint64_t NewSerial();
 
