@@ -24,8 +24,9 @@ SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Texture* gBackBuffer = nullptr;
 bool gHeadless = false;
-// SDL's software renderer in a window: it draws into the window system's image, which can be
-// shown in part, and it cannot wait for the vertical blank.
+// SDL's software renderer draws into the window system's image, which can be shown in part; in
+// a window it cannot wait for the vertical blank.
+bool gSoftware = false;
 bool gSoftwareInWindow = false;
 int gRefreshHz = 60;    // the display's, where it says
 Uint64 gLastShown = 0;  // SDL's performance counter when a frame was last shown
@@ -172,7 +173,8 @@ bool open_window(int width, int height) {
   const char* name = nullptr;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(gRenderer, &info) == 0) name = info.name;
-  gSoftwareInWindow = !gHeadless && name && std::strcmp(name, "software") == 0;
+  gSoftware = name && std::strcmp(name, "software") == 0;
+  gSoftwareInWindow = gSoftware && !gHeadless;
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(gWindow, &mode) == 0 && mode.refresh_rate > 0) gRefreshHz = mode.refresh_rate;
   // Text input would add an event to every key press; the game reads keys only.
@@ -355,7 +357,7 @@ void Present(int sync, const SDL_Rect* changed) {
   SDL_GetRendererOutputSize(gRenderer, &out_w, &out_h);
   const SDL_Rect box = letterbox(out_w, out_h);
   pace_like_vsync(sync);
-  if (changed && gSoftwareInWindow && box.w == gWidth && box.h == gHeight) {
+  if (changed && gSoftware && box.w == gWidth && box.h == gHeight) {
     // Shown one to one: only the changed rectangle is copied to the window and sent to the
     // window system; the rest of the window already shows the same pixels.
     const SDL_Rect to = {box.x + changed->x, box.y + changed->y, changed->w, changed->h};
