@@ -192,6 +192,11 @@ def first_pieces(session, command, env, threshold, timeout=20):
     """Seconds from starting the program until the screen shows a picture cut into pieces: more
     distinct colours than `threshold` in a sample of the screen, where window frames, menus and a
     plain table show only a few hundred."""
+    # The screen empty first: the window of the launch before has gone.
+    for _ in range(500):
+        if centre_colours(session.x) < 50:
+            break
+        time.sleep(0.01)
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     seen = None
