@@ -47,7 +47,7 @@ void help_row(char letter) {
     escape_row(page);
     return;
   }
-  key_command_of_row(letter == '=' ? kit::KEY_EQUALS : letter);
+  key_command_of_row(letter == '=' ? int(kit::KEY_EQUALS) : letter);
   if (gstate == kStateHelp && returns_to_screen(letter, page)) gstate = gstate1;
 }
 

@@ -239,7 +239,9 @@ TEST_F(DealingTest, EasyDealsBlockIsBorderAsAWhole) {
   start("hundred");
   game::very();
   for (int k = 1; k <= 100; ++k) {
-    if (gpiece[k].gp == 1) EXPECT_EQ(gpiece[k].edge, 1) << "piece " << k;
+    if (gpiece[k].gp == 1) {
+      EXPECT_EQ(gpiece[k].edge, 1) << "piece " << k;
+    }
   }
   game::group_vis = 0;
   game::groups_vis();

@@ -78,7 +78,9 @@ TEST_F(HelpTest, RowsDoWhatTheirKeysDo) {
     const int swatch = gswatch_visible;
     click_row(c.row);
     EXPECT_EQ(gstate, c.state_after) << c.what;
-    if (c.row == 3) EXPECT_NE(gswatch_visible, swatch);
+    if (c.row == 3) {
+      EXPECT_NE(gswatch_visible, swatch);
+    }
   }
 }
 

@@ -235,7 +235,9 @@ TEST(PuzzleFormat, WrittenCutReadsBackWhole) {
     EXPECT_EQ(back.home_x, cut.home_x);
     EXPECT_EQ(back.home_y, cut.home_y);
     EXPECT_EQ(back.has_colour, c.colour);
-    if (c.colour) EXPECT_EQ(std::vector<int>({back.red, back.green, back.blue}), std::vector<int>({1, 128, 255}));
+    if (c.colour) {
+      EXPECT_EQ(std::vector<int>({back.red, back.green, back.blue}), std::vector<int>({1, 128, 255}));
+    }
   }
 }
 
