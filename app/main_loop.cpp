@@ -55,6 +55,7 @@ void state_work() {
 // The game's own pointer, except while a carried piece stands in for it.
 void draw_pointer() {
   if (gmouse_visible != 1 || (gmov > 0 && gstate == kStateJigsaw)) return;
+  if (kit::MouseInWindow() == 0) return;  // no arrow left painted at the edge the pointer crossed
   kit::DrawImage(gpointer, kit::MouseX(), kit::MouseY());
 }
 

@@ -285,13 +285,11 @@ bool start_video() {
 // can show them, as with a renderer that waits, and a pointer that moves faster than that makes
 // fewer passes (its movements are taken together) instead of frames nobody sees.
 void pace_like_vsync(int sync) {
-  if (!gSoftwareInWindow) return;
-  const Uint64 period = SDL_GetPerformanceFrequency() / Uint64(gRefreshHz);
-  const Uint64 now = SDL_GetPerformanceCounter();
-  if (sync > 0 && gLastShown != 0 && now < gLastShown + period) {
-    const double seconds = double(gLastShown + period - now) / double(SDL_GetPerformanceFrequency());
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  }
+  if (gHeadless || !gWindow) return;
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  const double since_ms = gLastShown == 0 ? 1e9 : double(SDL_GetPerformanceCounter() - gLastShown) * 1000 / frequency;
+  const double wait_ms = FlipWait(since_ms, gRefreshHz, sync, !gSoftwareInWindow);
+  if (wait_ms > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait_ms));
   gLastShown = SDL_GetPerformanceCounter();
 }
 
@@ -306,7 +304,27 @@ void set_vsync(int sync) {
 
 }  // namespace
 
+double FlipWait(double since_last_ms, int hertz, int sync, bool renderer_waits) {
+  if (sync == 0 || hertz <= 0) return 0;
+  if (sync > 0 && renderer_waits) return 0;  // the renderer waits for the vertical blank itself
+  const double period = 1000.0 / hertz;
+  return since_last_ms < period ? period - since_last_ms : 0;
+}
+
 namespace internal {
+
+void ReadPointerAfresh() {
+  if (!gWindow || gHeadless) return;
+  int gx = 0, gy = 0, wx = 0, wy = 0, w = 0, h = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(gWindow, &wx, &wy);
+  SDL_GetWindowSize(gWindow, &w, &h);
+  const int x = gx - wx, y = gy - wy;
+  SetPointerInWindow(x >= 0 && y >= 0 && x < w && y < h);
+  int bx = 0, by = 0;
+  WindowToBuffer(x, y, bx, by);
+  SetPointer(bx, by);
+}
 
 SDL_Renderer* Renderer() { return gBackBuffer ? gRenderer : nullptr; }
 SDL_Window* Window() { return gWindow; }
@@ -431,6 +449,7 @@ void Graphics(int width, int height, int depth, int hertz, int flags) {
   if (!make_back_buffer(width, height)) return;
   gDrawState.clip = false;
   internal::StartFrames();
+  internal::ReadPointerAfresh();  // the same spot on the screen may be another in the new frame
 }
 
 bool GraphicsOpen() { return internal::Renderer() != nullptr; }

@@ -130,6 +130,11 @@ int translate(const SDL_Event& e, int& data) {
       gTerminate = 1;
       return EVENT_APPTERMINATE;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) internal::SetPointerInWindow(false);
+      if (e.window.event == SDL_WINDOWEVENT_ENTER) internal::SetPointerInWindow(true);
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        internal::ReadPointerAfresh();  // the window moved or changed size under the pointer
+      }
       // Shown, exposed, resized, restored: the window may have lost what it showed.
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) {
         internal::ShowWholeWindowNext();
@@ -153,6 +158,7 @@ int translate(const SDL_Event& e, int& data) {
       internal::CountMouseHit(data);
       return EVENT_MOUSEDOWN;
     case SDL_MOUSEMOTION:
+      internal::SetPointerInWindow(true);
       track_pointer(e.motion.x, e.motion.y);
       return motion_follows() ? EVENT_NONE : EVENT_MOUSEMOVE;
     default:

@@ -9,6 +9,7 @@ namespace {
 
 int gPointerX = 0;
 int gPointerY = 0;
+bool gPointerInWindow = true;
 std::array<int, 8> gMouseHits = {};
 std::array<int, 256> gKeyHits = {};
 
@@ -28,6 +29,8 @@ void SetPointer(int x, int y) {
   gPointerY = y;
 }
 
+void SetPointerInWindow(bool inside) { gPointerInWindow = inside; }
+
 void CountMouseHit(int button) {
   if (button >= 0 && button < int(gMouseHits.size())) ++gMouseHits[button];
 }
@@ -44,6 +47,7 @@ void ForgetHits() {
 }  // namespace internal
 
 int MouseX() { return gPointerX; }
+int MouseInWindow() { return gPointerInWindow ? 1 : 0; }
 int MouseY() { return gPointerY; }
 
 int MouseHit(int button) {
@@ -78,6 +82,7 @@ void ShowMouse() {
 
 void MoveMouse(int x, int y) {
   internal::SetPointer(x, y);
+  internal::SetPointerInWindow(true);
   SDL_Window* window = internal::Window();
   if (!window) return;
   int wx = 0, wy = 0;

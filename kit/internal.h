@@ -134,6 +134,10 @@ SDL_Keycode SdlKey(int virtual_key);
 // The input side's record of what events brought: the pointer (in back-buffer pixels) and the
 // presses counted for MouseHit and KeyHit.
 void SetPointer(int x, int y);
+// Whether the pointer is over the window, as the window's enter and leave events say.
+void SetPointerInWindow(bool inside);
+// The pointer read from the window system, for when the window changed under a still pointer.
+void ReadPointerAfresh();
 void CountMouseHit(int button);
 void CountKeyHit(int key);
 void ForgetHits();

@@ -188,6 +188,8 @@ void CatchQuitSignals();
 // The pointer in back-buffer pixels, y growing downward, whatever the window's size.
 int MouseX();
 int MouseY();
+// 1 while the pointer is over the window, 0 once it has left it.
+int MouseInWindow();
 // Presses since the last call (they count as the events pass through WaitEvent, PollEvent or
 // PollSystem).
 int MouseHit(int button);

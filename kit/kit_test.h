@@ -31,6 +31,10 @@ void SetMilliSecsForTest(int ms);
 int FramesShownForTest();
 // A mode list in place of the display's; nullptr brings the real list back.
 void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes);
+// How long Flip waits before showing a frame that comes since_last_ms after the last one shown,
+// on a display of hertz: 1 waits for the vertical blank (the renderer's own wait where it has
+// one), -1 shows at once but paced by the display rate, 0 never waits.
+double FlipWait(double since_last_ms, int hertz, int sync, bool renderer_waits);
 // Sounds started since the last call, by file name without folder. The first call starts the
 // record and returns it empty.
 std::vector<std::string> TakePlayedSounds();
