@@ -28,6 +28,9 @@ void SetNonBlockingForTest(bool on);
 void SetMilliSecsForTest(int ms);
 // A mode list in place of the display's; nullptr brings the real list back.
 void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes);
+// Off: the player's own files are not flushed to the disk before they replace the old ones, so
+// that a benchmark can measure the flush apart. On by default.
+void SetSyncForTest(bool on);
 // Sounds started since the last call, by file name without folder. The first call starts the
 // record and returns it empty.
 std::vector<std::string> TakePlayedSounds();

@@ -76,7 +76,7 @@ bool write_cut(const std::string& path, const puzzle_cut& cut) {
     lines.push_back(cut.home_y[k]);
   }
   if (cut.has_colour) lines.insert(lines.end(), {cut.red, cut.green, cut.blue});
-  kit::Stream file = kit::WriteFile(path);
+  kit::Stream file = kit::WriteFile(path, kit::SHARED_FILE);  // a puzzle is for everyone
   if (!file) return false;
   for (int v : lines) kit::WriteLine(file, std::to_string(v));
   return kit::CloseFile(file);
