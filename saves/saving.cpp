@@ -85,7 +85,9 @@ bool save_working_on() {
 }
 
 bool savebuffer(float scale, const std::string& path, int w, int h) {
-  kit::Image shot = kit::CreateImage(w, h, 1, kit::DEFAULTIMAGE);
+  // The picture the screenshot is taken into, made on first use and kept, as every picture is.
+  static kit::Image shot;
+  if (kit::ImageWidth(shot) != w || kit::ImageHeight(shot) != h) shot = kit::CreateImage(w, h, 1, kit::DEFAULTIMAGE);
   kit::GrabImage(shot, 0, 0);
   kit::Pixmap pixels = kit::LockImage(shot);
   if (scale < 1) pixels = kit::ResizePixmap(pixels, static_cast<int>(w * scale), static_cast<int>(h * scale));

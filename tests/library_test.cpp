@@ -162,6 +162,11 @@ TEST_F(LibraryTest, PageWalkPassesOverAFolderWithoutThumbnailSoTheDrawnOneIsTheO
   EXPECT_EQ(name_at(8 + 2 * 98 + 2, 66 + 2), "0000sorla");
   EXPECT_EQ(rgb_at(screen, 8 + 3 * 98 + 2, 66 + 2), kPageColour);
 
+  // A page drawn again reads no file: its thumbnails were kept.
+  fs::remove(lib_.puzzle_dir("a") + "/tn.png");
+  new_display(kStateNew1);
+  EXPECT_EQ(rgb_at(kit::GrabScreen(), 8 + 2, 66 + 2), 0x0000FFu);
+
   gstate = kStateDelete1;
   mark_all(1);
   EXPECT_EQ(marked(), (std::vector<std::string>{"a", "c \xc3\xa9t\xc3\xa9"})) << "not the one left off the page";
