@@ -52,7 +52,8 @@ class LibraryTest : public fixture::TableTest {
   void add_folder(const std::string& name, bool thumbnail = true, uint32_t colour = 0x808080) {
     const std::string dir = lib_.puzzle_dir(name);
     fs::create_directories(dir);
-    if (thumbnail) ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(20, 15, colour), dir + "/tn.png"));
+    if (!thumbnail) return;
+    ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(20, 15, colour), dir + "/tn.png"));
   }
   // n folders "p01", "p02" ... and the default puzzle, which the list always ends with.
   void add_folders(int n) {
@@ -306,6 +307,35 @@ TEST_F(LibraryTest, KillRemovesMarkedFoldersAndTheirSavesAndNothingElse) {
   press({'K', 'K'});
   EXPECT_EQ(gname, "0000sorla");
   EXPECT_TRUE(fs::exists(lib_.puzzle_dir("t")));
+}
+
+// The kill page's help: drawn over the red page, its rows A and U mark and unmark the page, and
+// its row K kills.
+TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
+  lib_.add_puzzle("0000sorla");
+  for (const char* name : {"a", "b"}) add_folder(name);
+  press({'K', 'H'});
+  ASSERT_EQ(gstate, kStateHelp);
+  ASSERT_TRUE(ghelp[4]);
+  EXPECT_EQ(rgb_at(kit::GrabScreen(), 2, 598), kKillColour) << "the kill page behind";
+  const int cx = (800 - kit::ImageWidth(ghelp[4])) / 2;
+  const int cy = (600 - kit::ImageHeight(ghelp[4])) / 2;
+  // Rows "ADFHKLNQSU-": six in the first column from cy + 16, 29 pixels apart.
+  auto click_row = [&](int i) {
+    const bool first = i <= 6;
+    click_at(cx + (first ? 15 : 327) + 151, cy + 16 + 29 * (first ? i - 1 : i - 7) + 14);
+  };
+  click_row(1);  // A
+  EXPECT_EQ(marked(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(gstate, kStateHelp);
+  click_row(10);  // U
+  EXPECT_EQ(marked(), std::vector<std::string>{});
+  click_row(1);
+  click_row(5);  // K
+  EXPECT_EQ(gstate, kStateJigsaw);
+  EXPECT_FALSE(fs::exists(lib_.puzzle_dir("a")));
+  EXPECT_FALSE(fs::exists(lib_.puzzle_dir("b")));
+  EXPECT_EQ(gname, "0000sorla");
 }
 
 }  // namespace

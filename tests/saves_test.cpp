@@ -22,6 +22,7 @@
 #include "saves/saving.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
+#include "shell/sound.h"
 #include "support/disk_full.h"
 #include "support/play_fixture.h"
 
@@ -100,6 +101,11 @@ class SavesTest : public fixture::TableTest {
   void SetUp() override {
     fixture::TableTest::SetUp();
     take_errors_for_test();  // from here on, every error told is recorded
+    // The sound device opens with the first sound, the chime of the first save, and announces
+    // itself with events of its own: opened now, a posted key stays the next event.
+    magic();
+    kit::FlushEvents();
+    kit::TakePlayedSounds();
   }
   void TearDown() override {
     set_large(0);  // back to the small mode for the next test
