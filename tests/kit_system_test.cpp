@@ -1,9 +1,8 @@
 // The kit's non-display side: text files, folders, pixmaps and PNG files, the clock, random
 // numbers, sorting and sound.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
