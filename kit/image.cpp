@@ -124,6 +124,7 @@ void GrabImage(Image& image, int x, int y, int frame) {
   if (!f || !GraphicsOpen()) return;
   // The screen is opaque and stays so, masked image or not: a screenshot with its black turned
   // into holes would make a thumbnail with holes.
+  f->pixels.resize(size_t(image->width) * image->height);  // kept when it has the size already
   internal::ReadBackBuffer(x, y, image->width, image->height, f->pixels.data());
   f->texture_stale = true;
 }

@@ -231,7 +231,8 @@ Stream ReadFile(const std::string& path);
 // Creates or replaces the file, whole or not at all: the lines go to a temporary file beside it,
 // which CloseFile puts in its place once every line was stored. A write that fails, or a stream
 // dropped without CloseFile, leaves any old file as it was. nullptr when the file cannot be made
-// (no such folder, a folder at the path). access: FileAccess.
+// (no such folder) or something else than a file is at the path (a folder, a device, a named
+// pipe). access: FileAccess.
 Stream WriteFile(const std::string& path, int access = OWN_FILE);
 // Longer than any line the game or its tools write (a puzzle name has at most 255 bytes).
 constexpr std::size_t kMaxLineLength = 512;
