@@ -2,6 +2,7 @@
 
 #include "app/game_state.h"
 #include "app/key_commands.h"
+#include "app/library_commands.h"
 #include "boxes/boxes.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kTablePage = 0;
 constexpr int kBoxPage = 1;
+constexpr int kKillPage = 4;
 
 // "-" is Esc on the table's page (the quit pop-up over help). On the box and library pages it
 // goes back to the table without asking; from the box page with the box's loose pieces shown.
@@ -45,6 +47,10 @@ void help_row(char letter) {
   const int page = help_page(gstate1);
   if (letter == '-') {
     escape_row(page);
+    return;
+  }
+  if (letter == 'K' && page == kKillPage) {
+    delete_k();  // the key would only leave help for the kill page; the row kills
     return;
   }
   key_command_of_row(letter == '=' ? int(kit::KEY_EQUALS) : letter);

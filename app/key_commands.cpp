@@ -8,6 +8,7 @@
 
 #include "app/deal_commands.h"
 #include "app/game_state.h"
+#include "app/library_commands.h"
 #include "app/main_loop.h"
 #include "app/popup_answers.h"
 #include "app/preferences.h"
@@ -19,7 +20,9 @@
 #include "model/box_contents.h"
 #include "play/rotation.h"
 #include "play/visibility.h"
+#include "saves/saving.h"
 #include "screens/help_pages.h"
+#include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "shell/display_modes.h"
@@ -115,6 +118,12 @@ bool every_state_keys(int key) {
   switch (key) {
     case kit::KEY_ESCAPE:
       return escape();
+    case kit::KEY_LEFT:
+      left1();
+      break;
+    case kit::KEY_RIGHT:
+      right1();
+      break;
     case 'D':
       toggle_pop("D");
       break;
@@ -125,11 +134,28 @@ bool every_state_keys(int key) {
     case 'H':
       help_key();
       break;
+    case 'K':
+      if (gstate == kStateDelete1) {
+        delete_k();
+      } else {
+        gstate = kStateDelete1;
+      }
+      break;
+    case 'L':
+      gstate = kStateLoad1;
+      break;
     case 'N':
-      if (!gpop.empty()) gpop = "";
+      if (gpop.empty()) {
+        gstate = kStateNew1;
+      } else {
+        gpop = "";
+      }
       break;
     case 'Q':
       toggle_pop("Q");
+      break;
+    case 'S':
+      save1();
       break;
     case 'W':
       window();
@@ -288,6 +314,12 @@ void box_keys(int key) {
   }
 }
 
+// Stage B on the kill pages: mark or unmark the whole page.
+void kill_page_keys(int key) {
+  if (key == 'A') mark_all(1);
+  if (key == 'U') mark_all(0);
+}
+
 // Stage C, after every key.
 void tail(int key, bool table) {
   if (table && key != 'T') gtidy.k = 0;
@@ -296,7 +328,7 @@ void tail(int key, bool table) {
 }
 
 // Stages A and B: -1 when the program has been asked to end, else whether the table's keys
-// applied (rather than the box screen's or none).
+// applied (rather than the box screen's, the kill pages' or none).
 int stages(int key) {
   if (!every_state_keys(key)) return -1;
   const bool table = table_keys_apply();
@@ -304,6 +336,8 @@ int stages(int key) {
     table_keys(key);
   } else if (box_keys_apply()) {
     box_keys(key);
+  } else if (gstate == kStateDelete1 || (gstate == kStateHelp && gstate1 == kStateDelete1)) {
+    kill_page_keys(key);
   }
   return table ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/help_commands.h"
 #include "app/key_commands.h"
+#include "app/library_commands.h"
 #include "app/popup_answers.h"
 #include "app/preference_screen.h"
 #include "boxes/box_screen.h"
@@ -41,6 +42,12 @@ void state_work() {
     jigsaw();
   } else if (gstate == kStateBox) {
     box1();
+  } else if (gstate == kStateNew1) {
+    new1();
+  } else if (gstate == kStateDelete1) {
+    delete1();
+  } else if (gstate == kStateLoad1) {
+    load1();
   } else if (gstate == kStateUnrotate) {
     unrotate();
     display();

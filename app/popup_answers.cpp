@@ -4,6 +4,7 @@
 
 #include "app/deal_commands.h"
 #include "app/game_state.h"
+#include "app/restore_commands.h"
 #include "model/board.h"
 #include "screens/popups.h"
 #include "shell/end_program.h"
@@ -18,7 +19,7 @@ struct answer_type {
 };
 
 const answer_type kAnswers[] = {
-    {"D", dont_look_first}, {"Q", quick_pick}, {"R", reload}, {"=", nullptr}, {"X", end_program},
+    {"D", dont_look_first}, {"Q", quick_pick}, {"R", reload}, {"=", fetch_working_on}, {"X", end_program},
 };
 
 const answer_type* answer_on_show() {
@@ -34,7 +35,7 @@ void pop_check() {
   const answer_type* a = answer_on_show();
   if (a == nullptr) return;
   gleft_click = 0;
-  if (pointer_on_pop_yes() && a->yes) a->yes();
+  if (pointer_on_pop_yes()) a->yes();
   gpop = "";
 }
 
@@ -42,7 +43,7 @@ void pop_yes() {
   const answer_type* a = answer_on_show();
   if (a == nullptr || gpop == "X") return;
   gpop = "";
-  if (a->yes) a->yes();
+  a->yes();
 }
 
 }  // namespace game

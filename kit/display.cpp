@@ -393,23 +393,21 @@ void Present(int sync, const SDL_Rect* changed) {
   SDL_SetRenderTarget(gRenderer, gBackBuffer);
 }
 
-std::vector<uint32_t> ReadBackBuffer(int x, int y, int w, int h) {
-  std::vector<uint32_t> pixels;
-  if (!Renderer() || w <= 0 || h <= 0) return pixels;
+void ReadBackBuffer(int x, int y, int w, int h, uint32_t* out) {
+  if (w <= 0 || h <= 0) return;
+  std::fill(out, out + size_t(w) * h, 0xFF000000u);
+  if (!Renderer()) return;
   DrawPending();
-  pixels.assign(size_t(w) * h, 0xFF000000u);
   // Only the part inside the buffer can be read; the rest stays black.
   SDL_Rect inside = {std::max(x, 0), std::max(y, 0), 0, 0};
   inside.w = std::min(x + w, gWidth) - inside.x;
   inside.h = std::min(y + h, gHeight) - inside.y;
-  if (inside.w <= 0 || inside.h <= 0) return pixels;
-  std::vector<uint32_t> part(size_t(inside.w) * inside.h);
-  if (SDL_RenderReadPixels(gRenderer, &inside, SDL_PIXELFORMAT_ARGB8888, part.data(), inside.w * 4) != 0)
-    return pixels;
+  if (inside.w <= 0 || inside.h <= 0) return;
+  // Read straight into place: the part's first pixel, rows w pixels apart.
+  uint32_t* first = out + size_t(inside.y - y) * w + (inside.x - x);
+  if (SDL_RenderReadPixels(gRenderer, &inside, SDL_PIXELFORMAT_ARGB8888, first, w * 4) != 0) return;
   for (int row = 0; row < inside.h; ++row)
-    for (int col = 0; col < inside.w; ++col)
-      pixels[size_t(inside.y - y + row) * w + (inside.x - x + col)] = part[size_t(row) * inside.w + col] | 0xFF000000u;
-  return pixels;
+    for (int col = 0; col < inside.w; ++col) first[size_t(row) * w + col] |= 0xFF000000u;
 }
 
 void WindowToBuffer(int wx, int wy, int& bx, int& by) {
@@ -485,7 +483,7 @@ std::string RendererName() {
 Pixmap GrabScreen() {
   if (!GraphicsOpen()) return nullptr;
   Pixmap pixmap = CreatePixmap(gWidth, gHeight);
-  if (pixmap) pixmap->pixels = internal::ReadBackBuffer(0, 0, gWidth, gHeight);
+  if (pixmap) internal::ReadBackBuffer(0, 0, gWidth, gHeight, pixmap->pixels.data());
   return pixmap;
 }
 

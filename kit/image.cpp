@@ -160,7 +160,8 @@ void GrabImage(Image& image, int x, int y, int frame) {
   if (!f || !GraphicsOpen()) return;
   // The screen is opaque and stays so, masked image or not: a screenshot with its black turned
   // into holes would make a thumbnail with holes.
-  f->pixels = internal::ReadBackBuffer(x, y, image->width, image->height);
+  f->pixels.resize(size_t(image->width) * image->height);  // kept when it has the size already
+  internal::ReadBackBuffer(x, y, image->width, image->height, f->pixels.data());
   f->texture_stale = true;
   internal::ImageChanged(*image);
 }
@@ -168,8 +169,11 @@ void GrabImage(Image& image, int x, int y, int frame) {
 Pixmap LockImage(const Image& image, int frame) {
   ImageFrame* f = internal::FrameOf(image, frame);
   if (!f) return nullptr;
-  Pixmap pixmap = CreatePixmap(image->width, image->height);
-  if (pixmap) pixmap->pixels = f->pixels;
+  // A copy made in one pass: a screenshot's pixels are not cleared first only to be overwritten.
+  auto pixmap = std::make_shared<PixmapData>();
+  pixmap->width = image->width;
+  pixmap->height = image->height;
+  pixmap->pixels = f->pixels;
   return pixmap;
 }
 

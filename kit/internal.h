@@ -80,10 +80,10 @@ SDL_Window* Window();
 bool ApplyClip(const DrawState& state, const SDL_Rect* area);
 // SDL's blend mode for the kit's blend mode.
 SDL_BlendMode SdlBlend(int mode);
-// The back buffer's rectangle (x, y, w, h) copied out as 0xAARRGGBB pixels, alpha set to 255
-// (the screen has no transparency); what lies outside the buffer reads as black. Empty when no
-// display is open.
-std::vector<uint32_t> ReadBackBuffer(int x, int y, int w, int h);
+// The back buffer's rectangle (x, y, w, h) copied into out, which holds w × h pixels, as
+// 0xAARRGGBB with alpha 255 (the screen has no transparency); what lies outside the buffer, or
+// everything while no display is open, reads as black. Read into place: no buffer of its own.
+void ReadBackBuffer(int x, int y, int w, int h, uint32_t* out);
 // The mapping between window coordinates and back-buffer pixels through the letterbox.
 void WindowToBuffer(int wx, int wy, int& bx, int& by);
 void BufferToWindow(int bx, int by, int& wx, int& wy);

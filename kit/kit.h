@@ -79,10 +79,15 @@ int PixmapHeight(const Pixmap& pixmap);
 uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);  // 0 outside the pixmap
 void WritePixel(Pixmap& pixmap, int x, int y, uint32_t argb);
 Pixmap ResizePixmap(const Pixmap& pixmap, int width, int height);  // smooth scaling
+// Who a written file is for. The player's own files (saved jigsaws, preferences) are theirs alone
+// (mode 0600) and reach the disk before they take the old file's place; a file for everyone (a
+// puzzle folder the cutter writes) gets mode 0666 less the umask.
+enum FileAccess { OWN_FILE = 0, SHARED_FILE = 1 };
+
 // Writes a PNG at zlib compression level 0 to 9, RGB when every pixel is opaque and RGBA
 // otherwise. False when the file could not be written whole; a failed write leaves any old file
 // at the path as it was.
-bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression = 5);
+bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression = 5, int access = SHARED_FILE);
 
 // ---------------------------------------------------------------- images
 
@@ -231,7 +236,12 @@ using Stream = std::shared_ptr<StreamData>;
 // nullptr when the file cannot be opened; neither waits for a named pipe. Only a plain file is
 // read.
 Stream ReadFile(const std::string& path);
-Stream WriteFile(const std::string& path);  // creates or replaces
+// Creates or replaces the file, whole or not at all: the lines go to a temporary file beside it,
+// which CloseFile puts in its place once every line was stored. A write that fails, or a stream
+// dropped without CloseFile, leaves any old file as it was. nullptr when the file cannot be made
+// (no such folder) or something else than a file is at the path (a folder, a device, a named
+// pipe). access: FileAccess.
+Stream WriteFile(const std::string& path, int access = OWN_FILE);
 // Longer than any line the game or its tools write (a puzzle name has at most 255 bytes).
 constexpr std::size_t kMaxLineLength = 512;
 // A line up to LF; CR bytes are dropped and a NUL byte ends the line. "" at the end of the file.
@@ -240,7 +250,7 @@ std::string ReadLine(Stream& stream);
 // Writes the text and CR LF.
 void WriteLine(Stream& stream, const std::string& text);
 bool Eof(const Stream& stream);
-// False when anything written could not be stored.
+// False when anything written could not be stored; the old file then stays.
 bool CloseFile(Stream& stream);
 
 struct DirData;

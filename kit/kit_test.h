@@ -35,6 +35,9 @@ void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes);
 // on a display of hertz: 1 waits for the vertical blank (the renderer's own wait where it has
 // one), -1 shows at once but paced by the display rate, 0 never waits.
 double FlipWait(double since_last_ms, int hertz, int sync, bool renderer_waits);
+// Off: the player's own files are not flushed to the disk before they replace the old ones, so
+// that a benchmark can measure the flush apart. On by default.
+void SetSyncForTest(bool on);
 // Sounds started since the last call, by file name without folder. The first call starts the
 // record and returns it empty.
 std::vector<std::string> TakePlayedSounds();

@@ -1,6 +1,6 @@
 // Pixmaps: raw 0xAARRGGBB pixels in memory, row by row from the top, and smooth rescaling.
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <new>
 
 #include "kit/kit.h"
@@ -51,25 +51,32 @@ Taps bilinear_taps(int from, int to) {
 
 Taps axis_taps(int from, int to) { return to < from ? box_taps(from, to) : bilinear_taps(from, to); }
 
-uint8_t channel(uint32_t argb, int shift) { return uint8_t(argb >> shift); }
-
-uint32_t pack(const float sum[4]) {
-  uint32_t argb = 0;
-  for (int c = 0; c < 4; ++c) {
-    const long v = std::lround(std::clamp(sum[c], 0.0f, 255.0f));
-    argb |= uint32_t(v) << (24 - 8 * c);
-  }
-  return argb;
+// Rounds a channel sum to the nearest whole value, halves away from zero as lround does; within
+// 0 to 255 taking off the whole part is exact, so no library call is needed.
+uint32_t round_channel(float sum) {
+  const float v = std::clamp(sum, 0.0f, 255.0f);
+  const uint32_t whole = uint32_t(v);
+  return whole + uint32_t(v - float(whole) >= 0.5f);
 }
+
+// A pixel's four channels side by side, in the byte order of the pixel in memory; each channel
+// is still summed on its own, so the result is the same as channel by channel, only sooner.
+using Channels = float __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(4)));
 
 // Blends the pixels src[tap.source * stride] by the taps' weights.
 uint32_t blend(const uint32_t* src, long stride, const std::vector<Tap>& taps) {
-  float sum[4] = {0, 0, 0, 0};
+  Channels sum = {0, 0, 0, 0};
   for (const Tap& tap : taps) {
-    const uint32_t p = src[tap.source * stride];
-    for (int c = 0; c < 4; ++c) sum[c] += tap.weight * channel(p, 24 - 8 * c);
+    Bytes bytes;
+    std::memcpy(&bytes, &src[tap.source * stride], sizeof bytes);
+    sum += tap.weight * __builtin_convertvector(bytes, Channels);
   }
-  return pack(sum);
+  Bytes out;
+  for (int c = 0; c < 4; ++c) out[c] = uint8_t(round_channel(sum[c]));
+  uint32_t argb;
+  std::memcpy(&argb, &out, sizeof argb);
+  return argb;
 }
 
 }  // namespace

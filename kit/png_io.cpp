@@ -5,13 +5,10 @@
 // routine that called setjmp; those routines hold nothing that needs destroying, and everything
 // they fill lives in their caller's frame.
 #include <SDL.h>
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/whole_file.h"
 
 namespace kit {
 
@@ -171,18 +169,6 @@ bool write_png(png_structp png, png_infop info, FILE* file, const PixmapData* pi
   return true;
 }
 
-// Opens a new file beside `path` that no one else is using; the picture is written there and
-// renamed over `path` only once it is complete.
-int open_temporary(const std::string& path, std::string& temporary) {
-  static unsigned serial = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".part";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 bool write_png_file(FILE* file, const PixmapData& pixmap, int compression) {
   try {
     PngWriter writer;
@@ -212,26 +198,16 @@ Pixmap LoadPixmap(const std::string& path) {
   return decode_png(file.get());
 }
 
-bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression) {
+bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression, int access) {
   if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 ||
       pixmap->pixels.size() != size_t(pixmap->width) * pixmap->height) {
     return false;
   }
   std::string temporary;
-  const int fd = open_temporary(path, temporary);
-  if (fd < 0) return false;
-  FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(temporary.c_str());
-    return false;
-  }
-  bool ok = write_png_file(file, *pixmap, std::clamp(compression, 0, 9));
-  ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
-  ok = std::fclose(file) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+  FILE* file = internal::OpenTemporary(path, access, temporary);
+  if (!file) return false;
+  const bool written = write_png_file(file, *pixmap, std::clamp(compression, 0, 9));
+  return internal::FinishTemporary(file, temporary, path, access, written);
 }
 
 }  // namespace kit

@@ -1,7 +1,8 @@
 // Text files line by line. Lines are bytes: no encoding is converted. A line read ends at LF, at
 // a NUL byte or at the end of the file, with every CR dropped, so files with CR LF or LF-only
 // lines read the same; a line written ends with CR LF. Only the first kMaxLineLength bytes of a
-// line are kept, so a damaged file cannot fill memory.
+// line are kept, so a damaged file cannot fill memory. A file is written whole or not at all:
+// the lines go to a temporary file beside it, which takes the file's place when it is closed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,51 +10,61 @@
 #include <cstdio>
 
 #include "kit/kit.h"
+#include "kit/whole_file.h"
 
 namespace kit {
 
 struct StreamData {
   FILE* file = nullptr;
   bool writing = false;
-  // Set once a write or the close failed.
+  // Set once a write failed.
   bool failed = false;
+  // Writing: the file to replace, the temporary file the lines go to, and who the file is for.
+  std::string path;
+  std::string temporary;
+  int access = OWN_FILE;
+  // A stream dropped before CloseFile leaves the old file as it was.
   ~StreamData() {
-    if (file) std::fclose(file);
+    if (!file) return;
+    std::fclose(file);
+    if (writing) unlink(temporary.c_str());
   }
 };
 
 namespace {
 
+bool readable(const Stream& stream) { return stream && stream->file && !stream->writing; }
+
+}  // namespace
+
 // Opening never waits: a named pipe in place of a file would otherwise hold the program until
-// something opened its other end. Only a plain file is read; a write goes to whatever opens, and
-// a named pipe opens for writing only while something reads it.
-Stream open_stream(const std::string& path, bool writing) {
-  const int flags = writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
-  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+// something opened its other end. Only a plain file is read.
+Stream ReadFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat info;
   FILE* file = nullptr;
-  // Once open, reading and writing wait as usual (F_SETFL 0 takes O_NONBLOCK off).
-  if (fstat(fd, &info) == 0 && (writing || S_ISREG(info.st_mode)) && fcntl(fd, F_SETFL, 0) == 0) {
-    file = fdopen(fd, writing ? "wb" : "rb");
-  }
+  // Once open, reading waits as usual (F_SETFL 0 takes O_NONBLOCK off).
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0) file = fdopen(fd, "rb");
   if (!file) {
     close(fd);
     return nullptr;
   }
   auto stream = std::make_shared<StreamData>();
   stream->file = file;
-  stream->writing = writing;
   return stream;
 }
 
-bool readable(const Stream& stream) { return stream && stream->file && !stream->writing; }
-
-}  // namespace
-
-Stream ReadFile(const std::string& path) { return open_stream(path, false); }
-
-Stream WriteFile(const std::string& path) { return open_stream(path, true); }
+// The lines go to a new temporary file; the file at path, whatever it is, is never opened.
+Stream WriteFile(const std::string& path, int access) {
+  auto stream = std::make_shared<StreamData>();
+  stream->file = internal::OpenTemporary(path, access, stream->temporary);
+  if (!stream->file) return nullptr;
+  stream->writing = true;
+  stream->path = path;
+  stream->access = access;
+  return stream;
+}
 
 std::string ReadLine(Stream& stream) {
   std::string line;
@@ -82,10 +93,12 @@ bool Eof(const Stream& stream) {
 
 bool CloseFile(Stream& stream) {
   if (!stream || !stream->file) return false;
-  if (stream->writing && (std::fflush(stream->file) != 0 || std::ferror(stream->file))) stream->failed = true;
-  if (std::fclose(stream->file) != 0) stream->failed = true;
+  FILE* file = stream->file;
   stream->file = nullptr;
-  return !stream->failed;
+  if (stream->writing) {
+    return internal::FinishTemporary(file, stream->temporary, stream->path, stream->access, !stream->failed);
+  }
+  return std::fclose(file) == 0;
 }
 
 }  // namespace kit

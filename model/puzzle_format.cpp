@@ -41,6 +41,11 @@ bool read_homes(kit::Stream& file, puzzle_cut& cut, std::string& problem) {
 
 std::string piece_file(int k) { return std::to_string(k) + ".png"; }
 
+bool plain_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
 bool read_cut(const std::string& path, puzzle_cut& cut, std::string& problem) {
   kit::Stream file = kit::ReadFile(path);
   if (!file) {
@@ -76,7 +81,7 @@ bool write_cut(const std::string& path, const puzzle_cut& cut) {
     lines.push_back(cut.home_y[k]);
   }
   if (cut.has_colour) lines.insert(lines.end(), {cut.red, cut.green, cut.blue});
-  kit::Stream file = kit::WriteFile(path);
+  kit::Stream file = kit::WriteFile(path, kit::SHARED_FILE);  // a puzzle is for everyone
   if (!file) return false;
   for (int v : lines) kit::WriteLine(file, std::to_string(v));
   return kit::CloseFile(file);

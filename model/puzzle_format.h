@@ -22,6 +22,9 @@ inline constexpr char kPiecesFile[] = "pieces.txt";
 inline constexpr char kThumbFile[] = "tn.png";
 // "k.png", the picture of piece k.
 std::string piece_file(int k);
+// Whether the name can be a puzzle's folder name: not empty, not "." or "..", without "/" or a
+// NUL byte. A name read from a file is used only when it is one, so it never leads elsewhere.
+bool plain_name(const std::string& name);
 
 // What "pieces.txt" says, line by line: rows, columns, the cut grid's cell width and height
 // (which the game reads past), the home of every piece (the centre of its picture in the

@@ -29,4 +29,16 @@ int line_value(const std::string& line) {
 
 int read_value(kit::Stream& file) { return line_value(kit::ReadLine(file)); }
 
+bool exact_value(const std::string& line, int& value) {
+  const size_t digits = line.size() - (!line.empty() && line[0] == '-' ? 1 : 0);
+  if (digits == 0 || digits > 10) return false;
+  for (size_t i = line.size() - digits; i < line.size(); ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+  }
+  const int64_t v = std::stoll(line);  // at most ten digits: always fits
+  if (v < INT_MIN || v > INT_MAX) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/picking.h"
+#include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "shell/resources.h"
@@ -68,6 +69,15 @@ void draw_screen_behind(int page) {
     case 1:
       box_display();
       draw_preview();
+      break;
+    case 2:
+      load_display();
+      break;
+    case 3:
+      new_display(kStateNew1);
+      break;
+    case 4:
+      new_display(kStateDelete1);
       break;
     default:
       break;

@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "kit/kit.h"
 #include "model/puzzle_format.h"
+#include "saves/save_files.h"
 #include "shell/error_screen.h"
 
 namespace game {
@@ -72,7 +73,7 @@ void load_init() {
   std::vector<std::string> names;
   bool default_saved = false;
   for (const std::string& file : folder_names(gsave_dir)) {
-    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) continue;
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, kThumbnailEnding) != 0) continue;
     const std::string base = file.substr(0, file.size() - 4);
     if (base == kDefaultPuzzle) {
       default_saved = true;
@@ -85,6 +86,25 @@ void load_init() {
   fill_list(gload_list, names);
   gload_page = 1;
   gload_last = static_cast<int>(gload_list.size());
+}
+
+bool delete0(const std::string& name) {
+  if (!plain_name(name)) {
+    error_exit("Unable to delete " + name);
+    return false;
+  }
+  const std::string folder = gnew + "jigsaws/" + name;
+  if (!kit::DeleteDir(folder, true)) {
+    error_exit("Unable to delete " + folder);
+    return false;
+  }
+  for (const std::string& file : {saved_thumbnail_file(name), saved_state_file(name)}) {
+    if (!kit::DeleteFile(file)) {
+      error_exit("Unable to delete " + file);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace game

@@ -398,6 +398,7 @@ TEST_F(PreferTest, SavedPreferencesReadBackTheSame) {
     game::save_prefer();
     std::vector<std::string> lines = file_lines(lib.save_dir() + "prefer.txt");
     EXPECT_EQ(lines.size(), keep ? 10u : 7u);
+    EXPECT_EQ(mode_of(lib.save_dir() + "prefer.txt"), 0600) << "the player's alone";
     std::vector<int> written = prefs();
     game::preferences_at_launch();
     game::gred = game::green = game::gblue = 0;

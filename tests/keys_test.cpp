@@ -150,10 +150,12 @@ TEST_F(KeysTest, APuzzleFinishedWhileCarriedIsPutDown) {
   EXPECT_EQ(gpiece[5].x, x) << "the finished puzzle no longer follows the pointer";
 }
 
-TEST_F(KeysTest, NWithoutAPopUpChangesNothingYet) {
-  press({'N'});
-  EXPECT_EQ(gstate, "jigsaw");
+TEST_F(KeysTest, NOnlyClosesAPopUpAndOtherwiseOpensTheNewPuzzlePages) {
+  press({'D', 'N'});
+  EXPECT_EQ(gstate, kStateJigsaw);
   EXPECT_EQ(gpop, "");
+  press({'N'});
+  EXPECT_EQ(gstate, kStateNew1);
 }
 
 TEST_F(KeysTest, EscapeOutcomeInEveryState) {

@@ -285,6 +285,15 @@ TEST_F(KitGraphics, ReopeningKeepsImagesAndResizesTheBackBuffer) {
   kit::Cls();
   kit::DrawImage(grabbed, 0, 0);
   EXPECT_EQ(kit::ReadPixel(kit::GrabScreen(), 1, 1), 0xFF00FF00u) << "the grabbed picture draws";
+  // A grab that reaches past the buffer's edge reads black there, and the buffer where it lies.
+  kit::SetClsColor(0, 0, 255);
+  kit::Cls();
+  kit::GrabImage(grabbed, 318, -2);
+  pixels = kit::LockImage(grabbed);
+  EXPECT_EQ(kit::ReadPixel(pixels, 1, 2), 0xFF0000FFu);
+  EXPECT_EQ(kit::ReadPixel(pixels, 2, 2), 0xFF000000u);
+  EXPECT_EQ(kit::ReadPixel(pixels, 1, 1), 0xFF000000u);
+  kit::SetClsColor(0, 0, 0);
   kit::Graphics(200, 150, 0);
   EXPECT_EQ(kit::PixmapWidth(kit::GrabScreen()), 200);
 }

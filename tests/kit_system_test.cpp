@@ -1,6 +1,7 @@
 // The kit's non-display side: text files, folders, pixmaps and PNG files, the clock, random
 // numbers, sorting and sound.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "kit/kit.h"
 #include "kit/kit_test.h"
+#include "support/disk_full.h"
 #include "support/table_data.h"
 
 namespace {
@@ -107,13 +109,6 @@ TEST_F(KitFiles, WriteFileReplacesAndMissingFilesGiveNoStream) {
   EXPECT_EQ(kit::ReadFile(path("missing.txt")), nullptr);
   EXPECT_EQ(kit::WriteFile(path("no/such/folder.txt")), nullptr);
   EXPECT_EQ(kit::ReadFile(dir_.string()), nullptr);  // a folder is not a text file
-}
-
-TEST(KitTextFile, CloseFileReportsAFailedWrite) {
-  kit::Stream out = kit::WriteFile("/dev/full");
-  ASSERT_NE(out, nullptr);
-  kit::WriteLine(out, "this cannot be stored");
-  EXPECT_FALSE(kit::CloseFile(out));
 }
 
 // ---------------------------------------------------------------- folders and files
@@ -284,6 +279,56 @@ TEST_F(KitFiles, FailedSaveLeavesNoPartialFile) {
   EXPECT_EQ(folder_names(), std::vector<std::string>{"taken.png"});
   EXPECT_FALSE(kit::SavePixmapPNG(nullptr, path("none.png")));
   EXPECT_FALSE(fs::exists(path("none.png")));
+}
+
+// A text file or a picture is written whole or not at all: a write that fails (a full disk), and
+// a stream dropped before its close, leave the old file as it was and no temporary file behind.
+TEST_F(KitFiles, FailedWriteLeavesTheOldFileWhole) {
+  const std::string old_text = "old\r\ncontent\r\n";
+  write_bytes(path("t.txt"), old_text);
+  ASSERT_TRUE(kit::SavePixmapPNG(pattern(8, 8, false), path("p.png")));
+  const std::string old_png = read_bytes(path("p.png"));
+  {
+    fixture::DiskFull full;
+    kit::Stream out = kit::WriteFile(path("t.txt"));
+    ASSERT_NE(out, nullptr);
+    kit::WriteLine(out, std::string(5000, '7'));
+    EXPECT_FALSE(kit::CloseFile(out));
+    EXPECT_FALSE(kit::SavePixmapPNG(pattern(64, 64, true), path("p.png"), 0));
+  }
+  {
+    kit::Stream dropped = kit::WriteFile(path("t.txt"));
+    kit::WriteLine(dropped, "never closed");
+  }
+  EXPECT_EQ(read_bytes(path("t.txt")), old_text);
+  EXPECT_EQ(read_bytes(path("p.png")), old_png);
+  std::vector<std::string> names = folder_names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"p.png", "t.txt"}));
+}
+
+// The player's own files are theirs alone; a file for everyone follows the umask. A folder or a
+// device is never replaced.
+TEST_F(KitFiles, WrittenFilesGetTheirAccessModeAndOnlyFilesAreReplaced) {
+  const mode_t mask = umask(022);
+  kit::Stream own = kit::WriteFile(path("own.txt"));
+  kit::WriteLine(own, "1");
+  ASSERT_TRUE(kit::CloseFile(own));
+  kit::Stream shared = kit::WriteFile(path("shared.txt"), kit::SHARED_FILE);
+  kit::WriteLine(shared, "1");
+  ASSERT_TRUE(kit::CloseFile(shared));
+  ASSERT_TRUE(kit::SavePixmapPNG(pattern(4, 4, false), path("own.png"), 5, kit::OWN_FILE));
+  ASSERT_TRUE(kit::SavePixmapPNG(pattern(4, 4, false), path("shared.png")));
+  umask(mask);
+  EXPECT_EQ(kit::FileMode(path("own.txt")), 0600);
+  EXPECT_EQ(kit::FileMode(path("own.png")), 0600);
+  EXPECT_EQ(kit::FileMode(path("shared.txt")), 0644);
+  EXPECT_EQ(kit::FileMode(path("shared.png")), 0644);
+  ASSERT_TRUE(kit::CreateDir(path("folder")));
+  EXPECT_EQ(kit::WriteFile(path("folder")), nullptr);
+  EXPECT_EQ(kit::WriteFile("/dev/null"), nullptr);
+  EXPECT_FALSE(kit::SavePixmapPNG(pattern(4, 4, false), "/dev/null"));
+  EXPECT_EQ(kit::FileType("/dev/null"), kit::FILETYPE_FILE);
 }
 
 // Pictures in the formats other programs write, made with ImageMagick: each must decode to

@@ -138,8 +138,11 @@ TEST_F(RandomPlayTest, BoardStaysWholeThroughALongRandomGame) {
       kit::PostTick();
       passes(1);
     } else {
-      // On the preference screen the player soon leaves with Esc, as random clicks seldom do.
-      const int key = gstate == kStatePrefer ? kit::KEY_ESCAPE : kKeys[kit::Rand(0, int(kKeys.size()) - 1)];
+      // On the preference screen and the library pages the player soon leaves with Esc, as random
+      // clicks seldom do.
+      const bool leaves =
+          gstate == kStatePrefer || gstate == kStateNew1 || gstate == kStateDelete1 || gstate == kStateLoad1;
+      const int key = leaves ? kit::KEY_ESCAPE : kKeys[kit::Rand(0, int(kKeys.size()) - 1)];
       if (key != kit::KEY_ESCAPE || gpop != "X") press({key});
     }
     ASSERT_FALSE(end_requested()) << "step " << step;

@@ -1,0 +1,69 @@
+#include "app/library_commands.h"
+
+#include <string>
+
+#include "app/deal_commands.h"
+#include "app/game_state.h"
+#include "app/restore_commands.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/puzzle_format.h"
+#include "screens/library.h"
+#include "screens/library_pages.h"
+#include "shell/messages.h"
+#include "shell/resources.h"
+
+namespace game {
+
+void new1() {
+  new_display(kStateNew1);
+  if (gleft_click != 1) return;
+  const std::string name = new_which();
+  if (name.empty()) {
+    if (try_arrow() == 1) gleft_click = 0;
+    return;
+  }
+  gleft_click = 0;
+  please_wait("please wait");
+  new_fetch(name);
+  gstate = kStateJigsaw;
+}
+
+void delete1() {
+  if (!gcross) gcross = load_data_image("images/cross.png", kit::DEFAULTIMAGE);
+  new_display(kStateDelete1);
+  if (gleft_click == 1 && (!new_which().empty() || try_arrow() == 1)) gleft_click = 0;
+}
+
+void load1() {
+  load_display();
+  if (gload_last == 0) {
+    gmessage = "I can't find any saved jigsaws to load";
+    gstate = kStateJigsaw;
+    return;
+  }
+  if (gleft_click != 1) return;
+  const std::string name = load_which();
+  if (!name.empty()) {
+    load2(name);
+  } else if (try_arrow() == 1) {
+    gleft_click = 0;
+  }
+}
+
+// The default puzzle is dealt afresh, as any new puzzle is: whatever was carried is put down, the
+// boxes are emptied and the completion show is armed again.
+void delete_k() {
+  const int k = marked_count();
+  message("Killing " + jigsaws_text(k) + " - please wait", 0, 0.5f);
+  kit::Flip(1);
+  for (const tn3_type& entry : gnew_list) {
+    if (entry.marked == 1) delete0(entry.qx);
+  }
+  gnew_page = 0;
+  gload_page = 0;
+  new_fetch(kDefaultPuzzle);
+  gstate = kStateJigsaw;
+}
+
+}  // namespace game

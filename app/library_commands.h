@@ -1,0 +1,19 @@
+// The library pages as game states: choosing a new puzzle, restoring a saved jigsaw, marking and
+// killing puzzles.
+#pragma once
+
+namespace game {
+
+// One pass of "new1": the page; a click on a thumbnail deals that puzzle, one on an arrow turns
+// the page, and any other click is left to the main loop.
+void new1();
+// One pass of "delete1": the red page; a click on a thumbnail marks or unmarks it, one on an
+// arrow turns the page.
+void delete1();
+// One pass of "load1": the saved page; a click on a thumbnail restores that jigsaw, one on an
+// arrow turns the page. With nothing saved, back to the table with a message.
+void load1();
+// Kills every marked puzzle (its folder and its saved jigsaw), then deals the default puzzle.
+void delete_k();
+
+}  // namespace game

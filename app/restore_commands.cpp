@@ -1,0 +1,61 @@
+#include "app/restore_commands.h"
+
+#include "app/deal_commands.h"
+#include "app/game_state.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/box_contents.h"
+#include "model/dealing.h"
+#include "model/puzzle_format.h"
+#include "saves/restoring.h"
+#include "saves/save_files.h"
+#include "shell/error_screen.h"
+#include "shell/messages.h"
+
+namespace game {
+
+namespace {
+
+// The saved jigsaw of name on the table, or the table as it was.
+void restore(const std::string& name) {
+  saved_jigsaw saved;
+  if (!read_saved(name, saved)) return;
+  gname = name;
+  if (!load_fixed(name)) return;  // the puzzle in play is still on the board
+  reset();
+  if (load_it(saved)) return;
+  // The folder changed between the check and the load: its puzzle is dealt afresh instead.
+  shuffle();
+  empty_boxes();
+  error_exit("Unable to restore " + saved_state_file(name) + ": its puzzle has changed");
+}
+
+// The name "working_on.txt" holds when it is a puzzle of the library; "" otherwise.
+std::string working_on_name() {
+  kit::Stream file = kit::ReadFile(gsave_dir + kWorkingOnFile);
+  if (!file) return "";
+  const std::string name = kit::ReadLine(file);
+  kit::CloseFile(file);
+  if (!plain_name(name) || kit::FileType(gnew + "jigsaws/" + name) != kit::FILETYPE_DIR) return "";
+  return name;
+}
+
+}  // namespace
+
+void load2(const std::string& name) {
+  please_wait("please wait");
+  restore(name);
+  gstate = kStateJigsaw;
+  gleft_click = 0;
+}
+
+void fetch_working_on() {
+  const std::string name = working_on_name();
+  if (name.empty()) {
+    gmessage = "I can't find any saved jigsaws to fetch";
+    return;
+  }
+  load2(name);
+}
+
+}  // namespace game

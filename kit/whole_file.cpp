@@ -1,0 +1,80 @@
+// Writing a file whole or not at all: a temporary file beside it, checked, flushed and renamed.
+#include "kit/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "kit/kit.h"
+#include "kit/kit_test.h"
+
+namespace kit {
+
+namespace {
+
+bool gsync_to_disk = true;
+
+mode_t mode_for(int access) { return access == OWN_FILE ? 0600 : 0666; }
+
+// The player's own files reach the disk before they replace the old ones; so does the folder
+// entry that the rename changed.
+bool sync_file(int fd, int access) { return access != OWN_FILE || !gsync_to_disk || fsync(fd) == 0; }
+
+void sync_folder(const std::string& path, int access) {
+  if (access != OWN_FILE || !gsync_to_disk) return;
+  const std::string folder = ExtractDir(path);
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Only a file (or a link, which the new file replaces) may be replaced: never a folder, and never
+// a device such as /dev/null, whose node a rename would otherwise take away.
+bool replaceable(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISREG(info.st_mode)) return true;
+  return S_ISLNK(info.st_mode) && !(stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+}
+
+}  // namespace
+
+void SetSyncForTest(bool on) { gsync_to_disk = on; }
+
+namespace internal {
+
+FILE* OpenTemporary(const std::string& path, int access, std::string& temporary) {
+  static unsigned serial = 0;
+  if (path.empty() || !replaceable(path)) return nullptr;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = path + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".part";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_for(access));
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (file) return file;
+    close(fd);
+    unlink(temporary.c_str());
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool FinishTemporary(FILE* file, const std::string& temporary, const std::string& path, int access, bool written) {
+  bool ok = written && std::fflush(file) == 0 && !std::ferror(file);
+  ok = ok && sync_file(fileno(file), access);
+  ok = std::fclose(file) == 0 && ok;
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  sync_folder(path, access);
+  return true;
+}
+
+}  // namespace internal
+}  // namespace kit

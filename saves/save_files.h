@@ -1,0 +1,19 @@
+// The files of the saved jigsaws in the save folder gsave_dir: for each puzzle saved, its state
+// file name + ".txt" and its thumbnail name + ".png"; and "working_on.txt", one line naming the
+// puzzle saved last.
+#pragma once
+
+#include <string>
+
+#include "app/game_state.h"
+
+namespace game {
+
+inline constexpr char kWorkingOnFile[] = "working_on.txt";
+inline constexpr char kStateEnding[] = ".txt";
+inline constexpr char kThumbnailEnding[] = ".png";
+
+inline std::string saved_state_file(const std::string& name) { return gsave_dir + name + kStateEnding; }
+inline std::string saved_thumbnail_file(const std::string& name) { return gsave_dir + name + kThumbnailEnding; }
+
+}  // namespace game

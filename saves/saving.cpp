@@ -1,0 +1,97 @@
+// Saving: seven lines per piece and five closing lines, and a thumbnail: the puzzle's own picture
+// when it is finished, else a small screenshot of the table.
+#include "saves/saving.h"
+
+#include "app/game_state.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "model/puzzle_format.h"
+#include "play/joining.h"
+#include "saves/save_files.h"
+#include "shell/display_modes.h"
+#include "shell/error_screen.h"
+#include "shell/sound.h"
+#include "shell/table_drawing.h"
+
+namespace game {
+
+namespace {
+
+// The screenshot thumbnail: the top-left 800 × 600 of the screen at a third of its size.
+constexpr int kShotWidth = kTableWidth;
+constexpr int kShotHeight = kTableHeight;
+constexpr float kShotScale = 0.33f;  // 264 × 198
+
+// Piece by piece: where it lies, its turns, whether it is on show, its group, the piece drawn in
+// that place of the drawing order, and its box; then the table colour, the size and the last
+// group number handed out.
+bool write_state(const std::string& path) {
+  kit::Stream file = kit::WriteFile(path);
+  if (!file) return false;
+  for (int i = 1; i <= gtot; ++i) {
+    const piece_type& p = gpiece[i];
+    for (int v : {p.x, p.y, p.a, p.visible, p.gp, gz[i], p.box}) kit::WriteLine(file, std::to_string(v));
+  }
+  for (int v : {gred, green, gblue, gfull_screen, gp_curr}) kit::WriteLine(file, std::to_string(v));
+  return kit::CloseFile(file);
+}
+
+// A finished puzzle keeps its own picture; an unfinished one, or one whose picture cannot be
+// read, a screenshot of the table.
+bool write_thumbnail(const std::string& path) {
+  if (complete() == 1) {
+    const kit::Pixmap picture = kit::LoadPixmap(gjigsaw_dir + "/" + kThumbFile);
+    if (picture) return kit::SavePixmapPNG(picture, path, 5, kit::OWN_FILE);
+  }
+  return savebuffer(kShotScale, path, kShotWidth, kShotHeight);
+}
+
+}  // namespace
+
+void save1() {
+  if (gtot == 0 || !plain_name(gname)) return;  // no puzzle on the table to save
+  display();
+  if (gpic_visible != 0 && gpic_img) kit::DrawImage(gpic_img, gpic_x, gpic_y);
+  if (!save()) return;
+  save_working_on();
+  if (gsave != 0) gmessage = "jigsaw saved";
+  magic();
+}
+
+bool save() {
+  const std::string state = saved_state_file(gname);
+  if (!write_state(state)) {
+    error_exit("Unable to save to " + state);
+    return false;
+  }
+  gload_page = 0;  // the saved-jigsaw pages show the new thumbnail
+  const std::string thumbnail = saved_thumbnail_file(gname);
+  if (!write_thumbnail(thumbnail)) {
+    error_exit("Unable to save to " + thumbnail);
+    return false;
+  }
+  return true;
+}
+
+bool save_working_on() {
+  const std::string path = gsave_dir + kWorkingOnFile;
+  kit::Stream file = kit::WriteFile(path);
+  if (file) {
+    kit::WriteLine(file, gname);
+    if (kit::CloseFile(file)) return true;
+  }
+  error_exit("Unable to save to " + path);
+  return false;
+}
+
+bool savebuffer(float scale, const std::string& path, int w, int h) {
+  // The picture the screenshot is taken into, made on first use and kept, as every picture is.
+  static kit::Image shot;
+  if (kit::ImageWidth(shot) != w || kit::ImageHeight(shot) != h) shot = kit::CreateImage(w, h, 1, kit::DEFAULTIMAGE);
+  kit::GrabImage(shot, 0, 0);
+  kit::Pixmap pixels = kit::LockImage(shot);
+  if (scale < 1) pixels = kit::ResizePixmap(pixels, static_cast<int>(w * scale), static_cast<int>(h * scale));
+  return kit::SavePixmapPNG(pixels, path, 5, kit::OWN_FILE);
+}
+
+}  // namespace game

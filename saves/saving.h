@@ -1,0 +1,23 @@
+// Saving the jigsaw in progress: its state file and thumbnail in the save folder, and the
+// working-on file that the quick fetch reads.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// The save command: the table drawn afresh (with the preview picture when it is on show), the
+// state file and the thumbnail, then the working-on file. "jigsaw saved" (when the player wants
+// it) and the chime follow only a save that was written whole; a failure is told on the error
+// screen. Nothing in play changes.
+void save1();
+// Writes the state file and the thumbnail of the puzzle in play, each whole or not at all. False,
+// after telling the player which file could not be written, when either failed.
+bool save();
+// Writes "working_on.txt", the name of the puzzle in play; false after telling the player.
+bool save_working_on();
+// The top-left w × h of the back buffer as a PNG at path, scaled by scale when it is below 1 (the
+// sizes truncated to whole pixels). False when it could not be written.
+bool savebuffer(float scale, const std::string& path, int w, int h);
+
+}  // namespace game

@@ -1,0 +1,245 @@
+// The library pages. Every page is visited by one walk: from the page's first entry on, each
+// entry whose thumbnail can be loaded takes the next slot, row by row; one that cannot is passed
+// over. Drawing, picking and marking all use that walk, so the thumbnail drawn in a slot is the
+// one a click there picks. Thumbnails are loaded on first use and kept, so a page drawn again
+// costs no file access.
+#include "screens/library_pages.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/game_state.h"
+#include "kit/kit.h"
+#include "model/puzzle_format.h"
+#include "play/picking.h"
+#include "saves/save_files.h"
+#include "screens/library.h"
+#include "screens/screen_geometry.h"
+#include "shell/display_modes.h"
+#include "shell/messages.h"
+#include "shell/resources.h"
+
+namespace game {
+
+kit::Image gcross;
+
+namespace {
+
+// Where a page's slots lie: columns × rows from the first slot's corner, and the step from one
+// slot to the next, which is also the size of a slot's hit rectangle.
+struct page_layout {
+  int cols, rows;
+  int x, y;
+  int dx, dy;
+  float scale;  // the thumbnails are drawn at this scale
+  int per_page() const { return cols * rows; }
+};
+
+page_layout puzzle_layout() {
+  return gfull_screen == 1 ? page_layout{10, 9, 23, 66, 98, 74, 0.36f} : page_layout{8, 7, 8, 66, 98, 74, 0.36f};
+}
+
+page_layout saved_layout() {
+  return gfull_screen == 1 ? page_layout{5, 4, 23, 66, 196, 149, 0.73f} : page_layout{4, 3, 8, 66, 196, 149, 0.73f};
+}
+
+// One of the two lists with its page numbers and where its thumbnails are.
+struct list_view {
+  std::vector<tn3_type>& list;
+  int& page;
+  int& last_page;
+  page_layout layout;
+  std::string (*thumbnail)(const std::string& name);
+};
+
+std::string puzzle_thumbnail(const std::string& name) { return gnew + "jigsaws/" + name + "/" + kThumbFile; }
+
+list_view puzzle_view() { return {gnew_list, gnew_page, gnew_last_page, puzzle_layout(), puzzle_thumbnail}; }
+list_view saved_view() { return {gload_list, gload_page, gload_last_page, saved_layout(), saved_thumbnail_file}; }
+list_view view_for(const std::string& mode) { return mode == kStateLoad1 ? saved_view() : puzzle_view(); }
+
+int last_page_of(const list_view& v) {
+  const int size = static_cast<int>(v.list.size());
+  return (size + v.layout.per_page() - 1) / v.layout.per_page();
+}
+
+// Visits the entries of the current page that take a slot, each with its slot's corner, in slot
+// order; stops early when visit returns false.
+void walk_page(const list_view& v, const std::function<bool(tn3_type&, int, int)>& visit) {
+  if (v.page < 1) return;  // the list is not built
+  const page_layout& l = v.layout;
+  int slot = 0;
+  for (size_t i = static_cast<size_t>(v.page - 1) * l.per_page(); i < v.list.size() && slot < l.per_page(); ++i) {
+    tn3_type& entry = v.list[i];
+    if (!entry.img) entry.img = kit::LoadImage(v.thumbnail(entry.qx), 0);
+    if (!entry.img) continue;  // tried again at the next visit
+    const int x = l.x + slot % l.cols * l.dx;
+    const int y = l.y + slot / l.cols * l.dy;
+    ++slot;
+    if (!visit(entry, x, y)) return;
+  }
+}
+
+// The entry whose slot the pointer is in; the slots' rectangles share their edges, and the first
+// slot wins. nullptr for none.
+tn3_type* entry_under_pointer(const list_view& v) {
+  tn3_type* hit = nullptr;
+  walk_page(v, [&](tn3_type& entry, int x, int y) {
+    if (mouse_in(x, y, x + v.layout.dx, y + v.layout.dy) == 1) hit = &entry;
+    return hit == nullptr;
+  });
+  return hit;
+}
+
+void draw_page(const list_view& v, bool marks) {
+  v.last_page = last_page_of(v);
+  walk_page(v, [&](tn3_type& entry, int x, int y) {
+    entry.x = x;
+    entry.y = y;
+    kit::SetScale(v.layout.scale, v.layout.scale);
+    kit::DrawImage(entry.img, x, y);
+    kit::SetScale(1, 1);
+    if (marks && entry.marked == 1 && gcross) kit::DrawImage(gcross, x, y);
+    return true;
+  });
+}
+
+// The arrows' corners: first, previous, next and last page.
+int arrow_x(int n) {
+  const int a = gfull_screen == 1 ? 23 : 9;
+  const int b = a + (gfull_screen == 1 ? 806 : 610);
+  const int x[] = {0, a, a + 87, b, b + 87};
+  return x[n];
+}
+constexpr int kArrowY = 12;
+
+bool on_arrow(int n) {
+  return mouse_in(arrow_x(n), kArrowY, arrow_x(n) + geometry::kArrowWidth - 1,
+                  kArrowY + geometry::kArrowHeight - 1) == 1;
+}
+
+bool is_library_state() { return gstate == kStateNew1 || gstate == kStateDelete1 || gstate == kStateLoad1; }
+
+}  // namespace
+
+void new_display(const std::string& mode) {
+  if (mode == kStateDelete1) {
+    kit::SetClsColor(255, 0, 0);
+  } else {
+    kit::SetClsColor(224, 255, 255);
+  }
+  kit::Cls();
+  if (gnew_page == 0) {
+    please_wait("please wait");
+    new_init();
+  }
+  draw_page(puzzle_view(), mode == kStateDelete1);
+  draw_arrows(mode);
+  page_heading(mode);
+}
+
+void load_display() {
+  kit::SetClsColor(224, 255, 255);
+  kit::Cls();
+  if (gload_page == 0) {
+    please_wait("please wait");
+    load_init();
+  }
+  draw_page(saved_view(), false);
+  draw_arrows(kStateLoad1);
+  page_heading(kStateLoad1);
+}
+
+void draw_arrows(const std::string& mode) {
+  const list_view v = view_for(mode);
+  const int last = last_page_of(v);
+  for (int n = 1; n <= 4; ++n) {
+    const bool shown = n <= 2 ? v.page > 1 : v.page < last;
+    if (shown && garrow3[n]) kit::DrawImage(garrow3[n], arrow_x(n), kArrowY);
+  }
+}
+
+void page_heading(const std::string& mode) { message(heading_text(mode), 30, 1.0f); }
+
+std::string heading_text(const std::string& mode) {
+  const list_view v = view_for(mode);
+  std::string text = "Page " + std::to_string(v.page) + " of " + std::to_string(last_page_of(v));
+  if (mode == kStateLoad1) text = "Saved Jigsaws    " + text;
+  if (mode == kStateDelete1) {
+    const int k = marked_count();
+    if (k > 0) text += "   Press K to Kill " + jigsaws_text(k);
+  }
+  return text;
+}
+
+int marked_count() {
+  int k = 0;
+  for (const tn3_type& entry : gnew_list) k += entry.marked == 1;
+  return k;
+}
+
+std::string jigsaws_text(int k) { return std::to_string(k) + " jigsaw" + (k == 1 ? "" : "s"); }
+
+std::string new_which() {
+  tn3_type* entry = entry_under_pointer(puzzle_view());
+  if (entry == nullptr) return "";
+  if (gstate == kStateDelete1 && entry->qx.compare(0, 4, "0000") != 0) entry->marked = entry->marked == 1 ? 0 : 1;
+  return entry->qx;
+}
+
+std::string load_which() {
+  const tn3_type* entry = entry_under_pointer(saved_view());
+  return entry == nullptr ? "" : entry->qx;
+}
+
+int try_arrow() {
+  const list_view v = gstate == kStateLoad1 ? saved_view() : puzzle_view();
+  const int last = last_page_of(v);
+  bool hit = false;
+  int p = v.page;
+  if (on_arrow(1)) {
+    p = 1;
+    hit = true;
+  }
+  if (on_arrow(2)) {
+    if (p > 1) p--;
+    hit = true;
+  }
+  if (on_arrow(3)) {
+    if (p < last) p++;
+    hit = true;
+  }
+  if (on_arrow(4)) {
+    p = last;
+    hit = true;
+  }
+  v.page = p;
+  if (!hit) return 0;
+  please_wait("please wait");
+  return 1;
+}
+
+void left1() {
+  if (!is_library_state()) return;
+  const list_view v = view_for(gstate);
+  if (v.page < 2) return;
+  v.page--;
+  please_wait("please wait");
+}
+
+void right1() {
+  if (!is_library_state()) return;
+  const list_view v = view_for(gstate);
+  if (v.page < 1 || v.page >= last_page_of(v)) return;
+  v.page++;
+  please_wait("please wait");
+}
+
+void mark_all(int v) {
+  walk_page(puzzle_view(), [&](tn3_type& entry, int, int) {
+    if (entry.qx != kDefaultPuzzle) entry.marked = v;
+    return true;
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// The library pages: pages of thumbnails of the puzzle list (the new-puzzle pages and the red
+// kill pages) and of the saved list, the arrows that turn them, their heading, and the tests that
+// turn a click into a name, a mark or a page.
+#pragma once
+
+#include <string>
+
+#include "kit/kit.h"
+
+namespace game {
+
+extern kit::Image gcross;  // "images/cross.png", drawn over a marked thumbnail
+
+// Draws the current page of the puzzle list for the mode: kStateNew1, or kStateDelete1 (red,
+// with the marks). Builds the list first when it has to.
+void new_display(const std::string& mode);
+// Draws the current page of the saved list, building the list first when it has to.
+void load_display();
+// The arrows that lead somewhere from the current page of the mode's list.
+void draw_arrows(const std::string& mode);
+// Draws the heading: "Page p of n", with "Saved Jigsaws" before it on the saved pages and the
+// kill hint on the kill pages when something is marked.
+void page_heading(const std::string& mode);
+// The heading's text.
+std::string heading_text(const std::string& mode);
+// Marked entries in the whole puzzle list.
+int marked_count();
+// "1 jigsaw", "3 jigsaws": the count as the kill hint and the kill message say it.
+std::string jigsaws_text(int k);
+// The puzzle whose thumbnail is under the pointer, or "". On the kill pages the click also marks
+// or unmarks it, except for the puzzles whose names begin "0000".
+std::string new_which();
+// The saved jigsaw whose thumbnail is under the pointer, or "".
+std::string load_which();
+// Turns the page when the pointer is on one of the four arrows (drawn or not); 1 when it was.
+int try_arrow();
+// The previous and the next page by key, on the library pages only.
+void left1();
+void right1();
+// Marks (v 1) or unmarks (v 0) every puzzle on the current kill page but the default puzzle.
+void mark_all(int v);
+
+}  // namespace game

@@ -1,0 +1,112 @@
+// Saving and the library pages in the real game under Xvfb: a table saved, the game quit and
+// started again, and the saved jigsaw picked from its page comes back exactly; a puzzle picked
+// from the second new-puzzle page is dealt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "support/e2e_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SavesWindowTest : public e2e::GameTest {
+ protected:
+  std::string save_folder() const { return session.home() + "/Library/Application Support/Fennimar/Kovrune AI2/"; }
+
+  // Starts the game and cuts its opening show short; the table then shows the assembled puzzle.
+  void start() {
+    ASSERT_TRUE(session.start_game());
+    ASSERT_NE(session.find_window(e2e::kTitle, 20000), "") << session.game_stderr();
+    e2e::sleep_ms(800);
+    click(790, 590);
+    e2e::sleep_ms(300);
+  }
+  void click(int x, int y, int button = 1) {
+    ASSERT_TRUE(session.click(x, y, button));
+    e2e::sleep_ms(300);
+  }
+  void key(const std::string& name, int wait_ms = 300) {
+    ASSERT_TRUE(session.key(name));
+    e2e::sleep_ms(wait_ms);
+  }
+  // The window with the game's pointer in the bottom-right corner of the small mode's screen.
+  kit::Pixmap table_shot(const std::string& name) {
+    session.move_mouse(799, 599);
+    e2e::sleep_ms(600);
+    return session.screenshot(name);
+  }
+  void quit() {
+    key("Escape");
+    key("Escape");
+    int status = -1;
+    ASSERT_TRUE(session.wait_exit(5000, status)) << "still running after two Esc";
+    EXPECT_EQ(status, 0);
+  }
+};
+
+int differing_pixels(const kit::Pixmap& a, const kit::Pixmap& b) {
+  int n = 0;
+  for (int y = 0; y < a->height; ++y)
+    for (int x = 0; x < a->width; ++x) n += (kit::ReadPixel(a, x, y) & 0xFFFFFF) != (kit::ReadPixel(b, x, y) & 0xFFFFFF);
+  return n;
+}
+
+TEST_F(SavesWindowTest, SavedTableComesBackAfterTheGameIsQuitAndStartedAgain) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  // The easy deal, in the large mode: all but ten pieces in place, the ten in a column at x 850.
+  key("v", 2000);
+  const kit::Pixmap dealt = table_shot("dealt.png");
+  // A few moves: two of the ten carried below the picture, one of them turned.
+  click(850, 30);
+  click(300, 700);
+  click(300, 700, 3);
+  click(850, 180);
+  click(700, 700);
+  const kit::Pixmap before = table_shot("before_quit.png");
+  ASSERT_TRUE(before && dealt);
+  ASSERT_EQ(before->width, 1024);
+  ASSERT_GT(differing_pixels(before, dealt), 1000) << "the moves changed the table";
+  key("s", 800);
+  EXPECT_TRUE(fs::exists(save_folder() + "0000sorla.txt"));
+  EXPECT_TRUE(fs::exists(save_folder() + "0000sorla.png"));
+  ASSERT_NO_FATAL_FAILURE(quit());
+
+  ASSERT_NO_FATAL_FAILURE(start());
+  key("l", 1000);
+  click(8 + 40, 66 + 40);  // the one saved jigsaw's thumbnail: the game goes back to the large mode
+  e2e::sleep_ms(1500);
+  const kit::Pixmap after = table_shot("after_restart.png");
+  ASSERT_TRUE(after);
+  ASSERT_EQ(std::make_pair(after->width, after->height), std::make_pair(before->width, before->height));
+  EXPECT_EQ(differing_pixels(before, after), 0);
+}
+
+TEST_F(SavesWindowTest, PuzzlePickedOnTheSecondNewPuzzlePageIsDealt) {
+  // The library's order: by character codes, the default puzzle last.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(std::string(KOVRUNE_BUILD_DIR) + "data/jigsaws")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name != "0000sorla") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  names.push_back("0000sorla");
+  ASSERT_GT(names.size(), 56u) << "the data folder's puzzles fill more than one page";
+  const std::string expected = names[56];
+
+  ASSERT_NO_FATAL_FAILURE(start());
+  key("n", 1500);
+  key("Right", 1500);
+  click(8 + 20, 66 + 20);
+  e2e::sleep_ms(2000);
+  key("s", 800);  // the save is named after the puzzle on the table
+  EXPECT_TRUE(fs::exists(save_folder() + expected + ".txt")) << expected;
+  EXPECT_FALSE(fs::exists(save_folder() + "0000sorla.txt"));
+}
+
+}  // namespace
