@@ -427,7 +427,7 @@ TEST_F(SavesTest, FetchTakesOnlyAPlainNameOfTheLibraryFromTheWorkingOnFile) {
   fs::create_directories(lib_.root() + "outside");
   for (const char* name : {"../outside", "/tmp", ".", "..", "", "missing", "t/", "t/../t"}) {
     SCOPED_TRACE(name);
-    write_bytes(working_on_file(), name + "\r\n");
+    write_bytes(working_on_file(), std::string(name) + "\r\n");
     gmessage.clear();
     fetch_working_on();
     EXPECT_EQ(gmessage, "I can't find any saved jigsaws to fetch");
