@@ -545,6 +545,25 @@ TEST(KitTimer, TicksFallOnTheMultiplesOfThePeriod) {
   EXPECT_EQ(kit::TimerDelay(59, 50), 21);
 }
 
+// A frame waits for a display refresh after the last one shown when it is shown with sync on a
+// renderer that cannot wait itself, and when it is shown at once (-1): fade frames shown at once
+// must still reach the screen a refresh apart.
+TEST(KitFlip, FramesAreShownNoFasterThanTheDisplay) {
+  struct Case {
+    double since_ms;
+    int hertz, sync;
+    bool renderer_waits;
+    double wait_ms;
+  } cases[] = {
+      {0.5, 50, -1, false, 19.5}, {0.5, 50, -1, true, 19.5}, {25, 50, -1, true, 0},    // at once, paced
+      {5, 60, 1, false, 1000.0 / 60 - 5}, {5, 60, 1, true, 0}, {17, 60, 1, false, 0},  // with sync
+      {0.5, 50, 0, false, 0}, {0.5, 0, -1, false, 0},                                  // never, rate unknown
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(kit::FlipWait(c.since_ms, c.hertz, c.sync, c.renderer_waits), c.wait_ms)
+        << c.since_ms << " ms after, " << c.hertz << " Hz, sync " << c.sync << ", renderer waits " << c.renderer_waits;
+}
+
 TEST(KitTimer, RealTimerPostsTicks) {
   kit::FlushEvents();
   kit::Timer timer = kit::CreateTimer(50);
