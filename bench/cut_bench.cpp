@@ -12,10 +12,10 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
-#include "tools/cut/cutter.h"
-#include "tools/cut/edges.h"
-#include "tools/cut/labels.h"
-#include "tools/cut/photo.h"
+#include "cutter/cutter.h"
+#include "cutter/edges.h"
+#include "cutter/labels.h"
+#include "cutter/photo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 # floor. Prints every include that breaks the rule and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-floors=(kit model shell play boxes saves shows screens app)
+floors=(kit model cutter shell play boxes saves shows screens app)
 status=0
 for ((i = 0; i < ${#floors[@]}; i++)); do
   dir=${floors[$i]}

@@ -5,8 +5,9 @@
 #include <exception>
 #include <iostream>
 
-#include "tools/cut/cutter.h"
-#include "tools/cut/puzzle_folder.h"
+#include "cutter/cutter.h"
+#include "cutter/puzzle_folder.h"
+#include "tools/cut/options.h"
 #include "tools/tool_report.h"
 
 namespace {

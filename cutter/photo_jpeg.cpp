@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "tools/cut/photo.h"
+#include "cutter/photo.h"
 
 namespace cut {
 

@@ -1,11 +1,11 @@
 // Cutting a photograph into a puzzle folder.
-#include "tools/cut/cutter.h"
+#include "cutter/cutter.h"
 
 #include <cmath>
 
-#include "tools/cut/edges.h"
-#include "tools/cut/labels.h"
-#include "tools/cut/puzzle_folder.h"
+#include "cutter/edges.h"
+#include "cutter/labels.h"
+#include "cutter/puzzle_folder.h"
 
 namespace cut {
 

@@ -1,5 +1,5 @@
 // Filling every piece outline into the label map, scan line by scan line.
-#include "tools/cut/labels.h"
+#include "cutter/labels.h"
 
 #include <algorithm>
 #include <cmath>

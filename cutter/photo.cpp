@@ -1,5 +1,5 @@
 // Reading the photograph and preparing its pixels for the cut.
-#include "tools/cut/photo.h"
+#include "cutter/photo.h"
 
 #include <algorithm>
 #include <cmath>

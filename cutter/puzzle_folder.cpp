@@ -1,5 +1,5 @@
 // The puzzle folder: piece images, pieces.txt and the thumbnail, placed atomically.
-#include "tools/cut/puzzle_folder.h"
+#include "cutter/puzzle_folder.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,11 +1,31 @@
 // The whole cut, from photograph to puzzle folder: what kovrune-cut does, callable in-process.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "tools/cut/options.h"
+#include "cutter/photo.h"
+#include "model/puzzle_format.h"
 
 namespace cut {
+
+using game::kMaxPieces;
+constexpr int kMinPieceSide = 12;  // pixels; smaller pieces cannot be picked up sensibly
+
+// What to cut and where to.
+struct CutOptions {
+  std::string photo;
+  std::string out;
+  int rows = 0;    // 0: not given
+  int cols = 0;
+  int pieces = 0;  // 0: not given; rows and columns are chosen from it
+  uint64_t seed = 1;
+  bool has_background = false;
+  Rgb background;
+  bool force = false;
+  bool quiet = false;
+  bool help = false;
+};
 
 // Rows and columns for about `pieces` pieces (at most kMaxPieces) whose cells are as nearly
 // square as the picture allows.

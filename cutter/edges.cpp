@@ -1,5 +1,5 @@
 // Drawing the cut lines: the tab of every inner edge as cubic Béziers, flattened to polylines.
-#include "tools/cut/edges.h"
+#include "cutter/edges.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/cut/random.h"
+#include "cutter/random.h"
 
 namespace cut {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/cut/edges.h"
+#include "cutter/edges.h"
 
 namespace cut {
 

@@ -4,10 +4,10 @@
 #include <csignal>
 #include <string>
 
+#include "cutter/labels.h"
+#include "cutter/photo.h"
 #include "kit/kit.h"
 #include "model/puzzle_format.h"
-#include "tools/cut/labels.h"
-#include "tools/cut/photo.h"
 
 namespace cut {
 
