@@ -34,7 +34,9 @@ extern int gcontrol;        // a Control key is held: a left click counts as a r
 extern int gmx, gmy;        // the pointer when help opened; gmx -1 means "use the live pointer"
 extern std::string gmessage;  // the message box on show, "" for none
 extern int gstart_message;    // the start hint is on show
-extern std::string gpop;      // the pop-up on show: "D", "Q", "R", "=", "X", or "" for none
+extern std::string gpop;      // the pop-up on show: "D", "Q", "R", "=", "X", kPopSizes, or "" for none
+// The pop-up that asks how many pieces to cut a dropped picture into.
+inline constexpr char kPopSizes[] = "#";
 extern int g777;              // presses of "7" in a row
 
 // The tidy counter drawn over the heap of pieces; k > 0 shows it.
@@ -52,6 +54,9 @@ extern std::string gmac_home;  // the player's home folder
 extern std::string gsave_dir;  // the player's saves and preferences, ends with "/"
 extern std::string gdata;      // the data folder, ends with "/"
 extern std::string gnew;       // the puzzle library root, the same as gdata
+// The player's own puzzle folders ($XDG_DATA_HOME/kovrune/jigsaws/), listed with the library's;
+// "" for none. Made when the first own puzzle is cut.
+extern std::string gown;
 extern std::string gshared;    // the shared puzzle folder start-up prepares when the library lacks the default puzzle
 
 // ---------------------------------------------------------------- the player's settings

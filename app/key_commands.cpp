@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/deal_commands.h"
+#include "app/drop_commands.h"
 #include "app/game_state.h"
 #include "app/library_commands.h"
 #include "app/main_loop.h"
@@ -345,6 +346,11 @@ int stages(int key) {
 }  // namespace
 
 void key_commands(int key) {
+  // The size question takes every key: Esc, N or any other drops the picture, and nothing else.
+  if (gpop == kPopSizes) {
+    forget_dropped();
+    return;
+  }
   const int table = stages(key);
   if (table >= 0) tail(key, table == 1);
 }

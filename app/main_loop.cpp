@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/deal_commands.h"
+#include "app/drop_commands.h"
 #include "app/game_state.h"
 #include "app/help_commands.h"
 #include "app/key_commands.h"
@@ -159,6 +160,9 @@ void handle_event() {
       break;
     case kit::EVENT_MOUSEDOWN:
       mouse_down(kit::EventData());
+      break;
+    case kit::EVENT_DROP:
+      drop_files(kit::DroppedFiles());
       break;
     case kit::EVENT_APPTERMINATE:
       end_program();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/deal_commands.h"
+#include "app/drop_commands.h"
 #include "app/game_state.h"
 #include "app/restore_commands.h"
 #include "model/board.h"
@@ -32,6 +33,17 @@ const answer_type* answer_on_show() {
 }  // namespace
 
 void pop_check() {
+  if (gpop == kPopSizes) {
+    gleft_click = 0;
+    const int pieces = pointer_on_size();
+    gpop = "";
+    if (pieces > 0) {
+      cut_dropped(pieces);
+    } else {
+      forget_dropped();
+    }
+    return;
+  }
   const answer_type* a = answer_on_show();
   if (a == nullptr) return;
   gleft_click = 0;

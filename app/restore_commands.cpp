@@ -6,6 +6,7 @@
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "model/dealing.h"
+#include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "saves/restoring.h"
 #include "saves/save_files.h"
@@ -36,7 +37,7 @@ std::string working_on_name() {
   if (!file) return "";
   const std::string name = kit::ReadLine(file);
   kit::CloseFile(file);
-  if (!plain_name(name) || kit::FileType(gnew + "jigsaws/" + name) != kit::FILETYPE_DIR) return "";
+  if (!plain_name(name) || kit::FileType(puzzle_dir(name)) != kit::FILETYPE_DIR) return "";
   return name;
 }
 

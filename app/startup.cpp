@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/drop_commands.h"
 #include "app/game_state.h"
 #include "app/preferences.h"
+#include "cutter/puzzle_places.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
@@ -28,25 +30,6 @@ kit::Timer gtimer;
 namespace {
 
 const char* const kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// The folder of the running program, ending in "/".
-std::string program_folder() {
-  std::string dir = kit::ExtractDir(kit::AppFile());
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir;
-}
-
-// In the build tree the data folder lies beside the program.
-std::string beside_program() { return program_folder() + "data/"; }
-
-// Installed, it lies in the share folder of the same prefix, wherever that prefix is.
-std::string share_folder() {
-#ifdef KOVRUNE_BIN_TO_DATA
-  return program_folder() + KOVRUNE_BIN_TO_DATA;
-#else
-  return "";
-#endif
-}
 
 // A level above the save folder that Linux homes do not have ("Library", "Application Support").
 // Made with the default mode: it is not the game's own folder.
@@ -77,8 +60,8 @@ void open_display() {
 // Without its data folder the game has no pictures, fonts or puzzles: tell the player (on screen
 // in a system font when there is one) and end with a failure status.
 void data_folder_missing() {
-  std::string text = "The game cannot find its data folder (" + beside_program();
-  if (!share_folder().empty()) text += " or " + share_folder();
+  std::string text = "The game cannot find its data folder (" + cut::data_folder_beside_program();
+  if (!cut::data_folder_in_share().empty()) text += " or " + cut::data_folder_in_share();
   text += ")";
   tell_on_stderr(text);
   gfont2 = kit::LoadImageFont(kFallbackFont, 14, kit::SMOOTHFONT);
@@ -96,13 +79,6 @@ void place_pointer() {
 }
 
 }  // namespace
-
-std::string find_data_folder() {
-  if (kit::FileType(beside_program()) == kit::FILETYPE_DIR) return beside_program();
-  std::string share = share_folder();
-  if (!share.empty() && kit::FileType(share) == kit::FILETYPE_DIR) return share;
-  return "";
-}
 
 void game_state_at_launch() {
   gstate = kStateTitle;
@@ -127,6 +103,7 @@ void launch_states() {
   box_contents_at_launch();
   rotation_at_launch();
   library_at_launch();
+  drops_at_launch();
 }
 
 void start_up() {
@@ -147,8 +124,9 @@ void start_up() {
 
   // The title message and the error screen are set in the data folder's font, so the folder is
   // found and the fonts are loaded before the title is shown.
-  gdata = find_data_folder();
+  gdata = cut::find_data_folder();
   gnew = gdata;
+  gown = cut::own_library();
   if (gdata.empty()) {
     data_folder_missing();
     return;

@@ -16,8 +16,6 @@ void game_state_at_launch();
 void launch_states();
 // The whole start-up sequence, from naming the program to the state "title".
 void start_up();
-// The data folder beside the program or in the installed share folder; "" when neither exists.
-std::string find_data_folder();
 void save_dir();
 // Makes sure the folder exists and can be listed; creates it (mode 0700) when missing.
 // Returns false after telling the player "Unable to access " + path.

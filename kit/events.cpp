@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kit/internal.h"
 #include "kit/kit_test.h"
@@ -23,6 +25,9 @@ int gEventId = EVENT_NONE;
 int gEventData = 0;
 int gTerminate = 0;
 bool gNonBlocking = false;
+// The files of the drop being delivered, and of the last one delivered whole.
+std::vector<std::string> gDropping;
+std::vector<std::string> gDropped;
 // Set by SIGTERM and SIGINT once CatchQuitSignals is on; taken as the quit request.
 volatile std::sig_atomic_t gQuitSignal = 0;
 // The longest a wait for events blocks before it looks at gQuitSignal again; the window system
@@ -161,6 +166,21 @@ int translate(const SDL_Event& e, int& data) {
       internal::SetPointerInWindow(true);
       track_pointer(e.motion.x, e.motion.y);
       return motion_follows() ? EVENT_NONE : EVENT_MOUSEMOVE;
+    // A drop comes as its start, one event per file (or text), and its end, which makes the event.
+    case SDL_DROPBEGIN:
+      gDropping.clear();
+      return EVENT_NONE;
+    case SDL_DROPFILE:
+      if (e.drop.file != nullptr) gDropping.push_back(e.drop.file);
+      SDL_free(e.drop.file);
+      return EVENT_NONE;
+    case SDL_DROPTEXT:
+      SDL_free(e.drop.file);
+      return EVENT_NONE;
+    case SDL_DROPCOMPLETE:
+      gDropped.swap(gDropping);
+      gDropping.clear();
+      return EVENT_DROP;
     default:
       return e.type == tick_event_type() ? EVENT_TIMERTICK : EVENT_OTHER;
   }
@@ -241,6 +261,7 @@ Timer CreateTimer(int hertz) {
 int WaitEvent() { return internal::NextEvent(!gNonBlocking); }
 int PollEvent() { return internal::NextEvent(false); }
 int EventID() { return gEventId; }
+const std::vector<std::string>& DroppedFiles() { return gDropped; }
 int EventData() { return gEventData; }
 int AppTerminate() {
   take_quit_signal();
@@ -301,6 +322,22 @@ void PostTick() {
   if (start_events()) push_tick();
 }
 
+void PostDrop(const std::vector<std::string>& paths) {
+  if (!start_events()) return;
+  SDL_Event e = {};
+  e.drop.windowID = window_id();
+  e.type = SDL_DROPBEGIN;
+  SDL_PushEvent(&e);
+  for (const std::string& path : paths) {
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(path.c_str());
+    SDL_PushEvent(&e);
+  }
+  e.type = SDL_DROPCOMPLETE;
+  e.drop.file = nullptr;
+  SDL_PushEvent(&e);
+}
+
 void PostQuit() {
   if (!start_events()) return;
   SDL_Event e = {};
@@ -313,6 +350,8 @@ void FlushEvents() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   internal::ForgetHits();
+  gDropping.clear();
+  gDropped.clear();
   gEventId = EVENT_NONE;
   gEventData = 0;
   gTerminate = 0;

@@ -163,6 +163,7 @@ enum EventId {
   EVENT_MOUSEMOVE,
   EVENT_APPTERMINATE,
   EVENT_TIMERTICK,
+  EVENT_DROP,  // files dropped on the window: DroppedFiles()
   EVENT_OTHER,
 };
 
@@ -184,6 +185,9 @@ int PollEvent();
 int EventID();
 // Key events: the virtual-key number. Mouse buttons: 1 left, 2 right, 3 middle.
 int EventData();
+// The files of the last drop on the window, as local paths, in the order the desktop gave them.
+// A drop of several files at once is one EVENT_DROP.
+const std::vector<std::string>& DroppedFiles();
 // 1 once the platform has asked the program to quit.
 int AppTerminate();
 // From now on SIGTERM and SIGINT are the platform's request to quit (EVENT_APPTERMINATE, then

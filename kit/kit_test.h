@@ -18,6 +18,8 @@ void PostKeyOnLayout(int key, int character, bool down);
 void PostMouseButton(int button, bool down);
 void PostMouseMove(int x, int y);
 void PostTick();
+// Files dropped on the window, as the desktop delivers them (one drop, one EVENT_DROP).
+void PostDrop(const std::vector<std::string>& paths);
 void PostQuit();
 void FlushEvents();
 // While on, WaitEvent and WaitKey return at once when nothing is queued (EVENT_NONE, 0), so that

@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/colour.h"
+#include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 
 namespace game {
@@ -122,7 +123,7 @@ void load_preview(const std::string& dir, std::vector<std::string>& problems) {
 // Reads the folder and, only when every part of it could be read, puts it on the board.
 bool load_folder(const std::string& name, std::vector<std::string>& problems) {
   loaded_puzzle p;
-  p.dir = gnew + "jigsaws/" + name;
+  p.dir = puzzle_dir(name);
   if (!read_pieces_file(p, problems) || !read_pieces(p, problems)) return false;
   commit(p);
   load_preview(p.dir, problems);

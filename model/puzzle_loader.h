@@ -6,8 +6,8 @@
 
 namespace game {
 
-// Loads gnew + "jigsaws/" + name into the board and the preview picture. Returns true when the
-// puzzle is on the board whole. On failure, problems holds what the player is to be told, and
+// Loads the named puzzle's folder (puzzle_dir) into the board and the preview picture. Returns
+// true when the puzzle is on the board whole. On failure, problems holds what the player is to be told, and
 // the board still holds a whole puzzle: the previous one, untouched; or, when the board was
 // empty, the default puzzle, loaded but not dealt; or, when that fails too, nothing (gtot 0).
 // gname and gjigsaw_dir name whatever is on the board.

@@ -8,6 +8,7 @@
 #include "boxes/box_lists.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "model/text_numbers.h"
 #include "play/joining.h"
@@ -131,7 +132,7 @@ bool read_saved(const std::string& name, saved_jigsaw& saved) {
   std::string problem;
   if (!plain_name(name)) {
     problem = "it names no puzzle";
-  } else if (read_cut(gnew + "jigsaws/" + name + "/" + kPiecesFile, cut, problem)) {
+  } else if (read_cut(puzzle_dir(name) + "/" + kPiecesFile, cut, problem)) {
     read_state(path, cut.rows * cut.cols, saved, problem);
   }
   if (problem.empty()) return true;

@@ -1,7 +1,10 @@
 #include "screens/library.h"
 
+#include <algorithm>
+
 #include "app/game_state.h"
 #include "kit/kit.h"
+#include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "saves/save_files.h"
 #include "shell/error_screen.h"
@@ -42,6 +45,17 @@ void fill_list(std::vector<tn3_type>& list, const std::vector<std::string>& name
   }
 }
 
+// The puzzle folders among the names of the folder: every sub-folder but the default puzzle's.
+void add_puzzles(std::vector<std::string>& puzzles, const std::string& folder, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    // No puzzle's name begins with "."; such a folder is hidden (a cut still at work, say).
+    const bool hidden = name[0] == '.';
+    if (!hidden && name != kDefaultPuzzle && kit::FileType(folder + "/" + name) == kit::FILETYPE_DIR) {
+      puzzles.push_back(name);
+    }
+  }
+}
+
 }  // namespace
 
 void library_at_launch() {
@@ -53,16 +67,12 @@ void library_at_launch() {
 }
 
 void new_init() {
-  const std::string folder = gnew + "jigsaws";
   std::vector<std::string> names;
-  for (const std::string& name : folder_names(folder)) {
-    // No puzzle's name begins with "."; such a folder is hidden (a cut still at work, say).
-    const bool hidden = name[0] == '.';
-    if (!hidden && name != kDefaultPuzzle && kit::FileType(folder + "/" + name) == kit::FILETYPE_DIR) {
-      names.push_back(name);
-    }
-  }
+  add_puzzles(names, gnew + "jigsaws", folder_names(gnew + "jigsaws"));
+  // The player's own folder is there once they have cut a puzzle; until then it lists nothing.
+  if (!gown.empty() && kit::FileType(gown) == kit::FILETYPE_DIR) add_puzzles(names, gown, folder_names(gown));
   kit::SortList(names);
+  names.erase(std::unique(names.begin(), names.end()), names.end());  // a name is one puzzle
   names.push_back(kDefaultPuzzle);  // always last, whether or not its folder is there
   fill_list(gnew_list, names);
   gnew_page = 1;
@@ -93,7 +103,7 @@ bool delete0(const std::string& name) {
     error_exit("Unable to delete " + name);
     return false;
   }
-  const std::string folder = gnew + "jigsaws/" + name;
+  const std::string folder = puzzle_dir(name);
   if (!kit::DeleteDir(folder, true)) {
     error_exit("Unable to delete " + folder);
     return false;

@@ -10,6 +10,7 @@
 
 #include "app/game_state.h"
 #include "kit/kit.h"
+#include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "play/picking.h"
 #include "saves/save_files.h"
@@ -52,7 +53,7 @@ struct list_view {
   std::string (*thumbnail)(const std::string& name);
 };
 
-std::string puzzle_thumbnail(const std::string& name) { return gnew + "jigsaws/" + name + "/" + kThumbFile; }
+std::string puzzle_thumbnail(const std::string& name) { return puzzle_dir(name) + "/" + kThumbFile; }
 
 list_view puzzle_view() { return {gnew_list, gnew_page, gnew_last_page, puzzle_layout(), puzzle_thumbnail}; }
 list_view saved_view() { return {gload_list, gload_page, gload_last_page, saved_layout(), saved_thumbnail_file}; }

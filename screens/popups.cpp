@@ -12,6 +12,8 @@ namespace game {
 
 namespace {
 
+constexpr geometry::area kNoYes = {0, 0, -1, -1};
+
 struct popup_type {
   const char* letter;
   int key;  // the key that opens it, which does not close it
@@ -25,6 +27,7 @@ const popup_type kPopups[] = {
     {"R", 'R', &greload_img, geometry::kPopupYes},
     {"=", kit::KEY_EQUALS, &gfetch_img, geometry::kPopupYes},
     {"X", kit::KEY_ESCAPE, &gexit_img, geometry::kQuitYes},
+    {kPopSizes, 0, &ghow_many_img, kNoYes},  // answered by its size buttons
 };
 
 const popup_type* popup_on_show() {
@@ -54,6 +57,15 @@ int pointer_on_pop_yes() {
   const popup_type* p = popup_on_show();
   if (p == nullptr) return 0;
   return cmouse_in(*p->image, p->yes.x1, p->yes.y1, p->yes.x2, p->yes.y2);
+}
+
+int pointer_on_size() {
+  if (gpop != kPopSizes) return 0;
+  for (int i = 0; i < geometry::kSizeCount; ++i) {
+    const geometry::area& b = geometry::kSizeButtons[i];
+    if (cmouse_in(ghow_many_img, b.x1, b.y1, b.x2, b.y2) == 1) return geometry::kSizePieces[i];
+  }
+  return 0;
 }
 
 void pop_key(int key) {

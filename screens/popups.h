@@ -10,6 +10,8 @@ namespace game {
 void pop_display();
 // 1 when a pop-up is on show and the pointer lies in its yes area.
 int pointer_on_pop_yes();
+// The pieces of the size button under the pointer while the size question is on show, else 0.
+int pointer_on_size();
 // Any key but the pop-up's own closes it.
 void pop_key(int key);
 // The image centred on the screen; with shadow, a half-transparent black copy 7 pixels down and

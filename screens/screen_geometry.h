@@ -16,6 +16,16 @@ inline constexpr area kPopupYes = {154, 68, 239, 99};
 // The yes area of the quit pop-up ("exit.png").
 inline constexpr area kQuitYes = {149, 29, 226, 79};
 
+// The size question ("how_many.png"), asked when a picture is dropped on the window: a button
+// for each size, and the pieces each asks the cutter for (about as many: the rows and columns
+// suit the picture's shape).
+inline constexpr int kHowManyWidth = 440;
+inline constexpr int kHowManyHeight = 140;
+inline constexpr int kSizeCount = 4;
+inline constexpr int kSizePieces[kSizeCount] = {48, 96, 165, 300};
+inline constexpr area kSizeButtons[kSizeCount] = {
+    {30, 64, 109, 102}, {130, 64, 209, 102}, {230, 64, 309, 102}, {330, 64, 409, 102}};
+
 // ---------------------------------------------------------------- help pages
 
 inline constexpr int kHelpRowWidth = 302;

@@ -57,6 +57,25 @@ kit::Pixmap draw_quit() {
   return letter(canvas, lines);
 }
 
+// The size question for a dropped picture: one button per size, each inside the area the game
+// answers for it.
+kit::Pixmap draw_how_many() {
+  kit::Pixmap canvas = new_canvas(geometry::kHowManyWidth, geometry::kHowManyHeight, kNavy);
+  panel(canvas);
+  std::vector<Line> lines;
+  const float centre = geometry::kHowManyWidth / 2.0f;
+  lines.push_back({"How many pieces?", centre, 12, Face::Bold, 19, kGold, Align::Centre, true});
+  lines.push_back({"Your picture becomes a puzzle of your own.", centre, 38, Face::Regular, 13, kCream,
+                   Align::Centre, false});
+  for (int i = 0; i < geometry::kSizeCount; ++i) {
+    const geometry::area b = geometry::kSizeButtons[i];
+    button(canvas, lines, b.x1 + 2, b.y1 + 2, b.x2 - b.x1 - 3, b.y2 - b.y1 - 3, yes_look(),
+           std::to_string(geometry::kSizePieces[i]), 17);
+  }
+  lines.push_back({"Esc or N: no puzzle", centre, 112, Face::Regular, 11, kSoft, Align::Centre, false});
+  return letter(canvas, lines);
+}
+
 }  // namespace
 
 bool paint_popups(const std::string& images) {
@@ -68,7 +87,7 @@ bool paint_popups(const std::string& images) {
   };
   for (const Popup& popup : popups)
     if (!save_lettered(draw_question(popup), images, popup.file)) return false;
-  return save_lettered(draw_quit(), images, "exit.png");
+  return save_lettered(draw_quit(), images, "exit.png") && save_lettered(draw_how_many(), images, "how_many.png");
 }
 
 }  // namespace paint

@@ -1,0 +1,118 @@
+#include "app/drop_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "app/deal_commands.h"
+#include "app/game_state.h"
+#include "cutter/cutter.h"
+#include "cutter/puzzle_places.h"
+#include "kit/kit.h"
+#include "model/board.h"
+#include "shell/error_screen.h"
+#include "shell/messages.h"
+
+namespace game {
+
+std::string gdropped;
+
+namespace {
+
+// The kinds of picture the cutter reads, known by their first bytes.
+bool picture_signature(const std::string& head) {
+  static const char* const kSignatures[] = {"\x89PNG\r\n\x1a\n", "\xFF\xD8\xFF", "BM"};
+  for (const char* signature : kSignatures) {
+    if (head.compare(0, std::strlen(signature), signature) == 0) return true;
+  }
+  return false;
+}
+
+// The first bytes of a plain file; false when it cannot be opened.
+bool read_head(const std::string& path, std::string& head) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char bytes[8] = {};
+  const size_t n = std::fread(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  head.assign(bytes, n);
+  return true;
+}
+
+// Why the dropped files cannot become a puzzle; "" when they can.
+std::string refusal(const std::vector<std::string>& files) {
+  if (files.size() != 1) return "Drop one picture at a time, not " + std::to_string(files.size()) + " files";
+  const std::string& path = files[0];
+  const int type = kit::FileType(path);
+  if (type == kit::FILETYPE_DIR) return path + " is a folder: drop one picture from it";
+  std::string head;
+  if (type != kit::FILETYPE_FILE || !read_head(path, head)) return "Unable to read " + path;
+  if (head.empty()) return path + " is empty";
+  if (!picture_signature(head)) return path + " is not a PNG, JPEG or BMP picture";
+  return "";
+}
+
+// A puzzle folder in the player's own library, named for the picture; "" with a reason when
+// there is no room for one.
+std::string new_own_folder(const std::string& picture, std::string& error) {
+  if (gown.empty()) {
+    error = "there is no folder for your own puzzles (HOME is not set)";
+    return "";
+  }
+  if (!cut::make_folder(gown, error)) return "";
+  const std::string name = cut::fresh_puzzle_name(cut::safe_name(picture), {gnew + "jigsaws", gown});
+  if (name.empty()) error = "every puzzle number is taken";
+  return name;
+}
+
+}  // namespace
+
+void drop_files(const std::vector<std::string>& files) {
+  gdropped.clear();
+  const std::string why = refusal(files);
+  if (!why.empty()) {
+    if (gpop == kPopSizes) gpop.clear();
+    error_exit(why);
+    return;
+  }
+  gdropped = files[0];
+  gpop = kPopSizes;
+  gmov = 0;  // as every pop-up, it stops the carrying
+}
+
+void cut_dropped(int pieces) {
+  const std::string picture = gdropped;
+  gdropped.clear();
+  if (picture.empty()) return;
+  please_wait("please wait");
+  std::string error;
+  const std::string name = new_own_folder(picture, error);
+  cut::CutOptions options;
+  options.photo = picture;
+  options.out = gown + name;
+  options.pieces = pieces;
+  options.seed = uint64_t(kit::Rand(0, 0x7FFFFFFF));
+  std::string summary;
+  bool cut = false;
+  try {
+    cut = !name.empty() && cut::cut_puzzle(options, summary, error);
+  } catch (const std::exception& e) {  // memory ran out: the cut has removed its work folder
+    error = std::string("not enough memory (") + e.what() + ")";
+  }
+  if (!cut) {
+    error_exit("Unable to make a puzzle of " + picture + ": " + error);
+    return;
+  }
+  gnew_page = 0;  // the new puzzle joins the list
+  new_fetch(name);
+  gstate = kStateJigsaw;
+}
+
+void drops_at_launch() { gdropped.clear(); }
+
+void forget_dropped() {
+  gdropped.clear();
+  if (gpop == kPopSizes) gpop.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,125 @@
+// Where puzzles live, and the names of the puzzles a player cuts.
+#include "cutter/puzzle_places.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "kit/kit.h"
+
+namespace cut {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxTail = 40;
+
+// The folder of the running program, ending in "/".
+std::string program_folder() {
+  std::string dir = kit::ExtractDir(kit::AppFile());
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_name_char(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// The four-digit number a name begins with, -1 when it begins otherwise.
+int leading_number(const std::string& name) {
+  if (name.size() < 4) return -1;
+  for (int i = 0; i < 4; i++) {
+    if (!is_digit(name[i])) return -1;
+  }
+  return std::atoi(name.substr(0, 4).c_str());
+}
+
+}  // namespace
+
+std::string data_folder_beside_program() { return program_folder() + "data/"; }
+
+std::string data_folder_in_share() {
+#ifdef KOVRUNE_BIN_TO_DATA
+  return program_folder() + KOVRUNE_BIN_TO_DATA;
+#else
+  return "";
+#endif
+}
+
+std::string find_data_folder() {
+  if (kit::FileType(data_folder_beside_program()) == kit::FILETYPE_DIR) return data_folder_beside_program();
+  const std::string share = data_folder_in_share();
+  if (!share.empty() && kit::FileType(share) == kit::FILETYPE_DIR) return share;
+  return "";
+}
+
+std::string own_library() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (xdg != nullptr && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') return "";
+    base = std::string(home) + "/.local/share";
+  }
+  if (base.back() != '/') base += '/';
+  return base + "kovrune/jigsaws/";
+}
+
+std::string safe_name(const std::string& picture_path) {
+  std::string file = picture_path.substr(picture_path.find_last_of('/') + 1);
+  const size_t dot = file.rfind('.');
+  if (dot != std::string::npos && dot > 0) file.resize(dot);
+  std::string tail;
+  for (char c : file) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (is_name_char(c)) {
+      tail += c;
+    } else if (!tail.empty() && tail.back() != '_') {
+      tail += '_';
+    }
+  }
+  if (tail.size() > kMaxTail) tail.resize(kMaxTail);
+  while (!tail.empty() && tail.back() == '_') tail.pop_back();
+  while (!tail.empty() && tail.front() == '_') tail.erase(0, 1);
+  return tail.empty() ? "picture" : tail;
+}
+
+std::string fresh_puzzle_name(const std::string& tail, const std::vector<std::string>& folders) {
+  std::set<int> taken;
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      taken.insert(leading_number(it->path().filename().string()));
+    }
+  }
+  for (int n = 1; n <= 9999; n++) {
+    if (taken.count(n) != 0) continue;
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", n);
+    return number + tail;
+  }
+  return "";
+}
+
+bool make_folder(const std::string& path, std::string& error) {
+  std::error_code ec;
+  fs::path level;
+  for (const fs::path& part : fs::path(path)) {
+    level /= part;
+    if (part.empty() || fs::exists(level, ec)) continue;
+    if (mkdir(level.c_str(), 0700) != 0 && !fs::is_directory(level, ec)) break;
+  }
+  if (fs::is_directory(path, ec)) return true;
+  error = "cannot make the folder " + path;
+  return false;
+}
+
+}  // namespace cut

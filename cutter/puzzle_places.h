@@ -1,0 +1,35 @@
+// Where puzzles live: the data folder that ships with the game, and the player's own library,
+// where the game and kovrune-cut put the puzzles a player cuts from their own pictures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cut {
+
+// The data folder beside the program (the build tree) and in the share folder of the program's
+// prefix (an installed game), each ending in "/"; the second is "" when the build names none.
+std::string data_folder_beside_program();
+std::string data_folder_in_share();
+// The first of the two that exists; "" when neither does.
+std::string find_data_folder();
+
+// The player's own puzzles: $XDG_DATA_HOME/kovrune/jigsaws/ (XDG_DATA_HOME when it is an
+// absolute path, else ~/.local/share), ending in "/"; "" when not even HOME is known.
+std::string own_library();
+
+// The picture's file name made fit to end a puzzle's name: its ASCII letters (in lower case),
+// digits and "_", every other run of characters one "_", no "_" at either end, at most 40
+// characters; "picture" when nothing is left. Only the file's own name counts, never a folder
+// above it, and the result never holds "/", "." or anything else that can act as a path.
+std::string safe_name(const std::string& picture_path);
+
+// A name for a new puzzle: the first four-digit number from 0001 up that begins no name in any of
+// the folders, followed by tail. "" when every number is taken.
+std::string fresh_puzzle_name(const std::string& tail, const std::vector<std::string>& folders);
+
+// Makes the folder and every missing level above it; the levels it makes are the player's alone
+// (0700). False with a reason when the folder is not there afterwards.
+bool make_folder(const std::string& path, std::string& error);
+
+}  // namespace cut

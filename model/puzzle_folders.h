@@ -1,0 +1,13 @@
+// Where a puzzle's folder is: the library that ships with the game (gnew + "jigsaws/") and the
+// player's own puzzles (gown) are one library, in which a name means one folder.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// The named puzzle's folder, without "/" at the end: the player's own when they have one of that
+// name, else the library's. name is a plain name (plain_name).
+std::string puzzle_dir(const std::string& name);
+
+}  // namespace game
