@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "cutter/rim.h"
+
 namespace cut {
 
 namespace fs = std::filesystem;
@@ -27,7 +29,7 @@ constexpr int kCompression = 5;
 int table_left(const LabelMap& labels) { return (game::kTableWidth - labels.width) / 2; }
 int table_top(const LabelMap& labels) { return (game::kTableHeight - labels.height) / 2; }
 
-// The piece's pixels on black, and its home: the centre of the image as the game finds it, so
+// The piece's pixels on black, with the rim along its outline, and its home: the centre of the image as the game finds it, so
 // that the image drawn there has its top-left corner exactly where it was cut from.
 kit::Pixmap piece_image(const kit::Pixmap& picture, const LabelMap& labels, int piece, const Box& box,
                         int& home_x, int& home_y) {
@@ -41,7 +43,7 @@ kit::Pixmap piece_image(const kit::Pixmap& picture, const LabelMap& labels, int 
     const uint32_t* colour = &picture->pixels[size_t(y) * picture->width];
     uint32_t* out = &image->pixels[size_t(y - top) * width];
     for (int x = box.left; x <= box.right; x++) {
-      if (owner[x] == piece) out[x - left] = colour[x] | kBlack;
+      if (owner[x] == piece) out[x - left] = rim_colour(colour[x] | kBlack, rim_depth(labels, x, y));
     }
   }
   home_x = table_left(labels) + left + width / 2;

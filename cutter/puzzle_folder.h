@@ -12,9 +12,9 @@
 namespace cut {
 
 // pieces.txt (rows, columns, the grid cell's width and height, then home x and y of every piece
-// and the table colour), 1.png ... N.png (each piece on pure black, cropped to its pixels plus a
-// black border of one pixel) and tn.png, into the existing folder dir. picture is already lifted
-// off pure black.
+// and the table colour), 1.png ... N.png (each piece with its rim on pure black, cropped to its
+// pixels plus a black border of one pixel) and tn.png, into the existing folder dir. picture is
+// already lifted off pure black.
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
                   const LabelMap& labels, Rgb background, std::string& error);
 

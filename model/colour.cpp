@@ -1,8 +1,10 @@
 #include "model/colour.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "kit/kit.h"
 #include "model/board.h"
@@ -42,19 +44,65 @@ float spread(const histogram& h, int64_t n) {
   return std::sqrt(static_cast<float>(squares / n));
 }
 
+bool counted(uint32_t px) { return (px & 0xFFFFFFu) != 0; }
+
+void count(uint32_t px, histogram& red, histogram& grn, histogram& blu) {
+  ++red[px >> 16 & 0xFF];
+  ++grn[px >> 8 & 0xFF];
+  ++blu[px & 0xFF];
+}
+
+// Counts the pixels of the piece's inside: those further than kRimWidth from every black pixel
+// and from the picture's edge, across a side or a corner, so that the square around them is all
+// counted pixels. One pass down the rows: a pixel's stretch of its row is whole when the pixels
+// beside it are counted, and it is inside once the stretches of the rows above and below are.
+int64_t count_inside(const kit::PixmapData& picture, histogram& red, histogram& grn, histogram& blu) {
+  const int w = picture.width, h = picture.height, r = kRimWidth;
+  const uint8_t square = 2 * r + 1;
+  std::vector<uint8_t> whole_rows(w, 0);  // rows in a row, down to this one, whose stretch is whole
+  int64_t n = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = &picture.pixels[size_t(y) * w];
+    // The stretch around x - r is whole when the square's width of pixels up to x is counted.
+    uint8_t run = 0;
+    for (int x = 0; x < w; ++x) {
+      run = counted(row[x]) ? std::min<uint8_t>(run + 1, square) : 0;
+      if (x >= 2 * r) {
+        uint8_t& rows = whole_rows[x - r];
+        rows = run == square ? std::min<uint8_t>(rows + 1, square) : 0;
+      }
+    }
+    if (y < 2 * r) continue;
+    const uint32_t* middle = &picture.pixels[size_t(y - r) * w];
+    for (int x = 0; x < w; ++x) {
+      if (whole_rows[x] == square) {
+        count(middle[x], red, grn, blu);
+        ++n;
+      }
+    }
+  }
+  return n;
+}
+
+// Counts every counted pixel; how many.
+int64_t count_all(const kit::PixmapData& picture, histogram& red, histogram& grn, histogram& blu) {
+  int64_t n = 0;
+  for (uint32_t px : picture.pixels) {
+    if (!counted(px)) continue;
+    count(px, red, grn, blu);
+    ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 void piece_colour(piece_type& p, const kit::Pixmap& pixmap) {
   histogram red{}, grn{}, blu{};
   int64_t n = 0;
   if (pixmap) {
-    for (uint32_t px : pixmap->pixels) {
-      if ((px & 0xFFFFFFu) == 0) continue;
-      ++red[px >> 16 & 0xFF];
-      ++grn[px >> 8 & 0xFF];
-      ++blu[px & 0xFF];
-      ++n;
-    }
+    n = count_inside(*pixmap, red, grn, blu);
+    if (n == 0) n = count_all(*pixmap, red, grn, blu);  // a piece that is all rim
   }
   p.r = middle_value(red, n);
   p.g = middle_value(grn, n);

@@ -15,6 +15,9 @@ constexpr int kTableWidth = 800;  // the table every puzzle is dealt over
 constexpr int kTableHeight = 600;
 constexpr int kThumbWidth = 264;  // "tn.png", the preview and the library thumbnail
 constexpr int kThumbHeight = 198;
+// How deep the rim along every piece's outline reaches into the piece, in pixels: the cutter
+// draws it, and the colour analysis reads the piece's inside.
+constexpr int kRimWidth = 2;
 // The default puzzle: dealt for the opening and after a kill; the library lists it last.
 inline constexpr char kDefaultPuzzle[] = "0000sorla";
 

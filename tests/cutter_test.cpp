@@ -46,6 +46,33 @@ uint32_t expected(int x, int y) {
   return (p & 0xFFFFFF) == 0 ? 0xFF010101u : p;
 }
 
+// How deep inside its piece a picture pixel lies: 1 when a pixel of another piece or the
+// picture's edge touches it (across a side or a corner), 2 when one lies a pixel further, 3 for
+// any pixel deeper in. The cut draws its rim on depths 1 and 2.
+int depth_in_piece(const std::vector<int>& owner, int x, int y) {
+  int depth = 3;
+  for (int dy = -2; dy <= 2; dy++) {
+    for (int dx = -2; dx <= 2; dx++) {
+      const int nx = x + dx, ny = y + dy;
+      const bool foreign = nx < 0 || ny < 0 || nx >= kPictureW || ny >= kPictureH ||
+                           owner[ny * kPictureW + nx] != owner[y * kPictureW + x];
+      if (foreign) depth = std::min(depth, std::max(std::abs(dx), std::abs(dy)));
+    }
+  }
+  return depth;
+}
+
+// Whether an assembled picture may show got where the picture has want: the picture's own colour
+// (within tolerance) deep in a piece; on the rim a colour near it, never the transparent black.
+bool shows_picture(uint32_t want, uint32_t got, int depth, int tolerance) {
+  const int allowed = depth >= 3 ? tolerance : tolerance + 64;
+  if (depth < 3 && (got & 0xFFFFFF) == 0) return false;
+  for (int shift = 0; shift < 24; shift += 8) {
+    if (std::abs(int(got >> shift & 255) - int(want >> shift & 255)) > allowed) return false;
+  }
+  return true;
+}
+
 std::string shell_quoted(const std::string& s) { return "'" + s + "'"; }
 
 const std::string kCutter = std::string(KOVRUNE_BUILD_DIR) + "kovrune-cut";
@@ -184,7 +211,8 @@ TEST_F(CutterTest, PiecesSplitThePictureExactlyAndRebuildItAtTheirHomes) {
       if (o < 0) shared++;
       if (o <= 0) continue;
       const Placed& p = pieces[o];
-      if (kit::ReadPixel(p.image, x + kLeft - p.left, y + kTop - p.top) != expected(x, y)) wrong++;
+      const uint32_t got = kit::ReadPixel(p.image, x + kLeft - p.left, y + kTop - p.top);
+      if (!shows_picture(expected(x, y), got, depth_in_piece(owner, x, y), 0)) wrong++;
     }
   }
   EXPECT_EQ(unowned, 0) << "pixels in no piece";
@@ -212,8 +240,7 @@ TEST_F(CutterTest, JpegPhotographsAreCutLikeOthers) {
       ASSERT_GT(o, 0) << x << "," << y;
       uint32_t got = kit::ReadPixel(pieces[o].image, x + kLeft - pieces[o].left, y + kTop - pieces[o].top);
       uint32_t want = kit::ReadPixel(reference, x, y);
-      for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(int(got >> shift & 255) - int(want >> shift & 255)) > 3) far_off++;
+      if (!shows_picture(want, got, depth_in_piece(owner, x, y), 3)) far_off++;
     }
   }
   EXPECT_EQ(far_off, 0);
@@ -296,7 +323,7 @@ TEST_F(CutterTest, TheGameLoadsTheCutPuzzle) {
   EXPECT_EQ(game::gpic_h, 198);
 
   // Drawn by the kit as the game draws them, every piece at home, the pieces show the picture
-  // with no gap, seam or shifted pixel.
+  // with no gap or shifted pixel, and nothing but the rim along the cuts.
   kit::SetClsColor(0, 0, 255);
   kit::Cls();
   kit::SetColor(255, 255, 255);
@@ -307,11 +334,78 @@ TEST_F(CutterTest, TheGameLoadsTheCutPuzzle) {
   for (int k = 1; k <= 12; k++) kit::DrawImage(game::gpiece[k].img, game::gpiece[k].x0, game::gpiece[k].y0);
   kit::Pixmap screen = kit::GrabScreen();
   ASSERT_TRUE(screen);
+  std::vector<Placed> pieces = place_pieces(dir);
+  ASSERT_FALSE(pieces.empty());
+  const std::vector<int> owner = owners(pieces);
   int wrong = 0;
   for (int y = 0; y < kPictureH; y++)
     for (int x = 0; x < kPictureW; x++)
-      if ((kit::ReadPixel(screen, kLeft + x, kTop + y) & 0xFFFFFF) != (expected(x, y) & 0xFFFFFF)) wrong++;
+      if (!shows_picture(expected(x, y), kit::ReadPixel(screen, kLeft + x, kTop + y), depth_in_piece(owner, x, y), 0)) wrong++;
   EXPECT_EQ(wrong, 0) << "pixels of the assembled picture on the screen differ from the picture";
+}
+
+// On a picture of one colour the rim shows every piece's outline the same all round, so that it
+// looks right at every quarter turn: a little darker on a light picture, a little lighter on a
+// dark one, inside each piece only, and the pieces' characteristic colours stay the picture's.
+TEST_F(CutterTest, TheRimRunsTheSameAllRoundEveryPiece) {
+  struct Case {
+    uint32_t colour;
+    int sign;  // -1 darker, +1 lighter
+  } cases[] = {{0xC8B496, -1}, {0x141923, +1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    const std::string plain = root_ + "/plain.png";
+    ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(kPictureW, kPictureH, c.colour), plain));
+    const std::string dir = root_ + "/jigsaws/plain" + std::to_string(c.sign + 1);
+    ASSERT_EQ(run_cutter(shell_quoted(plain) + " " + shell_quoted(dir) + " --rows 3 --cols 4 --seed 3"), 0);
+    std::vector<Placed> pieces = place_pieces(dir);
+    ASSERT_FALSE(pieces.empty());
+    const std::vector<int> owner = owners(pieces);
+    auto brightness = [](uint32_t px) { return (int(px >> 16 & 255) * 299 + int(px >> 8 & 255) * 587 + int(px & 255) * 114) / 1000; };
+    const int base = brightness(c.colour);
+    // The change of brightness on the outermost pixels, by the side the outline lies on.
+    double change[4] = {}, count[4] = {};
+    const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+    int deep_changed = 0;
+    for (int y = 0; y < kPictureH; y++) {
+      for (int x = 0; x < kPictureW; x++) {
+        const int o = owner[y * kPictureW + x];
+        ASSERT_GT(o, 0);
+        const uint32_t got = kit::ReadPixel(pieces[o].image, x + kLeft - pieces[o].left, y + kTop - pieces[o].top);
+        const int depth = depth_in_piece(owner, x, y);
+        if (depth == 3 && (got & 0xFFFFFF) != c.colour) deep_changed++;
+        if (depth != 1) continue;
+        for (int side = 0; side < 4; side++) {
+          const int nx = x + dx[side], ny = y + dy[side];
+          const bool out = nx < 0 || ny < 0 || nx >= kPictureW || ny >= kPictureH || owner[ny * kPictureW + nx] != o;
+          if (!out) continue;
+          change[side] += brightness(got) - base;
+          count[side] += 1;
+        }
+      }
+    }
+    EXPECT_EQ(deep_changed, 0) << "pixels inside the pieces changed";
+    double least = 1e9, most = 0;
+    for (int side = 0; side < 4; side++) {
+      ASSERT_GT(count[side], 0);
+      const double mean = change[side] / count[side] * c.sign;
+      least = std::min(least, mean);
+      most = std::max(most, mean);
+    }
+    EXPECT_GE(least, 10) << "the rim hardly shows";
+    EXPECT_LE(most, 60) << "the rim is loud";
+    EXPECT_LE(most, least * 1.2) << "the rim differs from side to side";
+
+    fixture::reset_board();
+    fixture::open_display();
+    fixture::Library library;
+    fs::rename(dir, library.puzzle_dir("0200plain"));
+    ASSERT_TRUE(game::load_fixed("0200plain"));
+    for (int k = 1; k <= game::gtot; k++) {
+      EXPECT_EQ(uint32_t(game::gpiece[k].r << 16 | game::gpiece[k].g << 8 | game::gpiece[k].b), c.colour) << k;
+      EXPECT_LT(game::gpiece[k].complexity, 4.0f) << k;
+    }
+  }
 }
 
 TEST_F(CutterTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherCut) {

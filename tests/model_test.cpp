@@ -482,17 +482,39 @@ TEST(Colour, String3PadsToThreeDigits) {
   for (const Case& c : cases) EXPECT_EQ(game::string3(c.n), c.text);
 }
 
-// The definition as written: every channel value as three-digit text, sorted behind an extra 0.
+// Whether the pixel lies further than the rim from every black pixel and the picture's edge: the
+// square of side 2 × kRimWidth + 1 around it is all inside the picture and not black.
+bool inside_rim(const kit::Pixmap& pixmap, int x, int y) {
+  const int r = game::kRimWidth;
+  for (int dy = -r; dy <= r; ++dy) {
+    for (int dx = -r; dx <= r; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx < 0 || ny < 0 || nx >= kit::PixmapWidth(pixmap) || ny >= kit::PixmapHeight(pixmap)) return false;
+      if ((kit::ReadPixel(pixmap, nx, ny) & 0xFFFFFF) == 0) return false;
+    }
+  }
+  return true;
+}
+
+// The definition as written: every channel value as three-digit text, sorted behind an extra 0;
+// the pixels of the piece's inside when it has one, else all of them.
 game::piece_type colour_by_definition(const kit::Pixmap& pixmap) {
   std::vector<std::string> lists[3];
   long long sums[3] = {0, 0, 0};
   int n = 0;
   const int w = kit::PixmapWidth(pixmap), h = kit::PixmapHeight(pixmap);
   const auto channel = [](uint32_t px, int i) { return static_cast<int>(px >> (16 - 8 * i) & 0xFF); };
+  bool has_inside = false;
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) has_inside = has_inside || inside_rim(pixmap, x, y);
+  }
+  const auto counts = [&](int x, int y) {
+    return (kit::ReadPixel(pixmap, x, y) & 0xFFFFFF) != 0 && (!has_inside || inside_rim(pixmap, x, y));
+  };
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       const uint32_t px = kit::ReadPixel(pixmap, x, y);
-      if ((px & 0xFFFFFF) == 0) continue;
+      if (!counts(x, y)) continue;
       ++n;
       for (int i = 0; i < 3; ++i) {
         sums[i] += channel(px, i);
@@ -513,7 +535,7 @@ game::piece_type colour_by_definition(const kit::Pixmap& pixmap) {
     for (int x = 0; x < w; ++x) {
       for (int y = 0; y < h; ++y) {
         const uint32_t px = kit::ReadPixel(pixmap, x, y);
-        if ((px & 0xFFFFFF) == 0) continue;
+        if (!counts(x, y)) continue;
         const float d = static_cast<float>(channel(px, i)) - static_cast<float>(mean);
         squares += static_cast<long long>(d * d);
       }
@@ -545,6 +567,22 @@ TEST(Colour, RandomPicturesMatchTheDefinition) {
     }
     expect_colour(colour_of(pixmap), colour_by_definition(pixmap));
   }
+}
+
+// The rim the cutter draws along the outline does not count: a piece of one colour with a darker
+// rim has that colour and no spread, and a piece too small for an inside counts whole.
+TEST(Colour, TheRimAlongTheOutlineDoesNotCount) {
+  kit::Pixmap piece = fixture::solid_picture(11, 10, 0x304050, 1);
+  for (int y = 1; y < 9; ++y) {
+    for (int x = 1; x < 10; ++x) {
+      if (x <= 2 || y <= 2 || x >= 8 || y >= 7) kit::WritePixel(piece, x, y, 0xFF20A0F0);
+    }
+  }
+  expect_colour(colour_of(piece), colour(0x30, 0x40, 0x50, 113, 0.0f));
+  kit::Pixmap small = fixture::solid_picture(6, 6, 0x20A0F0, 1);
+  kit::WritePixel(small, 2, 2, 0xFF304050);
+  EXPECT_EQ(colour_of(small).r, 0x20);
+  EXPECT_GT(colour_of(small).complexity, 0.0f);
 }
 
 TEST_F(ModelTest, LoadedPiecesAndDoColourGiveTheColourOfTheirPictures) {
