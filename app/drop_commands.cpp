@@ -52,19 +52,6 @@ std::string refusal(const std::vector<std::string>& files) {
   return "";
 }
 
-// A puzzle folder in the player's own library, named for the picture; "" with a reason when
-// there is no room for one.
-std::string new_own_folder(const std::string& picture, std::string& error) {
-  if (gown.empty()) {
-    error = "there is no folder for your own puzzles (HOME is not set)";
-    return "";
-  }
-  if (!cut::make_folder(gown, error)) return "";
-  const std::string name = cut::fresh_puzzle_name(cut::safe_name(picture), {gnew + "jigsaws", gown});
-  if (name.empty()) error = "every puzzle number is taken";
-  return name;
-}
-
 }  // namespace
 
 void drop_files(const std::vector<std::string>& files) {
@@ -86,7 +73,7 @@ void cut_dropped(int pieces) {
   if (picture.empty()) return;
   please_wait("please wait");
   std::string error;
-  const std::string name = new_own_folder(picture, error);
+  const std::string name = cut::new_puzzle_name(gown, picture, {gnew + "jigsaws"}, error);
   cut::CutOptions options;
   options.photo = picture;
   options.out = gown + name;

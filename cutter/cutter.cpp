@@ -2,6 +2,7 @@
 #include "cutter/cutter.h"
 
 #include <cmath>
+#include <new>
 
 #include "cutter/edges.h"
 #include "cutter/labels.h"
@@ -75,8 +76,14 @@ bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& er
   if (stop_requested(error)) return false;
   std::string temp;
   if (!begin_output(options.out, options.photo, options.force, temp, error)) return false;
-  if (!cut_into(temp, picture, grid, options.seed, background, error) || stop_requested(error) ||
-      !finish_output(temp, options.out, options.photo, error)) {
+  bool made = false;
+  try {
+    made = cut_into(temp, picture, grid, options.seed, background, error) && !stop_requested(error) &&
+           finish_output(temp, options.out, options.photo, error);
+  } catch (const std::bad_alloc&) {  // the game cuts in its own process and plays on
+    error = "not enough memory to cut " + options.photo;
+  }
+  if (!made) {
     abandon_output(temp);
     return false;
   }

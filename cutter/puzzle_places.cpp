@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -109,6 +111,20 @@ std::string fresh_puzzle_name(const std::string& tail, const std::vector<std::st
   return "";
 }
 
+std::string new_puzzle_name(const std::string& library, const std::string& picture,
+                            const std::vector<std::string>& others, std::string& error) {
+  if (library.empty()) {
+    error = "there is no folder for your own puzzles (HOME is not set)";
+    return "";
+  }
+  if (!make_folder(library, error)) return "";
+  std::vector<std::string> folders = others;
+  folders.push_back(library);
+  const std::string name = fresh_puzzle_name(safe_name(picture), folders);
+  if (name.empty()) error = "every puzzle number in " + library + " is taken";
+  return name;
+}
+
 bool make_folder(const std::string& path, std::string& error) {
   std::error_code ec;
   fs::path level;
@@ -118,7 +134,7 @@ bool make_folder(const std::string& path, std::string& error) {
     if (mkdir(level.c_str(), 0700) != 0 && !fs::is_directory(level, ec)) break;
   }
   if (fs::is_directory(path, ec)) return true;
-  error = "cannot make the folder " + path;
+  error = "cannot make the folder " + path + " (" + std::strerror(errno) + ")";
   return false;
 }
 

@@ -28,6 +28,12 @@ std::string safe_name(const std::string& picture_path);
 // the folders, followed by tail. "" when every number is taken.
 std::string fresh_puzzle_name(const std::string& tail, const std::vector<std::string>& folders);
 
+// A name for a new puzzle of the picture in library (ending in "/"), which is made when missing:
+// the picture's safe name behind a number that begins no name in library nor in the other
+// folders. "" with a reason when there is no library or no free number.
+std::string new_puzzle_name(const std::string& library, const std::string& picture,
+                            const std::vector<std::string>& others, std::string& error);
+
 // Makes the folder and every missing level above it; the levels it makes are the player's alone
 // (0700). False with a reason when the folder is not there afterwards.
 bool make_folder(const std::string& path, std::string& error);

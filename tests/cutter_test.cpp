@@ -475,6 +475,29 @@ std::map<std::string, std::string> tree(const std::string& root) {
 
 // --force replaces what an earlier cut made and nothing else: each refusal leaves every file
 // where it was and says why.
+// Given only a picture, the cutter makes about 96 pieces in the player's own library, under the
+// picture's name and the first number no puzzle there or in the game's data folder uses.
+TEST_F(CutterTest, OnlyAPictureGoesToTheOwnLibrary) {
+  const struct {
+    std::string environment;
+    std::string library;
+  } cases[] = {
+      {"XDG_DATA_HOME=" + shell_quoted(root_ + "/xdg"), root_ + "/xdg/kovrune/jigsaws/"},
+      {"env -u XDG_DATA_HOME HOME=" + shell_quoted(root_ + "/home"), root_ + "/home/.local/share/kovrune/jigsaws/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.library);
+    for (const char* name : {"0001picture", "0002picture"}) {
+      ASSERT_EQ(std::system((c.environment + " " + kCutter + " " + shell_quoted(picture_) + " --quiet").c_str()), 0);
+      const std::vector<std::string> lines = read_lines(c.library + name + "/pieces.txt");
+      ASSERT_GE(lines.size(), 2u) << name;
+      const int pieces = std::stoi(lines[0]) * std::stoi(lines[1]);
+      EXPECT_GE(pieces, 80);
+      EXPECT_LE(pieces, 110);
+    }
+  }
+}
+
 TEST_F(CutterTest, ForceReplacesOnlyAnEarlierCut) {
   const std::string photos = root_ + "/photos";
   const std::string holiday = photos + "/holiday.png";

@@ -64,7 +64,7 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
   for (const std::string& line : lines) out << line << "\r\n";
 }
 
-Library::Library() : old_gnew_(game::gnew), old_save_dir_(game::gsave_dir) {
+Library::Library() : old_gnew_(game::gnew), old_save_dir_(game::gsave_dir), old_gown_(game::gown) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kovrune_test_XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
   root_ = pattern + "/";
@@ -72,6 +72,7 @@ Library::Library() : old_gnew_(game::gnew), old_save_dir_(game::gsave_dir) {
   std::filesystem::create_directory(save_dir());
   game::gnew = root_;
   game::gsave_dir = save_dir();
+  game::gown = own_dir();
 }
 
 Library::~Library() {
@@ -79,6 +80,7 @@ Library::~Library() {
   std::filesystem::remove_all(root_, ignored);
   game::gnew = old_gnew_;
   game::gsave_dir = old_save_dir_;
+  game::gown = old_gown_;
 }
 
 std::string Library::add_puzzle(const std::string& name, const PuzzleShape& shape) {

@@ -1,5 +1,6 @@
 // Small puzzle folders for tests. A Library is a temporary library root (with its "jigsaws/"
-// folder and a save folder) that game::gnew and game::gsave_dir point at while it lives; puzzles
+// folder and a save folder) that game::gnew and game::gsave_dir point at while it lives, and
+// game::gown at a folder for the player's own puzzles inside it, not made yet; puzzles
 // of rows × cols plain rectangular pieces are written into it with add_puzzle.
 //
 //   #include "support/puzzle_fixture.h"
@@ -53,14 +54,15 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
 
 class Library {
  public:
-  Library();   // a fresh folder; game::gnew and game::gsave_dir point into it
-  ~Library();  // removes the folder and puts game::gnew and game::gsave_dir back
+  Library();   // a fresh folder; game::gnew, game::gsave_dir and game::gown point into it
+  ~Library();  // removes the folder and puts game::gnew, game::gsave_dir and game::gown back
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
   const std::string& root() const { return root_; }  // the library root, ends with "/"
   std::string save_dir() const { return root_ + "save/"; }
   std::string puzzle_dir(const std::string& name) const { return root_ + "jigsaws/" + name; }
+  std::string own_dir() const { return root_ + "own/"; }  // the player's own puzzles
   // Writes the puzzle folder: pieces.txt, 1.png ... N.png and tn.png. Returns its path.
   std::string add_puzzle(const std::string& name, const PuzzleShape& shape = {});
   // A saved jigsaw in the save folder: name.png (a small thumbnail) and name.txt (empty).
@@ -70,6 +72,7 @@ class Library {
   std::string root_;
   std::string old_gnew_;
   std::string old_save_dir_;
+  std::string old_gown_;
 };
 
 // Puts the board, the boxes and both library lists back to their launch state.

@@ -7,6 +7,7 @@
 
 #include "cutter/cutter.h"
 #include "cutter/puzzle_folder.h"
+#include "cutter/puzzle_places.h"
 #include "tools/cut/options.h"
 #include "tools/tool_report.h"
 
@@ -46,6 +47,15 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << cut::usage_text();
     return 0;
+  }
+  if (options.out.empty()) {  // only a picture: a new puzzle in the player's own library
+    const std::string library = cut::own_library();
+    const std::string name = cut::new_puzzle_name(library, options.photo, {cut::find_data_folder() + "jigsaws"}, error);
+    if (name.empty()) {
+      tools::report_failure("kovrune-cut", error);
+      return 1;
+    }
+    options.out = library + name;
   }
   catch_stop_signals();
   std::string summary;

@@ -37,38 +37,38 @@ bool parse_colour(const std::string& text, Rgb& colour) {
 }
 
 // The count options: rows and columns, or pieces, never both; a count of 0 is no puzzle.
-bool check_counts(const CutOptions& o, std::string& error) {
+bool check_counts(CutOptions& o, std::string& error) {
   bool grid = o.rows != 0 || o.cols != 0;
   if (grid && o.pieces != 0) {
     error = "give either --rows and --cols or --pieces, not both";
-    return false;
-  }
-  if (!grid && o.pieces == 0) {
-    error = "say how to cut: --rows R --cols C, or --pieces N";
     return false;
   }
   if (grid && (o.rows == 0 || o.cols == 0)) {
     error = "--rows and --cols go together";
     return false;
   }
+  if (!grid && o.pieces == 0) o.pieces = kDefaultPieces;
   return true;
 }
 
 }  // namespace
 
 std::string usage_text() {
-  return "Usage: kovrune-cut PHOTO OUT-FOLDER (--rows R --cols C | --pieces N) [options]\n"
+  return "Usage: kovrune-cut PHOTO [OUT-FOLDER] [--rows R --cols C | --pieces N] [options]\n"
          "\n"
          "Cuts a photograph (PNG, JPEG or BMP) into jigsaw pieces and writes a puzzle folder that\n"
-         "the game can load: pieces.txt, 1.png ... N.png and the thumbnail tn.png. Copy the folder\n"
-         "into the game's jigsaws folder to play it.\n"
+         "the game can load: pieces.txt, 1.png ... N.png and the thumbnail tn.png.\n"
+         "\n"
+         "Without OUT-FOLDER the puzzle goes to your own library, which the game lists beside its\n"
+         "own puzzles: $XDG_DATA_HOME/kovrune/jigsaws (~/.local/share/kovrune/jigsaws), named\n"
+         "after the photograph behind a four-digit number no other puzzle uses.\n"
          "\n"
          "The photograph is scaled down to fit 760 x 560 pixels (a smaller one keeps its size) and\n"
          "centred on the 800 x 600 table.\n"
          "\n"
          "  --rows R --cols C    cut R rows of C pieces (1 to 300 pieces in all)\n"
-         "  --pieces N           cut about N pieces (1 to 300), rows and columns chosen to suit\n"
-         "                       the picture's shape\n"
+         "  --pieces N           cut about N pieces (1 to 300, default 96), rows and columns\n"
+         "                       chosen to suit the picture's shape\n"
          "  --seed S             which of the many possible cuts (a whole number, default 1); the\n"
          "                       same photograph, count and seed always give the same puzzle\n"
          "  --background R,G,B   the table colour for this puzzle, 0 to 255 each (default: a dark\n"
@@ -138,12 +138,12 @@ bool parse_options(int argc, const char* const* argv, CutOptions& options, std::
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 2) {
-    error = "give the photograph and the output folder";
+  if (positional.empty() || positional.size() > 2) {
+    error = "give the photograph, and the output folder unless the puzzle goes to your own library";
     return false;
   }
   options.photo = positional[0];
-  options.out = positional[1];
+  if (positional.size() == 2) options.out = positional[1];
   if (!check_counts(options, error)) return false;
   long long total = options.pieces != 0 ? options.pieces : (long long)options.rows * options.cols;
   if (total > kMaxPieces) {

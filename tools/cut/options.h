@@ -7,6 +7,9 @@
 
 namespace cut {
 
+// About as many pieces as a cut without a count makes.
+constexpr int kDefaultPieces = 96;
+
 // False with a reason when the command line is not a valid request.
 bool parse_options(int argc, const char* const* argv, CutOptions& options, std::string& error);
 std::string usage_text();

@@ -1,0 +1,275 @@
+// The player's own puzzles: a picture dropped on the window, the size question, the cut into the
+// player's own library and the deal; what a drop that cannot become a puzzle leaves (one message
+// and the table as it was); the one list of shipped and own puzzles; the names own puzzles get.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/deal_commands.h"
+#include "app/drop_commands.h"
+#include "app/game_state.h"
+#include "app/restore_commands.h"
+#include "cutter/puzzle_places.h"
+#include "kit/kit.h"
+#include "kit/kit_test.h"
+#include "model/board.h"
+#include "model/puzzle_folders.h"
+#include "screens/library.h"
+#include "screens/screen_geometry.h"
+#include "shell/error_screen.h"
+#include "shell/resources.h"
+#include "support/disk_full.h"
+#include "support/play_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace game;
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+uint32_t crc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string big_endian(uint32_t v) {
+  return {char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)};
+}
+
+// A PNG whose header says 20000 × 20000 pixels, with no pixels after it.
+std::string huge_png() {
+  const std::string ihdr = "IHDR" + big_endian(20000) + big_endian(20000) + std::string("\x08\x06\0\0\0", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + big_endian(13) + ihdr + big_endian(crc32(ihdr));
+}
+
+// The names in the puzzle list, in its order.
+std::vector<std::string> listed() {
+  new_init();
+  std::vector<std::string> names;
+  for (const tn3_type& entry : gnew_list) names.push_back(entry.qx);
+  return names;
+}
+
+class OwnPuzzlesTest : public fixture::TableTest {
+ protected:
+  void SetUp() override {
+    fixture::TableTest::SetUp();
+    ASSERT_TRUE(fixture::load_test_fonts());
+    ghow_many_img = kit::LoadImage(
+        fixture::solid_picture(geometry::kHowManyWidth, geometry::kHowManyHeight, 0x203060), 0);
+    lib_.add_puzzle(kDefaultPuzzle);
+    load(1, 2);
+    pictures_ = lib_.root() + "pictures/";
+    fs::create_directories(pictures_);
+    picture_ = pictures_ + "My Cat.png";
+    kit::Pixmap pixmap = kit::CreatePixmap(200, 150);
+    for (int y = 0; y < 150; ++y) {
+      for (int x = 0; x < 200; ++x) kit::WritePixel(pixmap, x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 90);
+    }
+    ASSERT_TRUE(kit::SavePixmapPNG(pixmap, picture_));
+    take_errors_for_test();
+  }
+  void TearDown() override {
+    ghow_many_img = nullptr;
+    fixture::TableTest::TearDown();
+  }
+
+  // The files dropped on the window, as the desktop delivers them.
+  static void drop(const std::vector<std::string>& files) {
+    kit::PostDrop(files);
+    passes(2);
+  }
+  // A click on the size question's button for the size (0 to 3).
+  static void choose(int size) {
+    const geometry::area& b = geometry::kSizeButtons[size];
+    const int left = (800 - geometry::kHowManyWidth) / 2, top = (600 - geometry::kHowManyHeight) / 2;
+    click_at(left + (b.x1 + b.x2) / 2, top + (b.y1 + b.y2) / 2);
+  }
+  // What the player's own folder holds, hidden work folders included.
+  std::vector<std::string> own_folders() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(lib_.own_dir(), ec)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  std::string pictures_;
+  std::string picture_;
+};
+
+TEST_F(OwnPuzzlesTest, ADroppedPictureIsCutIntoTheOwnLibraryDealtListedSavedAndKilled) {
+  const std::string before = file_bytes(picture_);
+  drop({picture_});
+  EXPECT_EQ(gpop, kPopSizes);
+  choose(0);
+  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gstate, kStateJigsaw);
+  ASSERT_EQ(gname, "0001my_cat");
+  EXPECT_EQ(own_folders(), std::vector<std::string>{"0001my_cat"});
+  EXPECT_EQ(puzzle_dir(gname), lib_.own_dir() + "0001my_cat");
+  EXPECT_GE(gtot, 40);
+  EXPECT_LE(gtot, 56);
+  EXPECT_EQ(gtot, gnr * gnc);
+  EXPECT_EQ(file_bytes(picture_), before) << "the dropped picture changed";
+  EXPECT_TRUE(take_errors_for_test().empty());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"0001my_cat", "t", kDefaultPuzzle}));
+
+  // A second drop of the same picture gets the next number; the first stays.
+  drop({picture_});
+  choose(1);
+  EXPECT_EQ(gname, "0002my_cat");
+  EXPECT_GT(gtot, 80);
+
+  // Saved and restored like any puzzle, then killed with its saved jigsaw.
+  press({'S'});
+  ASSERT_TRUE(fs::exists(lib_.save_dir() + "0002my_cat.png"));
+  const int x = gpiece[5].x, y = gpiece[5].y;
+  new_fetch("0001my_cat");
+  load2("0002my_cat");
+  EXPECT_EQ(gname, "0002my_cat");
+  EXPECT_EQ(gpiece[5].x, x);
+  EXPECT_EQ(gpiece[5].y, y);
+  EXPECT_TRUE(delete0("0002my_cat"));
+  EXPECT_EQ(own_folders(), std::vector<std::string>{"0001my_cat"});
+  EXPECT_FALSE(fs::exists(lib_.save_dir() + "0002my_cat.png"));
+  EXPECT_TRUE(take_errors_for_test().empty());
+}
+
+TEST_F(OwnPuzzlesTest, EscNOrAClickBesideTheSizesDropsThePicture) {
+  const struct {
+    const char* what;
+    int key;  // 0: a click on the table beside the question
+  } cases[] = {{"Esc", kit::KEY_ESCAPE}, {"N", 'N'}, {"a click beside the sizes", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    drop({picture_});
+    ASSERT_EQ(gpop, kPopSizes);
+    if (c.key != 0) {
+      press({c.key});
+    } else {
+      click_at(400, 300);  // between the buttons
+    }
+    EXPECT_EQ(gpop, "");
+    EXPECT_EQ(gstate, kStateJigsaw) << "the key did its own command too";
+    EXPECT_EQ(gname, "t");
+    EXPECT_EQ(gdropped, "");
+    EXPECT_TRUE(own_folders().empty());
+  }
+}
+
+TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas) {
+  const std::string empty = pictures_ + "empty.png", text = pictures_ + "notes.png";
+  const std::string truncated = pictures_ + "half.png", huge = pictures_ + "huge.png";
+  write_bytes(empty, "");
+  write_bytes(text, "just some words\n");
+  const std::string whole = file_bytes(picture_);
+  write_bytes(truncated, whole.substr(0, whole.size() / 2));
+  write_bytes(huge, huge_png());
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    bool asks_size;  // the refusal comes once the picture is read, after the size is chosen
+  } cases[] = {
+      {"two files at once", {picture_, picture_}, false},
+      {"a folder", {pictures_}, false},
+      {"a missing file", {pictures_ + "gone.png"}, false},
+      {"an empty file", {empty}, false},
+      {"not a picture", {text}, false},
+      {"a picture cut short", {truncated}, true},
+      {"a picture 20000 x 20000", {huge}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    place(1, 300, 300, 1);
+    drop(c.files);
+    EXPECT_EQ(gpop, c.asks_size ? kPopSizes : "");
+    if (c.asks_size) choose(3);
+    EXPECT_EQ(take_errors_for_test().size(), 1u);
+    EXPECT_EQ(gname, "t");
+    EXPECT_EQ(gpiece[1].x, 300);
+    EXPECT_EQ(gpiece[1].a, 1);
+    EXPECT_EQ(gstate, kStateJigsaw);
+    EXPECT_TRUE(own_folders().empty()) << "something was left in the own library";
+  }
+}
+
+TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuzzle) {
+  {
+    SCOPED_TRACE("the disk is full");
+    fixture::DiskFull full;
+    drop({picture_});
+    choose(0);
+  }
+  EXPECT_EQ(take_errors_for_test().size(), 1u);
+  EXPECT_EQ(gname, "t");
+  EXPECT_TRUE(own_folders().empty()) << "a half-written puzzle was left";
+
+  SCOPED_TRACE("the own library cannot be made");
+  write_bytes(lib_.root() + "blocked", "a file where a folder should be");
+  gown = lib_.root() + "blocked/jigsaws/";
+  drop({picture_});
+  choose(0);
+  EXPECT_EQ(take_errors_for_test().size(), 1u);
+  EXPECT_EQ(gname, "t");
+  gown = lib_.own_dir();
+}
+
+// One list of the shipped puzzles and the player's own, sorted by name with the default puzzle
+// last; a name in both is one puzzle, the player's own.
+TEST_F(OwnPuzzlesTest, ShippedAndOwnPuzzlesMakeOneSortedList) {
+  lib_.add_puzzle("1010boats");
+  lib_.add_puzzle("4975red_mixer");
+  fs::create_directories(lib_.own_dir());
+  for (const char* name : {"0001cat", "4975red_mixer", "Zebra", ".0002dog.cutting-1"}) {
+    fs::create_directories(lib_.own_dir() + name);
+  }
+  EXPECT_EQ(listed(), (std::vector<std::string>{"0001cat", "1010boats", "4975red_mixer", "Zebra", "t", kDefaultPuzzle}));
+  EXPECT_EQ(puzzle_dir("4975red_mixer"), lib_.own_dir() + "4975red_mixer");
+  EXPECT_EQ(puzzle_dir("1010boats"), lib_.puzzle_dir("1010boats"));
+}
+
+TEST(OwnPuzzleNames, PictureNamesBecomeSafeNamesAfterAFreeNumber) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"/home/p/My Cat.jpg", "my_cat"},
+      {"/tmp/\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xBA\xD0\xBE\xD1\x82.png", "picture"},  // all Cyrillic
+      {"/x/../../etc/passwd", "passwd"},
+      {"/x/..png", "picture"},
+      {"/x/.hidden.bmp", "hidden"},
+      {"/x/r\xC3\xA9sum\xC3\xA9 2024!.bmp", "r_sum_2024"},
+      {"/x/a--b__c.jpeg", "a_b__c"},
+      {"/x/noext", "noext"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cut::safe_name(c.path), c.name) << c.path;
+  EXPECT_EQ(cut::safe_name("/x/" + std::string(100, 'q') + ".png"), std::string(40, 'q'));
+
+  char tmpl[] = "/tmp/kovrune_names_XXXXXX";
+  const std::string root = mkdtemp(tmpl);
+  for (const char* name : {"a/0001sky", "a/0003sea", "b/0002sun", "b/9999z", "b/12ab", "b/lake"}) {
+    fs::create_directories(root + "/" + name);
+  }
+  EXPECT_EQ(cut::fresh_puzzle_name("cat", {root + "/a", root + "/b"}), "0004cat");
+  EXPECT_EQ(cut::fresh_puzzle_name("cat", {root + "/missing"}), "0001cat");
+  fs::remove_all(root);
+}
+
+}  // namespace
