@@ -44,9 +44,9 @@ class XvfbSession {
   const std::string& display() const { return display_; }  // ":N"
   const std::string& home() const { return home_; }        // the game's fresh HOME
 
-  // Runs the game with DISPLAY, HOME, SDL_VIDEODRIVER=x11 and SDL_AUDIODRIVER=dummy set, plus
-  // any extra NAME=VALUE pairs (later ones win). Its standard error goes to a file in the
-  // session's folder (game_stderr()).
+  // Runs the game with DISPLAY, HOME (XDG_DATA_HOME inside it), SDL_VIDEODRIVER=x11 and
+  // SDL_AUDIODRIVER=dummy set, plus any extra NAME=VALUE pairs (later ones win). Its standard
+  // error goes to a file in the session's folder (game_stderr()).
   bool start_game(const std::string& binary = game_binary(),
                   const std::vector<std::pair<std::string, std::string>>& extra_env = {});
   // Window id of the first visible window whose title is exactly title, "" after timeout_ms.
