@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "screens/screen_geometry.h"
 #include "support/table_data.h"
 
 namespace {
@@ -294,6 +295,23 @@ TEST(PopupPictures, YesButtonLiesInsideTheYesAreaAndNoButtonOutside) {
     EXPECT_EQ(no.inside, 0) << c.file;
     EXPECT_GT(no.outside, 1000) << c.file << ": no no button";
   }
+}
+
+// The size question for a dropped picture: a green button inside each area the game answers for
+// a size, and no green anywhere else.
+TEST(PopupPictures, EverySizeButtonLiesInsideItsArea) {
+  kit::Pixmap p = picture("how_many.png");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, geometry::kHowManyWidth);
+  EXPECT_EQ(p->height, geometry::kHowManyHeight);
+  int green_in_areas = 0;
+  for (const geometry::area& a : geometry::kSizeButtons) {
+    const Spread button = spread(p, {a.x1, a.y1, a.x2, a.y2}, greenish);
+    EXPECT_GT(button.inside, 1000) << "no button at " << a.x1 << "," << a.y1;
+    green_in_areas += button.inside;
+  }
+  const Spread all = spread(p, {0, 0, -1, -1}, greenish);
+  EXPECT_EQ(all.outside, green_in_areas) << "a button reaches out of its area";
 }
 
 TEST(PreferencePictures, ButtonsLieWhereTheGameAnswersClicks) {
