@@ -26,10 +26,10 @@ extern int gload_last, gload_last_page;
 void library_at_launch();
 void new_init();
 void load_init();
-// Kills one puzzle: its folder in the library, then its saved thumbnail and state file. Stops at
-// the first that cannot be deleted and tells the player; false then. Only a plain folder name is
-// taken, and a link is removed as a link, so nothing outside the library and the save folder
-// is ever touched.
+// Kills one puzzle: its folder (the player's own, or the game's library's), then its saved
+// thumbnail and state file. Stops at the first that cannot be deleted and tells the player; false
+// then. Only a plain folder name is taken, and a link is removed as a link, so nothing outside the
+// libraries and the save folder is ever touched.
 bool delete0(const std::string& name);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -208,6 +209,25 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas)
     EXPECT_EQ(gstate, kStateJigsaw);
     EXPECT_TRUE(own_folders().empty()) << "something was left in the own library";
   }
+}
+
+// A JPEG whose header says 20000 × 20000 pixels (400 megapixels) is refused by the photograph
+// loader's size limit before anything is decoded. Disabled until the loader has that limit:
+// without it the picture is decoded whole (grey where the file ends), which takes 2.7 GB and
+// seconds, and becomes a puzzle.
+TEST_F(OwnPuzzlesTest, DISABLED_AJpegOf20000By20000PixelsIsRefusedUnread) {
+  const std::string small = pictures_ + "small.jpg", huge = pictures_ + "huge.jpg";
+  ASSERT_EQ(std::system(("/usr/bin/convert -size 16x16 xc:gray '" + small + "'").c_str()), 0);
+  std::string bytes = file_bytes(small);
+  const size_t frame = bytes.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  bytes.replace(frame + 5, 4, std::string("\x4E\x20\x4E\x20", 4));  // height and width 20000
+  write_bytes(huge, bytes);
+  drop({huge});
+  choose(3);
+  EXPECT_EQ(take_errors_for_test().size(), 1u);
+  EXPECT_EQ(gname, "t");
+  EXPECT_TRUE(own_folders().empty());
 }
 
 TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuzzle) {
