@@ -153,6 +153,27 @@ TEST_F(OwnPuzzlesTest, ADroppedPictureIsCutIntoTheOwnLibraryDealtListedSavedAndK
   EXPECT_TRUE(take_errors_for_test().empty());
 }
 
+// A picture whose name has no ASCII letter, or looks like a path, still becomes a puzzle, under a
+// name that cannot lead anywhere else.
+TEST_F(OwnPuzzlesTest, PicturesWithStrangeNamesArePlayedUnderSafeNames) {
+  const struct {
+    const char* file;
+    const char* name;
+  } cases[] = {{"\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xBA\xD0\xBE\xD1\x82.png", "0001picture"},
+               {"..png", "0002picture"},
+               {"..%2F..%2Fetc.png", "00032f_2fetc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = pictures_ + c.file;
+    fs::copy_file(picture_, path);
+    drop({path});
+    choose(0);
+    EXPECT_EQ(gname, c.name);
+    EXPECT_TRUE(fs::exists(lib_.own_dir() + c.name + "/pieces.txt"));
+  }
+  EXPECT_TRUE(take_errors_for_test().empty());
+}
+
 TEST_F(OwnPuzzlesTest, EscNOrAClickBesideTheSizesDropsThePicture) {
   const struct {
     const char* what;
