@@ -1,6 +1,9 @@
 #include "app/drop_commands.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <exception>
 
@@ -28,14 +31,18 @@ bool picture_signature(const std::string& head) {
   return false;
 }
 
-// The first bytes of a plain file; false when it cannot be opened.
+// The first bytes of a plain file; false when it is not one or cannot be read. A named pipe or a
+// device is never waited on.
 bool read_head(const std::string& path, std::string& head) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
   char bytes[8] = {};
-  const size_t n = std::fread(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
-  head.assign(bytes, n);
+  const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const ssize_t n = plain ? read(fd, bytes, sizeof bytes) : -1;
+  close(fd);
+  if (n < 0) return false;
+  head.assign(bytes, size_t(n));
   return true;
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 // How far each ring moves a colour: towards black on a light piece, towards white on a dark one,
 // where darkening would not show. The outermost ring moves most, so the edge reads as a fine cut.
-constexpr int kDarken[kRimWidth + 1] = {0, 18, 6};   // per cent
-constexpr int kLighten[kRimWidth + 1] = {0, 14, 5};  // per cent
+constexpr int kDarken[kRimWidth + 1] = {0, 15, 5};   // per cent
+constexpr int kLighten[kRimWidth + 1] = {0, 12, 4};  // per cent
 // Below this brightness (0 to 255) a piece is dark and its rim lighter.
 constexpr int kDarkBelow = 60;
 

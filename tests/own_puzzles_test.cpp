@@ -2,6 +2,7 @@
 // player's own library and the deal; what a drop that cannot become a puzzle leaves (one message
 // and the table as it was); the one list of shipped and own puzzles; the names own puzzles get.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -204,6 +205,8 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas)
   const std::string whole = file_bytes(picture_);
   write_bytes(truncated, whole.substr(0, whole.size() / 2));
   write_bytes(huge, huge_png());
+  const std::string pipe = pictures_ + "pipe.png";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const struct {
     const char* what;
     std::vector<std::string> files;
@@ -212,6 +215,7 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas)
       {"two files at once", {picture_, picture_}, false},
       {"a folder", {pictures_}, false},
       {"a missing file", {pictures_ + "gone.png"}, false},
+      {"a named pipe", {pipe}, false},
       {"an empty file", {empty}, false},
       {"not a picture", {text}, false},
       {"a picture cut short", {truncated}, true},
