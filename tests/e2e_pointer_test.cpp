@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -62,6 +63,7 @@ struct WindowSwitch {
   int width;   // the window's width afterwards
   int scale5;  // the back buffer's scale on the window, in fifths
   int top;     // the back buffer's top on the window
+  friend void PrintTo(const WindowSwitch& change, std::ostream* out) { *out << "key " << change.key; }
 };
 
 class PointerAfterSwitchTest : public PointerWindowTest, public ::testing::WithParamInterface<WindowSwitch> {};
