@@ -13,6 +13,7 @@ play_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool imagemagick
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 packages=("${play_packages[@]}")
