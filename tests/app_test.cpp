@@ -36,6 +36,7 @@
 #include "shell/resources.h"
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
+#include "support/file_bytes.h"
 #include "support/play_fixture.h"
 #include "support/puzzle_fixture.h"
 #include "support/table_data.h"
@@ -55,18 +56,7 @@ int mode_of(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-std::vector<std::string> file_lines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  std::string text = s.str();
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-    lines.push_back(text.substr(start, at - start));
-  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
-  return lines;
-}
+using fixture::crlf_lines;
 
 // A temporary folder removed at the end of the test.
 struct TempDir {
@@ -396,7 +386,7 @@ TEST_F(PreferTest, SavedPreferencesReadBackTheSame) {
     game::gbgd_save = keep;
     game::gred = 11, game::green = 22, game::gblue = 33;
     game::save_prefer();
-    std::vector<std::string> lines = file_lines(lib.save_dir() + "prefer.txt");
+    std::vector<std::string> lines = crlf_lines(lib.save_dir() + "prefer.txt");
     EXPECT_EQ(lines.size(), keep ? 10u : 7u);
     EXPECT_EQ(mode_of(lib.save_dir() + "prefer.txt"), 0600) << "the player's alone";
     std::vector<int> written = prefs();
@@ -449,7 +439,7 @@ TEST_F(PreferScreenTest, AcceptKeepsTheRowsAndWritesThem) {
   EXPECT_EQ(game::gstate, game::kStateJigsaw);
   EXPECT_EQ(game::gsound, 0);
   EXPECT_EQ(game::gauto_help, 1);
-  EXPECT_EQ(file_lines(lib_.save_dir() + "prefer.txt"), (std::vector<std::string>{"1", "0", "0", "1", "1", "1", "0"}));
+  EXPECT_EQ(crlf_lines(lib_.save_dir() + "prefer.txt"), (std::vector<std::string>{"1", "0", "0", "1", "1", "1", "0"}));
 }
 
 TEST_F(PreferScreenTest, CancelDropsRowsOneToFiveButNotSixAndSeven) {

@@ -23,6 +23,7 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
+#include "support/file_bytes.h"
 #include "support/puzzle_fixture.h"
 
 namespace fs = std::filesystem;
@@ -106,26 +107,8 @@ pid_t start_cutter(std::vector<std::string> args) {
   return failed ? -1 : pid;
 }
 
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> read_lines(const std::string& path) {
-  const std::string text = file_bytes(path);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));  // an unterminated last line: the test below flags it
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+using fixture::crlf_lines;
+using fixture::read_bytes;
 
 // A piece as the game draws it at home.
 struct Placed {
@@ -157,7 +140,7 @@ class CutterTest : public testing::Test {
 
   // The pieces of a cut folder placed at their homes; fails the test on a malformed pieces.txt.
   std::vector<Placed> place_pieces(const std::string& dir) {
-    std::vector<std::string> lines = read_lines(dir + "/pieces.txt");
+    std::vector<std::string> lines = crlf_lines(dir + "/pieces.txt");
     std::vector<Placed> pieces(kRows * kCols + 1);
     EXPECT_EQ(lines.size(), size_t(4 + 2 * kRows * kCols + 3));
     if (lines.size() < size_t(4 + 2 * kRows * kCols)) return {};
@@ -291,7 +274,7 @@ TEST_F(CutterTest, TheGameLoadsTheCutPuzzle) {
   std::string dir = library.puzzle_dir("0100cut");
   fs::create_directories(library.root() + "jigsaws");
   ASSERT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(dir) + " --rows 3 --cols 4 --seed 2 --background 20,30,40"), 0);
-  std::vector<std::string> lines = read_lines(dir + "/pieces.txt");
+  std::vector<std::string> lines = crlf_lines(dir + "/pieces.txt");
   ASSERT_EQ(lines.size(), size_t(4 + 2 * 12 + 3));
 
   game::gname = "0100cut";
@@ -415,9 +398,9 @@ TEST_F(CutterTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherCut) {
   ASSERT_EQ(names.size(), size_t(12 + 2));
   bool any_differs = false;
   for (const std::string& name : names) {
-    const std::string first = file_bytes(fs::path(a) / name);
-    EXPECT_EQ(first, file_bytes(fs::path(b) / name)) << name;
-    if (first != file_bytes(fs::path(c) / name)) any_differs = true;
+    const std::string first = read_bytes(fs::path(a) / name);
+    EXPECT_EQ(first, read_bytes(fs::path(b) / name)) << name;
+    if (first != read_bytes(fs::path(c) / name)) any_differs = true;
   }
   EXPECT_TRUE(any_differs);
 }
@@ -428,7 +411,7 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
   std::string not_a_picture = root_ + "/notes.png";
   std::ofstream(not_a_picture) << "not a picture\n";
   std::string cut_short = root_ + "/cut-short.jpg";
-  std::string whole = file_bytes(std::string(KOVRUNE_SOURCE_DIR) + "art/photos/red-crab.jpg");
+  std::string whole = read_bytes(std::string(KOVRUNE_SOURCE_DIR) + "art/photos/red-crab.jpg");
   ASSERT_GT(whole.size(), 20000u);
   std::ofstream(cut_short, std::ios::binary) << whole.substr(0, whole.size() / 2);
   struct Case {
@@ -464,7 +447,7 @@ std::map<std::string, std::string> tree(const std::string& root) {
     if (entry.is_symlink()) {
       files[path] = "-> " + fs::read_symlink(entry.path()).string();
     } else {
-      const std::string bytes = entry.is_regular_file() ? file_bytes(entry.path()) : "";
+      const std::string bytes = entry.is_regular_file() ? read_bytes(entry.path()) : "";
       files[path] = entry.is_regular_file()
                         ? std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes))
                         : "(folder)";
@@ -489,7 +472,7 @@ TEST_F(CutterTest, OnlyAPictureGoesToTheOwnLibrary) {
     SCOPED_TRACE(c.library);
     for (const char* name : {"0001picture", "0002picture"}) {
       ASSERT_EQ(std::system((c.environment + " " + kCutter + " " + shell_quoted(picture_) + " --quiet").c_str()), 0);
-      const std::vector<std::string> lines = read_lines(c.library + name + "/pieces.txt");
+      const std::vector<std::string> lines = crlf_lines(c.library + name + "/pieces.txt");
       ASSERT_GE(lines.size(), 2u) << name;
       const int pieces = std::stoi(lines[0]) * std::stoi(lines[1]);
       EXPECT_GE(pieces, 80);
@@ -540,7 +523,7 @@ TEST_F(CutterTest, ForceReplacesOnlyAnEarlierCut) {
   // An earlier cut of 3 × 4 is replaced whole by one of 2 × 2: no piece of the old one is left,
   // and nothing but the puzzle is left beside it.
   EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(earlier) + " --rows 2 --cols 2 --force"), 0);
-  EXPECT_EQ(read_lines(earlier + "/pieces.txt").at(0), "2");
+  EXPECT_EQ(crlf_lines(earlier + "/pieces.txt").at(0), "2");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(earlier)) names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "tn.png"}));

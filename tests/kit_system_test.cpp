@@ -16,9 +16,13 @@
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "support/disk_full.h"
+#include "support/file_bytes.h"
 #include "support/table_data.h"
 
 namespace {
+
+using fixture::read_bytes;
+using fixture::write_bytes;
 
 namespace fs = std::filesystem;
 
@@ -37,15 +41,6 @@ class KitFiles : public testing::Test {
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  static void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
   std::vector<std::string> folder_names() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());

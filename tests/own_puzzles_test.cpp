@@ -26,6 +26,7 @@
 #include "shell/error_screen.h"
 #include "shell/resources.h"
 #include "support/disk_full.h"
+#include "support/file_bytes.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -33,14 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace game;
 
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using fixture::read_bytes;
+using fixture::write_bytes;
 
 uint32_t crc32(const std::string& bytes) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -117,7 +112,7 @@ class OwnPuzzlesTest : public fixture::TableTest {
 };
 
 TEST_F(OwnPuzzlesTest, ADroppedPictureIsCutIntoTheOwnLibraryDealtListedSavedAndKilled) {
-  const std::string before = file_bytes(picture_);
+  const std::string before = read_bytes(picture_);
   drop({picture_});
   EXPECT_EQ(gpop, kPopSizes);
   choose(0);
@@ -129,7 +124,7 @@ TEST_F(OwnPuzzlesTest, ADroppedPictureIsCutIntoTheOwnLibraryDealtListedSavedAndK
   EXPECT_GE(gtot, 40);
   EXPECT_LE(gtot, 56);
   EXPECT_EQ(gtot, gnr * gnc);
-  EXPECT_EQ(file_bytes(picture_), before) << "the dropped picture changed";
+  EXPECT_EQ(read_bytes(picture_), before) << "the dropped picture changed";
   EXPECT_TRUE(take_errors_for_test().empty());
   EXPECT_EQ(listed(), (std::vector<std::string>{"0001my_cat", "t", kDefaultPuzzle}));
 
@@ -202,7 +197,7 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas)
   const std::string truncated = pictures_ + "half.png", huge = pictures_ + "huge.png";
   write_bytes(empty, "");
   write_bytes(text, "just some words\n");
-  const std::string whole = file_bytes(picture_);
+  const std::string whole = read_bytes(picture_);
   write_bytes(truncated, whole.substr(0, whole.size() / 2));
   write_bytes(huge, huge_png());
   const std::string pipe = pictures_ + "pipe.png";
@@ -243,7 +238,7 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas)
 TEST_F(OwnPuzzlesTest, DISABLED_AJpegOf20000By20000PixelsIsRefusedUnread) {
   const std::string small = pictures_ + "small.jpg", huge = pictures_ + "huge.jpg";
   ASSERT_EQ(std::system(("/usr/bin/convert -size 16x16 xc:gray '" + small + "'").c_str()), 0);
-  std::string bytes = file_bytes(small);
+  std::string bytes = read_bytes(small);
   const size_t frame = bytes.find("\xFF\xC0");
   ASSERT_NE(frame, std::string::npos);
   bytes.replace(frame + 5, 4, std::string("\x4E\x20\x4E\x20", 4));  // height and width 20000

@@ -16,6 +16,7 @@
 
 #include "kit/kit.h"
 #include "screens/screen_geometry.h"
+#include "support/file_bytes.h"
 #include "support/table_data.h"
 
 namespace {
@@ -437,10 +438,7 @@ TEST(SmallPictures, SparkleGrowsAndFadesOnBlack) {
 
 // ---------------------------------------------------------------- sounds
 
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using fixture::read_bytes;
 
 uint32_t le(const std::string& s, size_t at, int bytes) {
   uint32_t v = 0;
@@ -455,7 +453,7 @@ TEST(Sounds, EffectsAreShortPcmWaves) {
   } cases[] = {{"click.wav", 0.2}, {"magic.wav", 2.0}};
   for (const auto& c : cases) {
     const std::string path = kData + "sounds/" + c.file;
-    const std::string wav = file_bytes(path);
+    const std::string wav = read_bytes(path);
     ASSERT_GE(wav.size(), 44u) << c.file;
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
@@ -470,7 +468,7 @@ TEST(Sounds, EffectsAreShortPcmWaves) {
 
 TEST(Sounds, MusicIsOggVorbisOfOneToTwoMinutes) {
   const std::string path = kData + "sounds/music.ogg";
-  const std::string ogg = file_bytes(path);
+  const std::string ogg = read_bytes(path);
   ASSERT_GT(ogg.size(), 1000u);
   ASSERT_EQ(ogg.substr(0, 4), "OggS");
   const size_t id = ogg.find("\x01vorbis");
@@ -498,7 +496,7 @@ TEST(FontsAndCredits, FontsLoadAndEveryPhotographAndFontIsCredited) {
     kit::SetImageFont(font);
     EXPECT_GT(kit::TextWidth("Kovrune"), f.size) << f.file;
   }
-  const std::string credits = file_bytes(kData + "CREDITS.txt");
+  const std::string credits = read_bytes(kData + "CREDITS.txt");
   ASSERT_FALSE(credits.empty());
   for (const char* name : {"Tahoma.ttf", "courbi.ttf", "fonts-dejavu-core", "fonts-freefont-ttf"})
     EXPECT_NE(credits.find(name), std::string::npos) << name;

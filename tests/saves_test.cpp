@@ -24,6 +24,7 @@
 #include "shell/error_screen.h"
 #include "shell/sound.h"
 #include "support/disk_full.h"
+#include "support/file_bytes.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -31,27 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace game;
 
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The file's lines, each of which must end with CR LF.
-std::vector<std::string> crlf_lines(const std::string& path) {
-  const std::string text = read_bytes(path);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-    lines.push_back(text.substr(start, at - start));
-  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
-  return lines;
-}
+using fixture::crlf_lines;
+using fixture::read_bytes;
+using fixture::write_bytes;
 
 std::string join_crlf(const std::vector<std::string>& lines) {
   std::string text;
