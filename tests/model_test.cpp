@@ -21,6 +21,7 @@
 #include "model/puzzle_loader.h"
 #include "model/text_numbers.h"
 #include "shell/error_screen.h"
+#include "support/forged_pictures.h"
 #include "support/puzzle_fixture.h"
 
 namespace {
@@ -353,6 +354,12 @@ TEST_F(RefusedPuzzleTest, BadGridIsRefusedBeforeAnyPieceIsTouched) {
   }
 }
 
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A piece whose file cannot be read, or whose header says it is larger than any screen the game
+// draws, is refused by name.
 TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
   struct Case { const char* what; void (*spoil)(const std::string& path); };
   const Case cases[] = {
@@ -360,6 +367,10 @@ TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
       {"truncated", [](const std::string& path) { std::filesystem::resize_file(path, 40); }},
       {"not a picture", [](const std::string& path) { fixture::write_lines(path, {"hello"}); }},
       {"empty", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+      {"a PNG header of 30000 x 30000", [](const std::string& path) { write_bytes(path, fixture::forged_png(30000, 30000)); }},
+      {"a BMP header of 40000 x 40000", [](const std::string& path) { write_bytes(path, fixture::forged_bmp(40, 40000, 40000)); }},
+      {"one pixel wider than the screen",
+       [](const std::string& path) { kit::SavePixmapPNG(fixture::solid_picture(1025, 20, 0x4080C0), path); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
