@@ -15,7 +15,7 @@ names=(pieces state prefs working_on png bmp photo)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
       -DCMAKE_CXX_COMPILER=clang++-14 -DKOVRUNE_FUZZ=ON -DKOVRUNE_DATA=OFF -DKOVRUNE_TESTS=OFF \
       -DKOVRUNE_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_targets
+cmake --build build-fuzz --target fuzz_targets -j2
 
 failed=()
 for name in "${names[@]}"; do

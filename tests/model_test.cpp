@@ -338,6 +338,7 @@ TEST_F(RefusedPuzzleTest, BadGridIsRefusedBeforeAnyPieceIsTouched) {
       {"0 columns", {"2", "0"}},
       {"negative rows", {"-2", "3"}},
       {"both negative", {"-2", "-3"}},
+      {"a billion pieces", {"1000000000", "1"}},
       {"product overflows 32 bits", {"65536", "65536"}},
       {"beyond 32 bits", {"99999999999999999999", "2"}},
       {"garbage", {"rows", "columns"}},
