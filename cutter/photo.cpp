@@ -38,9 +38,8 @@ uint32_t flatten(uint32_t argb) {
 std::string size_problem(const std::string& path, int64_t width, int64_t height) {
   if (kit::PictureFits(width, height, kPhotoLimit)) return "";
   return "the photograph " + path + " is " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels; the cutter takes at most " + std::to_string(kPhotoLimit.pixels / 1'000'000) + " megapixels and " +
-         std::to_string(kPhotoLimit.width) +
-         " pixels a side";
+         " pixels; the cutter takes at most " + std::to_string(kPhotoLimit.pixels / 1'000'000) +
+         " megapixels and " + std::to_string(kPhotoLimit.width) + " pixels a side";
 }
 
 kit::Pixmap load_photo(const std::string& path, std::string& error) {

@@ -1,5 +1,6 @@
 // The board, loading puzzle folders and the colour analysis of piece pictures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -370,6 +371,11 @@ TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
       {"empty", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
       {"a PNG header of 30000 x 30000", [](const std::string& path) { write_bytes(path, fixture::forged_png(30000, 30000)); }},
       {"a BMP header of 40000 x 40000", [](const std::string& path) { write_bytes(path, fixture::forged_bmp(40, 40000, 40000)); }},
+      {"a named pipe, which is never waited on",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         mkfifo(path.c_str(), 0600);
+       }},
       {"one pixel wider than the screen",
        [](const std::string& path) { kit::SavePixmapPNG(fixture::solid_picture(1025, 20, 0x4080C0), path); }},
   };
@@ -380,6 +386,7 @@ TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
     EXPECT_FALSE(load("bad"));
     ExpectToldOnce("can't find " + dir + "/5.png");
     ExpectGoodPuzzleWhole();
+    std::filesystem::remove(dir + "/5.png");  // a pipe is never written over by the next case's puzzle
   }
 }
 
