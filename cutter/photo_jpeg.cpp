@@ -22,7 +22,6 @@ struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf back;
   char message[JMSG_LENGTH_MAX];
-  bool cut_short;
 };
 
 void on_jpeg_error(j_common_ptr info) {
@@ -31,11 +30,17 @@ void on_jpeg_error(j_common_ptr info) {
   std::longjmp(err->back, 1);
 }
 
-// Warnings are not printed. libjpeg decodes a file that ends early by filling the rest with
-// grey; such a photograph would make a puzzle with a grey hole, so it is noted and refused.
+// Warnings are not printed. libjpeg decodes a file whose data ends early (at the end of the file
+// or at a marker, such as the end of image, before the picture is complete) by filling the rest
+// with grey; such a photograph would make a puzzle with a grey hole, so the decode stops there
+// and the file is refused. A small file whose header claims a large picture so costs no more
+// than the data it holds.
 void on_jpeg_warning(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)) return;
   JpegError* err = reinterpret_cast<JpegError*>(info->err);
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) err->cut_short = true;
+  std::strncpy(err->message, "the file ends before the picture does", JMSG_LENGTH_MAX);
+  std::longjmp(err->back, 1);
 }
 
 // Decodes into rgb (3 bytes a pixel). width and height are the header's, which is checked
@@ -49,7 +54,6 @@ bool decode(std::FILE* file, std::vector<unsigned char>& rgb, int64_t& width, in
   info.err = jpeg_std_error(&err.manager);
   err.manager.error_exit = on_jpeg_error;
   err.manager.emit_message = on_jpeg_warning;
-  err.cut_short = false;
   if (setjmp(err.back)) {
     std::strncpy(message, err.message, JMSG_LENGTH_MAX);
     jpeg_destroy_decompress(&info);
@@ -85,10 +89,6 @@ bool decode(std::FILE* file, std::vector<unsigned char>& rgb, int64_t& width, in
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  if (err.cut_short) {
-    std::strncpy(message, "the file ends before the picture does", JMSG_LENGTH_MAX);
-    return false;
-  }
   return true;
 }
 

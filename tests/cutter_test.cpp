@@ -432,6 +432,10 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
   std::string whole = file_bytes(std::string(KOVRUNE_SOURCE_DIR) + "art/photos/red-crab.jpg");
   ASSERT_GT(whole.size(), 20000u);
   std::ofstream(cut_short, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  // A whole small JPEG whose header claims 4000 x 3000 pixels: its data ends at its end-of-image
+  // marker long before the picture does.
+  std::string claims_more = root_ + "/claims-more.jpg";
+  std::ofstream(claims_more, std::ios::binary) << fixture::forged_jpeg(whole, 4000, 3000);
   struct Case {
     const char* what;
     std::string photo;
@@ -441,6 +445,7 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
       {"missing photograph", root_ + "/missing.jpg", "--rows 3 --cols 4"},
       {"unreadable photograph", not_a_picture, "--rows 3 --cols 4"},
       {"JPEG photograph cut short", cut_short, "--rows 3 --cols 4"},
+      {"JPEG photograph claiming more than its data holds", claims_more, "--rows 3 --cols 4"},
       {"no pieces", picture_, "--pieces 0"},
       {"too many pieces", picture_, "--pieces 301"},
       {"no rows", picture_, "--rows 0 --cols 4"},
