@@ -31,7 +31,8 @@ void restore(const std::string& name) {
   error_exit("Unable to restore " + saved_state_file(name) + ": its puzzle has changed");
 }
 
-// The name "working_on.txt" holds when it is a puzzle of the library; "" otherwise.
+}  // namespace
+
 std::string working_on_name() {
   kit::Stream file = kit::ReadFile(gsave_dir + kWorkingOnFile);
   if (!file) return "";
@@ -40,8 +41,6 @@ std::string working_on_name() {
   if (!plain_name(name) || kit::FileType(puzzle_dir(name)) != kit::FILETYPE_DIR) return "";
   return name;
 }
-
-}  // namespace
 
 void load2(const std::string& name) {
   please_wait("please wait");

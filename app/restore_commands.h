@@ -12,5 +12,8 @@ void load2(const std::string& name);
 // The fetch command: restores the puzzle that "working_on.txt" names, the one saved last. A
 // missing file, or a name that is not a puzzle of the library, leaves a message and nothing else.
 void fetch_working_on();
+// The name "working_on.txt" holds (its first line) when it is a puzzle of the library; ""
+// otherwise.
+std::string working_on_name();
 
 }  // namespace game

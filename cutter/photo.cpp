@@ -35,6 +35,13 @@ uint32_t flatten(uint32_t argb) {
 
 }  // namespace
 
+std::string size_problem(const std::string& path, int64_t width, int64_t height) {
+  if (kit::PictureFits(width, height, kPhotoLimit)) return "";
+  return "the photograph " + path + " is " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels; the cutter takes at most " + std::to_string(kPhotoLimit.pixels / 1'000'000) +
+         " megapixels and " + std::to_string(kPhotoLimit.width) + " pixels a side";
+}
+
 kit::Pixmap load_photo(const std::string& path, std::string& error) {
   std::ifstream probe(path, std::ios::binary);
   if (!probe) {
@@ -42,7 +49,13 @@ kit::Pixmap load_photo(const std::string& path, std::string& error) {
     return nullptr;
   }
   if (starts_like_jpeg(probe)) return load_jpeg(path, error);
-  kit::Pixmap photo = kit::LoadPixmap(path);
+  int64_t width = 0, height = 0;
+  const std::string too_large = kit::PictureSize(path, width, height) ? size_problem(path, width, height) : "";
+  if (!too_large.empty()) {
+    error = too_large;
+    return nullptr;
+  }
+  kit::Pixmap photo = kit::LoadPixmap(path, kPhotoLimit);
   if (!photo || photo->width <= 0 || photo->height <= 0) {
     error = "cannot read the photograph " + path + " (PNG, JPEG or BMP expected)";
     return nullptr;

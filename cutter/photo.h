@@ -1,6 +1,7 @@
 // The photograph: reading it, fitting it to the table and preparing its pixels for cutting.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kit/kit.h"
@@ -17,7 +18,15 @@ struct Rgb {
   int b = 0;
 };
 
-// JPEG through libjpeg, PNG and BMP through the kit. nullptr with a reason when it cannot be read.
+// The largest photograph the cutter takes: 100 megapixels, at most 32768 pixels a side. A larger
+// one is refused from its header, before any pixel is decoded.
+constexpr kit::PictureLimit kPhotoLimit = {32768, 32768, 100'000'000};
+// Why a photograph of width × height pixels is refused for its size; "" when it is within
+// kPhotoLimit.
+std::string size_problem(const std::string& path, int64_t width, int64_t height);
+
+// JPEG through libjpeg, PNG and BMP through the kit. nullptr with a reason when it cannot be read
+// or is beyond kPhotoLimit.
 kit::Pixmap load_photo(const std::string& path, std::string& error);
 // JPEG only; nullptr with a reason when the file is not a JPEG we can decode.
 kit::Pixmap load_jpeg(const std::string& path, std::string& error);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
@@ -21,7 +22,6 @@ struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf back;
   char message[JMSG_LENGTH_MAX];
-  bool cut_short;
 };
 
 void on_jpeg_error(j_common_ptr info) {
@@ -30,22 +30,30 @@ void on_jpeg_error(j_common_ptr info) {
   std::longjmp(err->back, 1);
 }
 
-// Warnings are not printed. libjpeg decodes a file that ends early by filling the rest with
-// grey; such a photograph would make a puzzle with a grey hole, so it is noted and refused.
+// Warnings are not printed. libjpeg decodes a file whose data ends early (at the end of the file
+// or at a marker, such as the end of image, before the picture is complete) by filling the rest
+// with grey; such a photograph would make a puzzle with a grey hole, so the decode stops there
+// and the file is refused. A small file whose header claims a large picture so costs no more
+// than the data it holds.
 void on_jpeg_warning(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)) return;
   JpegError* err = reinterpret_cast<JpegError*>(info->err);
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) err->cut_short = true;
+  std::strncpy(err->message, "the file ends before the picture does", JMSG_LENGTH_MAX);
+  std::longjmp(err->back, 1);
 }
 
-// Decodes into rgb (3 bytes a pixel). Only trivially destructible objects live in this frame,
-// so the jump back from libjpeg skips no destructor.
-bool decode(std::FILE* file, std::vector<unsigned char>& rgb, int& width, int& height, char* message) {
+// Decodes into rgb (3 bytes a pixel). width and height are the header's, which is checked
+// against kPhotoLimit before libjpeg reserves anything for the picture; too_large tells that it
+// was beyond. Only trivially destructible objects live in this frame, so the jump back from
+// libjpeg skips no destructor.
+bool decode(std::FILE* file, std::vector<unsigned char>& rgb, int64_t& width, int64_t& height, bool& too_large,
+            char* message) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.manager);
   err.manager.error_exit = on_jpeg_error;
   err.manager.emit_message = on_jpeg_warning;
-  err.cut_short = false;
   if (setjmp(err.back)) {
     std::strncpy(message, err.message, JMSG_LENGTH_MAX);
     jpeg_destroy_decompress(&info);
@@ -54,27 +62,33 @@ bool decode(std::FILE* file, std::vector<unsigned char>& rgb, int& width, int& h
   jpeg_create_decompress(&info);
   jpeg_stdio_src(&info, file);
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0 ||
-      info.output_width > 20000 || info.output_height > 20000) {
-    std::strncpy(message, "unsupported picture size or colour format", JMSG_LENGTH_MAX);
+  width = info.image_width;
+  height = info.image_height;
+  too_large = !kit::PictureFits(width, height, kPhotoLimit);
+  if (too_large) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  width = int(info.output_width);
-  height = int(info.output_height);
-  rgb.resize(size_t(width) * height * 3);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  if (info.output_components != 3 || info.output_width != width || info.output_height != height) {
+    std::strncpy(message, "unsupported colour format", JMSG_LENGTH_MAX);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  try {
+    rgb.resize(size_t(width) * height * 3);
+  } catch (const std::bad_alloc&) {
+    std::strncpy(message, "not enough memory", JMSG_LENGTH_MAX);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = &rgb[size_t(info.output_scanline) * width * 3];
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  if (err.cut_short) {
-    std::strncpy(message, "the file ends before the picture does", JMSG_LENGTH_MAX);
-    return false;
-  }
   return true;
 }
 
@@ -87,15 +101,20 @@ kit::Pixmap load_jpeg(const std::string& path, std::string& error) {
     return nullptr;
   }
   std::vector<unsigned char> rgb;
-  int width = 0, height = 0;
+  int64_t width = 0, height = 0;
+  bool too_large = false;
   char message[JMSG_LENGTH_MAX] = {0};
-  bool ok = decode(file, rgb, width, height, message);
+  bool ok = decode(file, rgb, width, height, too_large, message);
   std::fclose(file);
+  if (too_large) {
+    error = size_problem(path, width, height);
+    return nullptr;
+  }
   if (!ok) {
     error = "cannot decode the JPEG " + path + ": " + message;
     return nullptr;
   }
-  kit::Pixmap pixmap = kit::CreatePixmap(width, height);
+  kit::Pixmap pixmap = kit::CreatePixmap(int(width), int(height));
   if (!pixmap) {
     error = "not enough memory for the photograph " + path;
     return nullptr;

@@ -18,9 +18,13 @@ namespace kit {
 
 namespace fs = std::filesystem;
 
+// A listing read one entry at a time, so that a folder of any size costs no more memory than
+// the names its reader keeps.
 struct DirData {
-  std::vector<std::string> names;
-  size_t next = 0;
+  DIR* listing = nullptr;
+  ~DirData() {
+    if (listing) closedir(listing);
+  }
 };
 
 namespace {
@@ -127,23 +131,23 @@ bool within(const fs::path& inner, const fs::path& outer) {
 }  // namespace
 
 Dir ReadDir(const std::string& path) {
-  auto names = list_folder(path);
-  if (!names) return nullptr;
+  DIR* listing = opendir(path.c_str());
+  if (!listing) return nullptr;
   auto dir = std::make_shared<DirData>();
-  dir->names = {".", ".."};
-  dir->names.insert(dir->names.end(), names->begin(), names->end());
+  dir->listing = listing;
   return dir;
 }
 
 std::string NextFile(Dir& dir) {
-  if (!dir || dir->next >= dir->names.size()) return "";
-  return dir->names[dir->next++];
+  if (!dir || !dir->listing) return "";
+  const dirent* entry = readdir(dir->listing);
+  return entry ? entry->d_name : "";
 }
 
 void CloseDir(Dir& dir) {
-  if (!dir) return;
-  dir->names.clear();
-  dir->next = 0;
+  if (!dir || !dir->listing) return;
+  closedir(dir->listing);
+  dir->listing = nullptr;
 }
 
 int FileType(const std::string& path) {

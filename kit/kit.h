@@ -71,9 +71,28 @@ struct PixmapData {
 };
 using Pixmap = std::shared_ptr<PixmapData>;
 
+// The largest picture a loader decodes. The loader reads the file's header first and refuses a
+// picture wider, taller or of more pixels than this before it makes any pixel buffer, so that a
+// file cannot make it reserve memory out of proportion to what the picture is for.
+struct PictureLimit {
+  int width = 0;
+  int height = 0;
+  int64_t pixels = 0;  // width × height
+};
+// Whatever the game draws (pieces, thumbnails, the pictures of its screens): no larger than the
+// largest screen it draws.
+constexpr PictureLimit kScreenPicture = {1024, 768, 1024 * 768};
+// True when a picture of width × height is at least one pixel and within the limit.
+bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit);
+
 Pixmap CreatePixmap(int width, int height, uint32_t fill = 0);
-Pixmap LoadPixmap(const std::string& path);     // PNG or BMP; nullptr when it cannot be read
-Pixmap LoadPixmapPNG(const std::string& path);  // PNG only; nullptr when it cannot be read
+// PNG or BMP; nullptr when it cannot be read or its header says it is beyond the limit.
+Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit = kScreenPicture);
+// PNG only; nullptr when it cannot be read or its header says it is beyond the limit.
+Pixmap LoadPixmapPNG(const std::string& path, const PictureLimit& limit = kScreenPicture);
+// The width and height a PNG's or BMP's header gives, read without decoding anything; false when
+// the file starts as neither.
+bool PictureSize(const std::string& path, int64_t& width, int64_t& height);
 int PixmapWidth(const Pixmap& pixmap);
 int PixmapHeight(const Pixmap& pixmap);
 uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);  // 0 outside the pixmap
@@ -98,7 +117,7 @@ using Image = std::shared_ptr<ImageData>;
 enum ImageFlags { FILTEREDIMAGE = 1, MASKEDIMAGE = 2, DEFAULTIMAGE = -1 };
 
 // PNG or BMP. Masked: pure black (0, 0, 0) is transparent. Filtered: smooth when turned or
-// scaled. nullptr when the file is missing or cannot be decoded.
+// scaled. nullptr when the file is missing, cannot be decoded or is larger than kScreenPicture.
 Image LoadImage(const std::string& path, int flags = DEFAULTIMAGE);
 // The same from pixels already decoded, so that one decode serves the picture and its analysis.
 Image LoadImage(const Pixmap& pixmap, int flags = DEFAULTIMAGE);
@@ -259,7 +278,8 @@ bool CloseFile(Stream& stream);
 
 struct DirData;
 using Dir = std::shared_ptr<DirData>;
-// nullptr when the folder cannot be listed. The listing includes "." and "..".
+// nullptr when the folder cannot be listed. The listing includes "." and "..", in no set order,
+// and is read from the folder one entry at a time.
 Dir ReadDir(const std::string& path);
 std::string NextFile(Dir& dir);  // "" after the last entry
 void CloseDir(Dir& dir);

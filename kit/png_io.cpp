@@ -1,9 +1,11 @@
 // Reading pictures into pixmaps (PNG through libpng, BMP through SDL) and writing PNG files.
 //
-// Decoding gives the file's exact colour values: the game computes colour statistics from them,
-// so no gamma or colour correction is applied. libpng reports errors by a long jump back to the
-// routine that called setjmp; those routines hold nothing that needs destroying, and everything
-// they fill lives in their caller's frame.
+// Only plain files are read, opened without waiting. Every reader takes the picture's size from
+// the file's header first and refuses a picture beyond the caller's limit before any pixel buffer
+// is made. Decoding gives the file's exact colour values: the game computes colour statistics
+// from them, so no gamma or colour correction is applied. libpng reports errors by a long jump
+// back to the routine that called setjmp; those routines hold nothing that needs destroying, and
+// everything they fill lives in their caller's frame.
 #include <SDL.h>
 #include <png.h>
 
@@ -24,8 +26,6 @@ namespace kit {
 
 namespace {
 
-// Larger pictures than this are refused rather than risking an enormous allocation.
-constexpr png_uint_32 kMaxSide = 16384;
 constexpr size_t kSignatureBytes = 8;
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
@@ -70,16 +70,19 @@ void set_argb_output(png_structp png, png_infop info) {
 }
 
 // Decodes the PNG whose signature has already been read from `file` into `out`; `rows` is
-// scratch space for the row pointers.
-bool read_png(png_structp png, png_infop info, FILE* file, PixmapData* out, std::vector<png_bytep>* rows) {
+// scratch space for the row pointers. libpng itself refuses a header wider or taller than the
+// limit; the pixel count is checked once the header is read.
+bool read_png(png_structp png, png_infop info, FILE* file, const PictureLimit& limit, PixmapData* out,
+              std::vector<png_bytep>* rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_set_sig_bytes(png, kSignatureBytes);
-  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_user_limits(png, png_uint_32(std::max(limit.width, 1)), png_uint_32(std::max(limit.height, 1)));
   png_read_info(png, info);
-  set_argb_output(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
+  if (!PictureFits(width, height, limit)) return false;
+  set_argb_output(png, info);
   if (png_get_rowbytes(png, info) != size_t(width) * 4) return false;
   out->width = int(width);
   out->height = int(height);
@@ -97,23 +100,75 @@ bool has_png_signature(FILE* file) {
 }
 
 // Decodes a PNG from `file`, positioned at its start.
-Pixmap decode_png(FILE* file) {
+Pixmap decode_png(FILE* file, const PictureLimit& limit) {
   if (!has_png_signature(file)) return nullptr;
   try {
     PngReader reader;
     if (!reader.info) return nullptr;
     auto pixmap = std::make_shared<PixmapData>();
     std::vector<png_bytep> rows;
-    if (!read_png(reader.png, reader.info, file, pixmap.get(), &rows)) return nullptr;
+    if (!read_png(reader.png, reader.info, file, limit, pixmap.get(), &rows)) return nullptr;
     return pixmap;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
-// SDL reads every kind of BMP; its pixels are then converted to 0xAARRGGBB words.
-Pixmap load_bmp(const std::string& path) {
-  SDL_Surface* raw = SDL_LoadBMP(path.c_str());
+uint32_t little_endian(const unsigned char* bytes, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// The width and height a BMP's header gives, read as SDL reads them: the OS/2 core header
+// (12 bytes) holds them as unsigned 16-bit numbers, every later header (40 bytes or more) as
+// signed 32-bit ones, a negative height meaning rows from the top. False when the header is cut
+// short or of another size, which SDL refuses too. `file` is positioned at its start.
+bool bmp_size(FILE* file, int64_t& width, int64_t& height) {
+  constexpr size_t kFileHeader = 14;
+  unsigned char header[kFileHeader + 12];
+  if (std::fread(header, 1, sizeof header, file) != sizeof header) return false;
+  const unsigned char* info = header + kFileHeader;
+  const uint32_t info_size = little_endian(info, 4);
+  if (info_size == 12) {
+    width = little_endian(info + 4, 2);
+    height = little_endian(info + 6, 2);
+    return true;
+  }
+  if (info_size < 40) return false;
+  width = int32_t(little_endian(info + 4, 4));
+  height = int32_t(little_endian(info + 8, 4));
+  if (height < 0) height = -height;
+  return true;
+}
+
+// The width and height in a PNG's IHDR chunk, which comes first. `file` is positioned at its start.
+bool png_size(FILE* file, int64_t& width, int64_t& height) {
+  unsigned char header[kSignatureBytes + 16];
+  if (std::fread(header, 1, sizeof header, file) != sizeof header) return false;
+  const unsigned char* ihdr = header + kSignatureBytes;
+  if (png_sig_cmp(header, 0, kSignatureBytes) != 0 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
+  width = png_get_uint_32(ihdr + 8);
+  height = png_get_uint_32(ihdr + 12);
+  return true;
+}
+
+bool starts_as_bmp(FILE* file) {
+  char magic[2] = {0, 0};
+  const bool bmp = std::fread(magic, 1, 2, file) == 2 && magic[0] == 'B' && magic[1] == 'M';
+  std::rewind(file);
+  return bmp;
+}
+
+// SDL reads every kind of BMP, from the same open file once its header has been checked; its
+// pixels are then converted to 0xAARRGGBB words.
+Pixmap load_bmp(FILE* file, const PictureLimit& limit) {
+  int64_t width = 0, height = 0;
+  if (!bmp_size(file, width, height) || !PictureFits(width, height, limit)) return nullptr;
+  std::rewind(file);
+  SDL_RWops* source = SDL_RWFromFP(file, SDL_FALSE);
+  if (!source) return nullptr;
+  SDL_Surface* raw = SDL_LoadBMP_RW(source, 1);
   if (!raw) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
@@ -182,20 +237,27 @@ bool write_png_file(FILE* file, const PixmapData& pixmap, int compression) {
 
 }  // namespace
 
-Pixmap LoadPixmapPNG(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;
-  return decode_png(file.get());
+bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit) {
+  return width >= 1 && height >= 1 && width <= limit.width && height <= limit.height &&
+         width * height <= limit.pixels;
 }
 
-Pixmap LoadPixmap(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
+Pixmap LoadPixmapPNG(const std::string& path, const PictureLimit& limit) {
+  File file(internal::OpenPlainFile(path));
   if (!file) return nullptr;
-  char magic[2] = {0, 0};
-  const bool bmp = std::fread(magic, 1, 2, file.get()) == 2 && magic[0] == 'B' && magic[1] == 'M';
-  if (bmp) return load_bmp(path);
-  std::rewind(file.get());
-  return decode_png(file.get());
+  return decode_png(file.get(), limit);
+}
+
+Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit) {
+  File file(internal::OpenPlainFile(path));
+  if (!file) return nullptr;
+  return starts_as_bmp(file.get()) ? load_bmp(file.get(), limit) : decode_png(file.get(), limit);
+}
+
+bool PictureSize(const std::string& path, int64_t& width, int64_t& height) {
+  File file(internal::OpenPlainFile(path));
+  if (!file) return false;
+  return starts_as_bmp(file.get()) ? bmp_size(file.get(), width, height) : png_size(file.get(), width, height);
 }
 
 bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression, int access) {

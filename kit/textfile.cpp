@@ -3,8 +3,6 @@
 // lines read the same; a line written ends with CR LF. Only the first kMaxLineLength bytes of a
 // line are kept, so a damaged file cannot fill memory. A file is written whole or not at all:
 // the lines go to a temporary file beside it, which takes the file's place when it is closed.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,19 +35,10 @@ bool readable(const Stream& stream) { return stream && stream->file && !stream->
 
 }  // namespace
 
-// Opening never waits: a named pipe in place of a file would otherwise hold the program until
-// something opened its other end. Only a plain file is read.
+// Only a plain file is read, and opening it never waits.
 Stream ReadFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat info;
-  FILE* file = nullptr;
-  // Once open, reading waits as usual (F_SETFL 0 takes O_NONBLOCK off).
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0) file = fdopen(fd, "rb");
-  if (!file) {
-    close(fd);
-    return nullptr;
-  }
+  FILE* file = internal::OpenPlainFile(path);
+  if (!file) return nullptr;
   auto stream = std::make_shared<StreamData>();
   stream->file = file;
   return stream;

@@ -1,4 +1,5 @@
-// Writing a file whole or not at all: a temporary file beside it, checked, flushed and renamed.
+// Reading only plain files; writing a file whole or not at all: a temporary file beside it,
+// checked, flushed and renamed.
 #include "kit/whole_file.h"
 
 #include <fcntl.h>
@@ -45,6 +46,17 @@ bool replaceable(const std::string& path) {
 void SetSyncForTest(bool on) { gsync_to_disk = on; }
 
 namespace internal {
+
+FILE* OpenPlainFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  FILE* file = nullptr;
+  // Once open, reading waits as usual (F_SETFL 0 takes O_NONBLOCK off).
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0) file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
+}
 
 FILE* OpenTemporary(const std::string& path, int access, std::string& temporary) {
   static unsigned serial = 0;

@@ -17,8 +17,13 @@ int gload_last, gload_last_page;
 
 namespace {
 
-// Every name in the folder but "." and "..". A folder that cannot be listed is reported and
-// gives no names.
+// The most names read from one folder: far more than a library holds (the player's puzzles are
+// numbered up to 9999, and the save folder holds two files for each saved jigsaw), so that a
+// folder of millions of entries costs no more than this.
+constexpr size_t kMaxFolderNames = 50000;
+
+// Every name in the folder but "." and "..", up to kMaxFolderNames. A folder that cannot be
+// listed is reported and gives no names.
 std::vector<std::string> folder_names(const std::string& path) {
   std::vector<std::string> names;
   kit::Dir dir = kit::ReadDir(path);
@@ -26,7 +31,8 @@ std::vector<std::string> folder_names(const std::string& path) {
     error_exit("can't find " + path);
     return names;
   }
-  for (std::string name = kit::NextFile(dir); !name.empty(); name = kit::NextFile(dir)) {
+  for (std::string name = kit::NextFile(dir); !name.empty() && names.size() < kMaxFolderNames;
+       name = kit::NextFile(dir)) {
     if (name != "." && name != "..") names.push_back(name);
   }
   kit::CloseDir(dir);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs every test, headless; then runs the
-# unit tests once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# unit tests once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer; then
+# fuzzes each reader of bytes from outside the game for a short while (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,3 +13,5 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVRUNE_SANITIZE=ON
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j2 -LE e2e
+
+bash scripts/fuzz.sh

@@ -24,6 +24,7 @@
 #include "model/board.h"
 #include "model/dealing.h"
 #include "support/file_bytes.h"
+#include "support/forged_pictures.h"
 #include "support/puzzle_fixture.h"
 
 namespace fs = std::filesystem;
@@ -414,6 +415,10 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
   std::string whole = read_bytes(std::string(KOVRUNE_SOURCE_DIR) + "art/photos/red-crab.jpg");
   ASSERT_GT(whole.size(), 20000u);
   std::ofstream(cut_short, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  // A whole small JPEG whose header claims 4000 x 3000 pixels: its data ends at its end-of-image
+  // marker long before the picture does.
+  std::string claims_more = root_ + "/claims-more.jpg";
+  std::ofstream(claims_more, std::ios::binary) << fixture::forged_jpeg(whole, 4000, 3000);
   struct Case {
     const char* what;
     std::string photo;
@@ -423,6 +428,7 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
       {"missing photograph", root_ + "/missing.jpg", "--rows 3 --cols 4"},
       {"unreadable photograph", not_a_picture, "--rows 3 --cols 4"},
       {"JPEG photograph cut short", cut_short, "--rows 3 --cols 4"},
+      {"JPEG photograph claiming more than its data holds", claims_more, "--rows 3 --cols 4"},
       {"no pieces", picture_, "--pieces 0"},
       {"too many pieces", picture_, "--pieces 301"},
       {"no rows", picture_, "--rows 0 --cols 4"},
@@ -435,6 +441,35 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
     std::string out = parent + "/puzzle";
     EXPECT_NE(run_cutter(shell_quoted(c.photo) + " " + shell_quoted(out) + " " + c.count), 0) << c.what;
     EXPECT_TRUE(fs::is_empty(parent)) << c.what << ": something was left in the output's folder";
+  }
+}
+
+// A photograph beyond 100 megapixels, or wider or taller than 32768 pixels, is refused from its
+// header with the reason, in every format the cutter reads.
+TEST_F(CutterTest, PhotographsBeyondTheLimitAreRefusedFromTheirHeaders) {
+  const std::string small = root_ + "/small.jpg";
+  ASSERT_EQ(std::system(("/usr/bin/convert -size 16x16 xc:gray " + shell_quoted(small)).c_str()), 0);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* size;
+  } cases[] = {
+      {"over.png", fixture::forged_png(10001, 10000), "10001 x 10000"},
+      {"wide.png", fixture::forged_png(32769, 100), "32769 x 100"},
+      {"over.bmp", fixture::forged_bmp(40, 10000, -10001), "10000 x 10001"},
+      {"core.bmp", fixture::forged_bmp(12, 40000, 3000), "40000 x 3000"},
+      {"over.jpg", fixture::forged_jpeg(read_bytes(small), 20000, 5001), "20000 x 5001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string photo = root_ + "/" + c.name;
+    std::ofstream(photo, std::ios::binary) << c.bytes;
+    std::string message;
+    EXPECT_NE(run_cutter(shell_quoted(photo) + " " + shell_quoted(root_ + "/out") + " --rows 3 --cols 4", &message), 0);
+    EXPECT_NE(message.find(photo + " is " + c.size + " pixels; the cutter takes at most 100 megapixels and 32768 pixels a side"),
+              std::string::npos)
+        << message;
+    EXPECT_FALSE(fs::exists(root_ + "/out"));
   }
 }
 

@@ -1,11 +1,13 @@
 // The kit's non-display side: text files, folders, pixmaps and PNG files, the clock, random
 // numbers, sorting and sound.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "kit/kit_test.h"
 #include "support/disk_full.h"
 #include "support/file_bytes.h"
+#include "support/forged_pictures.h"
 #include "support/table_data.h"
 
 namespace {
@@ -390,6 +393,74 @@ TEST_F(KitFiles, BrokenPicturesGiveNoPixmap) {
     EXPECT_EQ(kit::LoadPixmapPNG(path("bad.png")), nullptr);
   }
   EXPECT_EQ(kit::LoadPixmap(path("missing.png")), nullptr);
+}
+
+// ---------------------------------------------------------------- picture limits
+
+// The most memory, in kB, the process has held at once so far.
+long peak_memory_kb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Headers that claim pictures far beyond the screen with no pixels behind them, in every kind of
+// header the readers know. Each is refused from its header alone: the process's peak memory
+// does not grow by the hundreds of megabytes that a decoder trusting the header would reserve.
+TEST_F(KitFiles, ForgedHugeHeadersAreRefusedBeforeAnyPixelBuffer) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int64_t width, height;  // what PictureSize reads
+  } const cases[] = {
+      {"png", fixture::forged_png(16000, 16000), 16000, 16000},
+      {"bmp, Windows header", fixture::forged_bmp(40, 16000, 16000), 16000, 16000},
+      {"bmp, Windows header, top-down", fixture::forged_bmp(124, 16000, -16000), 16000, 16000},
+      {"bmp, OS/2 core header", fixture::forged_bmp(12, 16000, 16000), 16000, 16000},
+      {"bmp, the lowest height", fixture::forged_bmp(40, 1, INT32_MIN), 1, int64_t(1) << 31},
+  };
+  const long peak_before = peak_memory_kb();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(path("forged"), c.bytes);
+    int64_t width = 0, height = 0;
+    ASSERT_TRUE(kit::PictureSize(path("forged"), width, height));
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(kit::LoadPixmap(path("forged")), nullptr);
+  }
+  EXPECT_EQ(kit::LoadPixmapPNG(path("forged")), nullptr);
+  EXPECT_LT(peak_memory_kb() - peak_before, 64 * 1024);
+}
+
+// The screen's limit holds to the pixel: a picture of exactly 1024 × 768 is read, one pixel wider
+// or taller is not, unless the caller gives a larger limit.
+TEST_F(KitFiles, PicturesUpToTheLimitAreReadAndNoneBeyond) {
+  struct Case {
+    const char* format;  // ImageMagick's output format
+    int width, height;
+    bool read;
+  } const cases[] = {
+      {"PNG24", 1024, 768, true}, {"PNG24", 1025, 768, false}, {"PNG24", 1024, 769, false},
+      {"PNG24", 768, 1024, false}, {"BMP3", 1024, 768, true}, {"BMP3", 1025, 768, false},
+      {"BMP2", 1024, 769, false},
+  };
+  const kit::PictureLimit larger = {2048, 2048, 2048 * 2048};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.format << " " << c.width << " x " << c.height);
+    const std::string file = path("picture");
+    const std::string command = "/usr/bin/convert -size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                " xc:'rgb(10,200,30)' " + c.format + ":" + file;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const kit::Pixmap pixmap = kit::LoadPixmap(file);
+    EXPECT_EQ(pixmap != nullptr, c.read);
+    if (pixmap) {
+      EXPECT_EQ(pixmap->pixels.size(), size_t(c.width) * c.height);
+    }
+    const kit::Pixmap under_larger = kit::LoadPixmap(file, larger);
+    ASSERT_NE(under_larger, nullptr);
+    EXPECT_EQ(under_larger->width, c.width);
+  }
 }
 
 // ---------------------------------------------------------------- pixmaps

@@ -1,5 +1,6 @@
 // The board, loading puzzle folders and the colour analysis of piece pictures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +22,7 @@
 #include "model/puzzle_loader.h"
 #include "model/text_numbers.h"
 #include "shell/error_screen.h"
+#include "support/forged_pictures.h"
 #include "support/puzzle_fixture.h"
 
 namespace {
@@ -337,6 +339,7 @@ TEST_F(RefusedPuzzleTest, BadGridIsRefusedBeforeAnyPieceIsTouched) {
       {"0 columns", {"2", "0"}},
       {"negative rows", {"-2", "3"}},
       {"both negative", {"-2", "-3"}},
+      {"a billion pieces", {"1000000000", "1"}},
       {"product overflows 32 bits", {"65536", "65536"}},
       {"beyond 32 bits", {"99999999999999999999", "2"}},
       {"garbage", {"rows", "columns"}},
@@ -353,6 +356,12 @@ TEST_F(RefusedPuzzleTest, BadGridIsRefusedBeforeAnyPieceIsTouched) {
   }
 }
 
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A piece whose file cannot be read, or whose header says it is larger than any screen the game
+// draws, is refused by name.
 TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
   struct Case { const char* what; void (*spoil)(const std::string& path); };
   const Case cases[] = {
@@ -360,6 +369,15 @@ TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
       {"truncated", [](const std::string& path) { std::filesystem::resize_file(path, 40); }},
       {"not a picture", [](const std::string& path) { fixture::write_lines(path, {"hello"}); }},
       {"empty", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+      {"a PNG header of 30000 x 30000", [](const std::string& path) { write_bytes(path, fixture::forged_png(30000, 30000)); }},
+      {"a BMP header of 40000 x 40000", [](const std::string& path) { write_bytes(path, fixture::forged_bmp(40, 40000, 40000)); }},
+      {"a named pipe, which is never waited on",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         mkfifo(path.c_str(), 0600);
+       }},
+      {"one pixel wider than the screen",
+       [](const std::string& path) { kit::SavePixmapPNG(fixture::solid_picture(1025, 20, 0x4080C0), path); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -368,6 +386,7 @@ TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
     EXPECT_FALSE(load("bad"));
     ExpectToldOnce("can't find " + dir + "/5.png");
     ExpectGoodPuzzleWhole();
+    std::filesystem::remove(dir + "/5.png");  // a pipe is never written over by the next case's puzzle
   }
 }
 

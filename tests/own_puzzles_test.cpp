@@ -27,6 +27,7 @@
 #include "shell/resources.h"
 #include "support/disk_full.h"
 #include "support/file_bytes.h"
+#include "support/forged_pictures.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -36,25 +37,6 @@ using namespace game;
 
 using fixture::read_bytes;
 using fixture::write_bytes;
-
-uint32_t crc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-std::string big_endian(uint32_t v) {
-  return {char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)};
-}
-
-// A PNG whose header says 20000 × 20000 pixels, with no pixels after it.
-std::string huge_png() {
-  const std::string ihdr = "IHDR" + big_endian(20000) + big_endian(20000) + std::string("\x08\x06\0\0\0", 5);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + big_endian(13) + ihdr + big_endian(crc32(ihdr));
-}
 
 // The names in the puzzle list, in its order.
 std::vector<std::string> listed() {
@@ -194,12 +176,13 @@ TEST_F(OwnPuzzlesTest, EscNOrAClickBesideTheSizesDropsThePicture) {
 
 TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas) {
   const std::string empty = pictures_ + "empty.png", text = pictures_ + "notes.png";
-  const std::string truncated = pictures_ + "half.png", huge = pictures_ + "huge.png";
+  const std::string truncated = pictures_ + "half.png", huge = pictures_ + "huge.png", huge_bmp = pictures_ + "huge.bmp";
   write_bytes(empty, "");
   write_bytes(text, "just some words\n");
   const std::string whole = read_bytes(picture_);
   write_bytes(truncated, whole.substr(0, whole.size() / 2));
-  write_bytes(huge, huge_png());
+  write_bytes(huge, fixture::forged_png(20000, 20000));
+  write_bytes(huge_bmp, fixture::forged_bmp(40, 40000, -40000));
   const std::string pipe = pictures_ + "pipe.png";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const struct {
@@ -215,6 +198,7 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas)
       {"not a picture", {text}, false},
       {"a picture cut short", {truncated}, true},
       {"a picture 20000 x 20000", {huge}, true},
+      {"a BMP 40000 x 40000", {huge_bmp}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,20 +216,21 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas)
 }
 
 // A JPEG whose header says 20000 × 20000 pixels (400 megapixels) is refused by the photograph
-// loader's size limit before anything is decoded. Disabled until the loader has that limit:
-// without it the picture is decoded whole (grey where the file ends), which takes 2.7 GB and
-// seconds, and becomes a puzzle.
-TEST_F(OwnPuzzlesTest, DISABLED_AJpegOf20000By20000PixelsIsRefusedUnread) {
+// loader's size limit before anything is decoded, with a message that names the file and says
+// why.
+TEST_F(OwnPuzzlesTest, AJpegOf20000By20000PixelsIsRefusedUnread) {
   const std::string small = pictures_ + "small.jpg", huge = pictures_ + "huge.jpg";
   ASSERT_EQ(std::system(("/usr/bin/convert -size 16x16 xc:gray '" + small + "'").c_str()), 0);
-  std::string bytes = read_bytes(small);
-  const size_t frame = bytes.find("\xFF\xC0");
-  ASSERT_NE(frame, std::string::npos);
-  bytes.replace(frame + 5, 4, std::string("\x4E\x20\x4E\x20", 4));  // height and width 20000
+  const std::string bytes = fixture::forged_jpeg(read_bytes(small), 20000, 20000);
+  ASSERT_FALSE(bytes.empty());
   write_bytes(huge, bytes);
   drop({huge});
   choose(3);
-  EXPECT_EQ(take_errors_for_test().size(), 1u);
+  const std::vector<std::string> errors = take_errors_for_test();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(huge + " is 20000 x 20000 pixels; the cutter takes at most 100 megapixels"),
+            std::string::npos)
+      << errors[0];
   EXPECT_EQ(gname, "t");
   EXPECT_TRUE(own_folders().empty());
 }

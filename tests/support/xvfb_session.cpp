@@ -126,7 +126,7 @@ bool tools_available() {
 
 std::string game_binary() { return std::string(KOVRUNE_BUILD_DIR) + "kovrune"; }
 
-XvfbSession::XvfbSession(int width, int height) {
+XvfbSession::XvfbSession(int width, int height) : screen_{width, height, int64_t(width) * height} {
   if (!tools_available()) {
     error_ = "Xvfb, openbox, xdotool or import is not installed";
     return;
@@ -286,7 +286,7 @@ kit::Pixmap XvfbSession::screenshot(const std::string& name) {
   int status = -1;
   run(std::string(kImport) + " -display " + display_ + " -window " + window_ + " png:" + shell_quote(path), &status);
   if (status != 0) return nullptr;
-  return kit::LoadPixmap(path);
+  return kit::LoadPixmap(path, screen_);
 }
 
 bool XvfbSession::game_running() {

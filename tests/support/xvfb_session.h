@@ -89,6 +89,8 @@ class XvfbSession {
   std::string home_;
   std::string display_;
   std::string window_;
+  // A screenshot is read back no larger than the screen.
+  kit::PictureLimit screen_;
   pid_t xvfb_ = -1;
   pid_t wm_ = -1;
   pid_t game_ = -1;
