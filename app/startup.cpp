@@ -114,6 +114,7 @@ void start_up() {
   const char* home = std::getenv("HOME");
   gmac_home = home ? home : "";
   save_dir();
+  kit::RemoveStaleTemporaries(gsave_dir);  // what a game killed while it saved left half-written
   fetch_prefer();
   open_display();
   if (!kit::GraphicsOpen()) {  // no display at all: the kit has said so

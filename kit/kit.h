@@ -256,6 +256,10 @@ void WriteLine(Stream& stream, const std::string& text);
 bool Eof(const Stream& stream);
 // False when anything written could not be stored; the old file then stays.
 bool CloseFile(Stream& stream);
+// Removes the temporary files that the file writers of programs no longer running left in the
+// folder (a program killed while it wrote a file); those of running programs, this one included,
+// stay, and so does everything else.
+void RemoveStaleTemporaries(const std::string& folder);
 
 struct DirData;
 using Dir = std::shared_ptr<DirData>;

@@ -2,6 +2,7 @@
 // numbers, sorting and sound.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -305,6 +306,31 @@ TEST_F(KitFiles, FailedWriteLeavesTheOldFileWhole) {
   std::vector<std::string> names = folder_names();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"p.png", "t.txt"}));
+}
+
+// A writer killed outright leaves its temporary file ("NAME.PID.SERIAL.part") beside the file it
+// wrote. Those of programs no longer running are cleared; those of a running one (this one) and
+// everything else stay.
+TEST_F(KitFiles, TemporaryFilesOfWritersNoLongerRunningAreRemoved) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(ended, &status, 0), ended);
+  const std::string dead = std::to_string(ended), alive = std::to_string(getpid());
+  for (const std::string& name : {"save.txt." + dead + ".1.part", "save.png." + dead + ".12.part"})
+    write_bytes(path(name), "half");
+  std::vector<std::string> kept = {"save.txt", "save.txt." + alive + ".3.part", "notes.part",
+                                   "save.txt." + dead + ".part", "save." + dead + ".1.part.txt"};
+  for (const std::string& name : kept) write_bytes(path(name), "kept");
+  const std::string folder = "folder." + dead + ".1.part";
+  ASSERT_TRUE(kit::CreateDir(path(folder)));
+  kept.push_back(folder);
+  kit::RemoveStaleTemporaries(dir_.string());
+  std::vector<std::string> names = folder_names();
+  std::sort(names.begin(), names.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names, kept);
 }
 
 // The player's own files are theirs alone; a file for everyone follows the umask. A folder or a
