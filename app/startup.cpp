@@ -108,6 +108,7 @@ void launch_states() {
 
 void start_up() {
   kit::CatchQuitSignals();
+  kit::SeparateLargeBlocks();
   launch_states();
   gver = "6.12";
   kit::AppTitle = "Kovrune AI3 v" + gver;

@@ -328,4 +328,13 @@ int MilliSecs();
 // Waits ms milliseconds, or until the platform asks the program to quit.
 void Delay(int ms);
 
+// ---------------------------------------------------------------- memory
+
+// From now on every large block (a picture of a hundred kilobytes or more) gets memory of its
+// own, which goes back to the system when the block is freed. Otherwise the C library serves
+// them from its common heap once the first one has been freed, and the pictures freed when a
+// puzzle or a library page gives way to another leave holes there that are never given back: a
+// long game's memory creeps upward.
+void SeparateLargeBlocks();
+
 }  // namespace kit

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -572,6 +575,25 @@ TEST(KitClock, DoesNotCountFromTheLaunch) {
 }
 
 // ---------------------------------------------------------------- lists
+
+// The sanitizers bring an allocator of their own, which neither takes nor reports these settings.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// A large block freed gives its memory back, and so does the next one: it is not served from the
+// common heap, where freed pictures would leave holes a long game never gives back.
+TEST(KitMemory, LargeBlocksKeepMemoryOfTheirOwnAfterOneIsFreed) {
+  kit::SeparateLargeBlocks();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const size_t own_before = mallinfo2().hblkhd;
+    void* block = std::malloc(300 * 1024);  // a 264 x 198 thumbnail's pixels
+    ASSERT_NE(block, nullptr);
+    static_cast<volatile char*>(block)[0] = 1;
+    EXPECT_GE(mallinfo2().hblkhd, own_before + 300 * 1024);
+    std::free(block);
+    EXPECT_EQ(mallinfo2().hblkhd, own_before);
+  }
+}
+#endif
 
 TEST(KitLists, SortListOrdersByUnsignedByteCodes) {
   std::vector<std::string> names = {"apple", "9995market1", "Zebra", "\xe9t\xe9", "1000", "app", "0000sorla", "zoo"};
