@@ -578,17 +578,19 @@ TEST(KitClock, DoesNotCountFromTheLaunch) {
 
 // The sanitizers bring an allocator of their own, which neither takes nor reports these settings.
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-// A large block freed gives its memory back, and so does the next one: it is not served from the
-// common heap, where freed pictures would leave holes a long game never gives back.
+// Large blocks keep memory of their own, given back when they are freed, also once one has been
+// freed: the next, a little smaller, is not served from the common heap, where freed pictures
+// would leave holes that a long game never gives back. (Blocks of several megabytes, so that no
+// hole left by the tests before can hold them.)
 TEST(KitMemory, LargeBlocksKeepMemoryOfTheirOwnAfterOneIsFreed) {
   kit::SeparateLargeBlocks();
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
+  for (size_t megabytes : {24, 16}) {
+    SCOPED_TRACE(megabytes);
     const size_t own_before = mallinfo2().hblkhd;
-    void* block = std::malloc(300 * 1024);  // a 264 x 198 thumbnail's pixels
+    void* block = std::malloc(megabytes << 20);
     ASSERT_NE(block, nullptr);
     static_cast<volatile char*>(block)[0] = 1;
-    EXPECT_GE(mallinfo2().hblkhd, own_before + 300 * 1024);
+    EXPECT_GE(mallinfo2().hblkhd, own_before + (megabytes << 20));
     std::free(block);
     EXPECT_EQ(mallinfo2().hblkhd, own_before);
   }
