@@ -1,6 +1,6 @@
 // What the player does again and again leaves nothing behind: after a thousand deals, hundreds of
-// saves and restores, and hundreds of library pages turned and drawn, the game holds no more open
-// files and no more textures than before. Through real passes of the main loop, key by key and
+// restores (with a save now and then), and hundreds of library pages turned and drawn, the game
+// holds no more open files and no more textures than before. Through real passes of the main loop, key by key and
 // click by click, on small puzzles so that the many rounds stay quick.
 #include <gtest/gtest.h>
 
@@ -95,8 +95,10 @@ TEST_F(LeftBehindTest, AThousandDealsLeaveNoFileOrTextureBehind) {
   EXPECT_TRUE(take_errors_for_test().empty());
 }
 
-TEST_F(LeftBehindTest, HundredsOfSavesAndRestoresLeaveNoFileOrTextureBehind) {
-  // A restore by the fetch key (=, yes) and one picked from the saved-jigsaw page.
+TEST_F(LeftBehindTest, HundredsOfRestoresLeaveNoFileOrTextureBehind) {
+  // A restore by the fetch key (=, yes) and one picked from the saved-jigsaw page, each after
+  // piece 1 was moved away. A save (the costly part: a screenshot scaled into a thumbnail) every
+  // tenth restore, with piece 1 somewhere else each time.
   const auto fetch = [] { press({kit::KEY_EQUALS, 'Y'}); };
   const auto pick = [] {
     press({'L'});
@@ -106,16 +108,19 @@ TEST_F(LeftBehindTest, HundredsOfSavesAndRestoresLeaveNoFileOrTextureBehind) {
   fetch();
   pick();
   const Held before = held();
-  int restored = 0;
+  int restored = 0, saved_x = 0;
   for (int i = 0; i < 300; ++i) {
-    const int x = 100 + i % 200;
-    save_with_piece_at(x);
+    if (i % 10 == 0) {
+      saved_x = 100 + i / 10;
+      save_with_piece_at(saved_x);
+    }
+    place(1, 700, 500);
     if (i % 2 == 0) {
       fetch();
     } else {
       pick();
     }
-    restored += gpiece[1].x == x && gstate == kStateJigsaw;
+    restored += gpiece[1].x == saved_x && gstate == kStateJigsaw;
   }
   EXPECT_EQ(restored, 300);
   EXPECT_EQ(held(), before);
@@ -129,9 +134,10 @@ TEST_F(LeftBehindTest, HundredsOfLibraryPagesLeaveNoFileOrTextureBehind) {
     fs::create_directories(lib_.puzzle_dir(name));
     ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(20, 15, 0x808080), lib_.puzzle_dir(name) + "/tn.png"));
   }
-  // New-puzzle and kill pages turned forth and back, and the saved page read afresh after a save;
-  // each left with Esc, and the quit question that Esc puts on the table answered with Y.
-  const auto visit = [] {
+  // New-puzzle and kill pages turned forth and back, and the saved page, read afresh after a save
+  // every tenth time; each left with Esc, and the quit question that Esc puts on the table
+  // answered with Y.
+  const auto visit = [](bool save) {
     int turned = 0;
     for (int page_key : {'N', 'K'}) {
       press({page_key, kit::KEY_RIGHT});
@@ -139,16 +145,16 @@ TEST_F(LeftBehindTest, HundredsOfLibraryPagesLeaveNoFileOrTextureBehind) {
       press({kit::KEY_LEFT, kit::KEY_ESCAPE, 'Y'});
       turned += gnew_page == 1 && gstate == kStateJigsaw && gpop.empty();
     }
-    save_with_piece_at(200);
+    if (save) save_with_piece_at(200);
     press({'L'});
     turned += gload_page == 1 && gstate == kStateLoad1;
     press({kit::KEY_ESCAPE, 'Y'});
     return turned;
   };
-  visit();
+  visit(true);
   const Held before = held();
   int seen = 0;
-  for (int i = 0; i < 150; ++i) seen += visit();
+  for (int i = 0; i < 150; ++i) seen += visit(i % 10 == 0);
   EXPECT_EQ(seen, 150 * 5);
   EXPECT_EQ(held(), before);
   EXPECT_TRUE(take_errors_for_test().empty());
