@@ -1,7 +1,7 @@
 // What the player does again and again leaves nothing behind: after a thousand deals, hundreds of
 // restores (with a save now and then), and hundreds of library pages turned and drawn, the game
-// holds no more open files and no more textures than before. Through real passes of the main loop, key by key and
-// click by click, on small puzzles so that the many rounds stay quick.
+// holds no more open files and no more textures than before. Through real passes of the main
+// loop, key by key and click by click, on small puzzles so that the many rounds stay quick.
 #include <gtest/gtest.h>
 
 #include <filesystem>
