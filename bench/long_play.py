@@ -311,12 +311,15 @@ def warm_up(player):
     for step in (player.box_screen, player.help_pages, player.preferences, player.kill_page, player.save,
                  player.fetch, lambda: player.key("t", "u", "p", "c")):
         step()
-    player.key("f")
-    time.sleep(0.5)
-    player.library_page("n")
-    player.help_pages()
-    player.key("f")
-    time.sleep(0.5)
+    for size_key in ("f", "w", "v"):  # the large mode, full screen, the easy deal (in the large mode)
+        player.key(size_key)
+        time.sleep(1)
+        player.place()
+        player.library_page("n")
+        player.help_pages()
+        player.small_window()
+    player.replay()
+    time.sleep(4)  # the show to its end
     for _ in range(13):
         player.key("q", "y", "s")
         time.sleep(0.3)
