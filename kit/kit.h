@@ -330,11 +330,11 @@ void Delay(int ms);
 
 // ---------------------------------------------------------------- memory
 
-// From now on every large block (a picture of a hundred kilobytes or more) gets memory of its
-// own, which goes back to the system when the block is freed. Otherwise the C library serves
-// them from its common heap once the first one has been freed, and the pictures freed when a
-// puzzle or a library page gives way to another leave holes there that are never given back: a
-// long game's memory creeps upward.
+// From now on every large block (128 KiB or more: a thumbnail's pixels, a help picture's) gets
+// memory of its own, which goes back to the system when the block is freed. Otherwise the C
+// library serves them from its common heap once the first one has been freed, and the pictures
+// freed when a puzzle or a library page gives way to another leave holes there that are never
+// given back: a long game's memory creeps upward.
 void SeparateLargeBlocks();
 
 }  // namespace kit

@@ -1,12 +1,11 @@
 // Writing a file whole or not at all: a temporary file beside it, checked, flushed and renamed.
 #include "kit/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <dirent.h>
-#include <signal.h>
 
 #include <cerrno>
 #include <cstdlib>
