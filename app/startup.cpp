@@ -108,12 +108,14 @@ void launch_states() {
 
 void start_up() {
   kit::CatchQuitSignals();
+  kit::SeparateLargeBlocks();
   launch_states();
   gver = "6.12";
   kit::AppTitle = "Kovrune AI3 v" + gver;
   const char* home = std::getenv("HOME");
   gmac_home = home ? home : "";
   save_dir();
+  kit::RemoveStaleTemporaries(gsave_dir);  // what a game killed while it saved left half-written
   fetch_prefer();
   open_display();
   if (!kit::GraphicsOpen()) {  // no display at all: the kit has said so

@@ -21,105 +21,23 @@ own puzzles is touched.
     python3 bench/window_bench.py [--build build] [--launches 5] [--idle 10] [--moves 500]
 """
 import argparse
-import array
-import ctypes
 import glob
 import json
 import math
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
+from x_session import Session, cpu_ns, private_mib, stop
+
 TITLE = "Kovrune AI3 v6.12"
 SCREEN_W, SCREEN_H = 1280, 1024
 WINDOW_W, WINDOW_H = 800, 600
 MOVE_HZ = 100  # pointer movements a second, as a mouse reports them
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + [
-        ("data", ctypes.c_void_p)] + [(name, ctypes.c_int) for name in (
-            "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth", "bytes_per_line",
-            "bits_per_pixel")]
-
-
-class X:
-    """The few Xlib and XTest calls the measurements need: the screen's pixels and the pointer."""
-
-    def __init__(self, display):
-        self.xlib = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
-        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.xlib.XGetImage.restype = ctypes.POINTER(XImage)
-        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.xlib.XFree.argtypes = [ctypes.c_void_p]
-        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.dpy = self.xlib.XOpenDisplay(display.encode())
-        if not self.dpy:
-            raise RuntimeError("cannot open display " + display)
-        self.root = self.xlib.XDefaultRootWindow(self.dpy)
-
-    def grab(self, x, y, w, h):
-        """The screen's pixels in the rectangle, as 0x00RRGGBB integers row by row."""
-        image = self.xlib.XGetImage(self.dpy, self.root, x, y, w, h, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
-            return None
-        im = image.contents
-        pixels = array.array("I", ctypes.string_at(im.data, im.bytes_per_line * im.height))
-        if im.bytes_per_line != im.width * 4:
-            stride = im.bytes_per_line // 4
-            pixels = array.array("I", b"".join(pixels[r * stride:r * stride + im.width].tobytes()
-                                                 for r in range(im.height)))
-        self.xlib.XFree(im.data)
-        self.xlib.XFree(image)
-        return pixels
-
-    def move(self, x, y):
-        self.xtst.XTestFakeMotionEvent(self.dpy, -1, int(x), int(y), 0)
-        self.xlib.XFlush(self.dpy)
-
-    def button(self, down, number=1):
-        self.xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
-        self.xlib.XFlush(self.dpy)
-
-    def click(self, x, y):
-        self.move(x, y)
-        time.sleep(0.05)
-        self.button(True)
-        time.sleep(0.05)
-        self.button(False)
-
-
-def cpu_ns(pid):
-    """Processor time of every thread of the process so far, in nanoseconds."""
-    total = 0
-    for stat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
-        try:
-            with open(stat) as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass
-    return total
-
-
-def private_mib(pid):
-    with open(f"/proc/{pid}/smaps_rollup") as f:
-        for line in f:
-            if line.startswith("Anonymous:"):
-                return int(line.split()[1]) / 1024
-    return float("nan")
 
 
 def distinct_colours(pixels, step=5):
@@ -130,62 +48,6 @@ def centre_colours(x):
     """Distinct colours in a sample of the middle 640 x 480 of the screen, where both programs'
     windows lie."""
     return distinct_colours(x.grab((SCREEN_W - 640) // 2, (SCREEN_H - 480) // 2, 640, 480))
-
-
-class Session:
-    """Xvfb with the openbox window manager, started for this run and ended with it."""
-
-    def __init__(self):
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                      f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
-                                     pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            self.display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
-        self.x = X(self.display)
-
-    def close(self):
-        for p in (self.wm, self.xvfb):
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-
-    def xdotool(self, *args):
-        out = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=30)
-        return out.stdout.strip()
-
-    def window_of(self, pid, timeout=20):
-        """The visible top-level window of the process."""
-        end = time.time() + timeout
-        while time.time() < end:
-            ids = self.xdotool("search", "--onlyvisible", "--pid", str(pid)).split()
-            if ids:
-                return ids[-1]
-            time.sleep(0.1)
-        return None
-
-    def geometry(self, window):
-        values = {}
-        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
-            name, _, value = line.partition("=")
-            values[name] = int(value) if value.lstrip("-").isdigit() else value
-        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
-
-
-def stop(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def first_pieces(session, command, env, threshold, timeout=20):
@@ -511,7 +373,7 @@ def main():
     palapeli, how = find_palapeli()
     print(f"Palapeli: {palapeli} ({how})" if palapeli else f"Palapeli: {how}; its column is skipped")
 
-    session = Session()
+    session = Session(SCREEN_W, SCREEN_H)
     work = tempfile.mkdtemp(prefix="kovrune-window-bench-")
     try:
         print(f"Xvfb {session.display} at {SCREEN_W}x{SCREEN_H}, windows of {WINDOW_W}x{WINDOW_H}")

@@ -36,6 +36,7 @@ int gHeight = 0;
 int gDepth = 0;
 int gHertz = 0;
 const std::vector<GraphicsMode>* gTestModes = nullptr;
+int gLiveTextures = 0;
 
 bool is_headless_driver() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -214,9 +215,9 @@ void set_window_mode(int width, int height, int depth, int hertz) {
 bool make_back_buffer(int width, int height) {
   if (gBackBuffer) {
     SDL_SetRenderTarget(gRenderer, nullptr);
-    SDL_DestroyTexture(gBackBuffer);
+    internal::FreeTexture(gBackBuffer);
   }
-  gBackBuffer = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  gBackBuffer = internal::NewTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!gBackBuffer) {
     Log(std::string("cannot make the back buffer: ") + SDL_GetError());
     return false;
@@ -324,6 +325,24 @@ void ReadPointerAfresh() {
   int bx = 0, by = 0;
   WindowToBuffer(x, y, bx, by);
   SetPointer(bx, by);
+}
+
+SDL_Texture* NewTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, w, h);
+  if (texture) ++gLiveTextures;
+  return texture;
+}
+
+SDL_Texture* NewTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  if (texture) ++gLiveTextures;
+  return texture;
+}
+
+void FreeTexture(SDL_Texture* texture) {
+  if (!texture) return;
+  SDL_DestroyTexture(texture);
+  --gLiveTextures;
 }
 
 SDL_Renderer* Renderer() { return gBackBuffer ? gRenderer : nullptr; }
@@ -467,6 +486,8 @@ std::vector<GraphicsMode> GraphicsModes() {
 }
 
 void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes) { gTestModes = modes; }
+
+int LiveTexturesForTest() { return gLiveTextures; }
 
 int GraphicsWidth() { return gWidth; }
 int GraphicsHeight() { return gHeight; }

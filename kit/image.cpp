@@ -9,7 +9,7 @@ namespace kit {
 
 ImageData::~ImageData() {
   for (ImageFrame& frame : frames)
-    if (frame.texture) SDL_DestroyTexture(frame.texture);
+    internal::FreeTexture(frame.texture);
 }
 
 namespace {
@@ -97,11 +97,11 @@ SDL_Texture* frame_texture(ImageData& image, ImageFrame& frame, int quarters) {
   const int w = quarters % 2 ? image.height : image.width;
   const int h = quarters % 2 ? image.width : image.height;
   if (frame.texture && frame.texture_quarters % 2 != quarters % 2) {
-    SDL_DestroyTexture(frame.texture);
+    internal::FreeTexture(frame.texture);
     frame.texture = nullptr;
   }
   if (!frame.texture) {
-    frame.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    frame.texture = internal::NewTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!frame.texture) return nullptr;
     SDL_SetTextureScaleMode(frame.texture, filtered(image.flags) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }

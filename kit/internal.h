@@ -70,6 +70,12 @@ void Turn(float degrees, float& c, float& s);
 // A number never handed out before, for telling contents apart.
 uint64_t NewSerial();
 
+// Every texture the kit makes and frees goes through these three, so that the live ones can be
+// counted (LiveTexturesForTest). The renderer is never destroyed while textures live.
+SDL_Texture* NewTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h);
+SDL_Texture* NewTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+void FreeTexture(SDL_Texture* texture);
+
 // The image's frame, nullptr when there is no image or no such frame.
 ImageFrame* FrameOf(const Image& image, int frame);
 // The renderer, drawing into the back buffer; nullptr while no display is open.

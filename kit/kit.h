@@ -275,6 +275,10 @@ void WriteLine(Stream& stream, const std::string& text);
 bool Eof(const Stream& stream);
 // False when anything written could not be stored; the old file then stays.
 bool CloseFile(Stream& stream);
+// Removes the temporary files that the file writers of programs no longer running left in the
+// folder (a program killed while it wrote a file); those of running programs, this one included,
+// stay, and so does everything else.
+void RemoveStaleTemporaries(const std::string& folder);
 
 struct DirData;
 using Dir = std::shared_ptr<DirData>;
@@ -343,5 +347,14 @@ class RandStream {
 int MilliSecs();
 // Waits ms milliseconds, or until the platform asks the program to quit.
 void Delay(int ms);
+
+// ---------------------------------------------------------------- memory
+
+// From now on every large block (128 KiB or more: a thumbnail's pixels, a help picture's) gets
+// memory of its own, which goes back to the system when the block is freed. Otherwise the C
+// library serves them from its common heap once the first one has been freed, and the pictures
+// freed when a puzzle or a library page gives way to another leave holes there that are never
+// given back: a long game's memory creeps upward.
+void SeparateLargeBlocks();
 
 }  // namespace kit

@@ -37,6 +37,9 @@ void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes);
 // on a display of hertz: 1 waits for the vertical blank (the renderer's own wait where it has
 // one), -1 shows at once but paced by the display rate, 0 never waits.
 double FlipWait(double since_last_ms, int hertz, int sync, bool renderer_waits);
+// How many textures the kit holds now: pictures drawn at least once, rendered strings and the
+// back buffer.
+int LiveTexturesForTest();
 // Off: the player's own files are not flushed to the disk before they replace the old ones, so
 // that a benchmark can measure the flush apart. On by default.
 void SetSyncForTest(bool on);

@@ -51,7 +51,7 @@ void forget_oldest() {
   gRecentTexts.pop_back();
   auto found = gTextCache.find(oldest);
   if (found == gTextCache.end()) return;
-  SDL_DestroyTexture(found->second.first.texture);
+  internal::FreeTexture(found->second.first.texture);
   gTextCache.erase(found);
 }
 
@@ -66,7 +66,7 @@ const CachedText* rendered(const FontData& font, const std::string& text, SDL_Re
   SDL_Surface* surface = render_white(font, text);
   if (!surface) return nullptr;
   CachedText entry;
-  entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+  entry.texture = internal::NewTextureFromSurface(renderer, surface);
   entry.width = surface->w;
   entry.height = surface->h;
   SDL_FreeSurface(surface);

@@ -2,11 +2,14 @@
 // checked, flushed and renamed.
 #include "kit/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "kit/kit.h"
 #include "kit/kit_test.h"
@@ -41,7 +44,42 @@ bool replaceable(const std::string& path) {
   return S_ISLNK(info.st_mode) && !(stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
 }
 
+// The number the name holds between its last dot and end, when it is all digits; 0 otherwise.
+long trailing_number(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot + 1 == name.size() || dot + 11 < name.size()) return 0;
+  for (size_t i = dot + 1; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return 0;
+  return std::atol(name.c_str() + dot + 1);
+}
+
+// The process that is writing the temporary file of this name ("NAME.PID.SERIAL.part"), 0 when
+// the name is not one of a temporary file.
+long writer_of(std::string name) {
+  const std::string ending = ".part";
+  if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0) return 0;
+  name.resize(name.size() - ending.size());
+  if (trailing_number(name) == 0) return 0;  // the serial
+  name.resize(name.rfind('.'));
+  return trailing_number(name);
+}
+
+bool running(long pid) { return kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* entry = readdir(dir)) {
+    const long pid = writer_of(entry->d_name);
+    struct stat info;
+    const std::string path = prefix + entry->d_name;
+    if (pid > 0 && !running(pid) && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
+}
 
 void SetSyncForTest(bool on) { gsync_to_disk = on; }
 

@@ -52,7 +52,8 @@ void flash(const std::string& text) {
   kit::SetImageFont(font);
   int x = kit::GraphicsWidth() / 2 - kit::TextWidth(text) / 2;
   int y = kit::GraphicsHeight() / 2 - kit::TextHeight(text) / 2;
-  for (char c : text) x += flash1(std::string(1, c), x, y);
+  // A quit request stops the letters; the main loop then ends the game.
+  for (size_t i = 0; i < text.size() && !kit::AppTerminate(); ++i) x += flash1(text.substr(i, 1), x, y);
   kit::Delay(5000);
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 class SavesWindowTest : public e2e::GameTest {
  protected:
-  std::string save_folder() const { return session.home() + "/Library/Application Support/Fennimar/Kovrune AI2/"; }
 
   // Starts the game and cuts its opening show short; the table then shows the assembled puzzle.
   void start() {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -303,6 +307,31 @@ TEST_F(KitFiles, FailedWriteLeavesTheOldFileWhole) {
   std::vector<std::string> names = folder_names();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"p.png", "t.txt"}));
+}
+
+// A writer killed outright leaves its temporary file ("NAME.PID.SERIAL.part") beside the file it
+// wrote. Those of programs no longer running are cleared; those of a running one (this one) and
+// everything else stay.
+TEST_F(KitFiles, TemporaryFilesOfWritersNoLongerRunningAreRemoved) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(ended, &status, 0), ended);
+  const std::string dead = std::to_string(ended), alive = std::to_string(getpid());
+  for (const std::string& name : {"save.txt." + dead + ".1.part", "save.png." + dead + ".12.part"})
+    write_bytes(path(name), "half");
+  std::vector<std::string> kept = {"save.txt", "save.txt." + alive + ".3.part", "notes.part",
+                                   "save.txt." + dead + ".part", "save." + dead + ".1.part.txt"};
+  for (const std::string& name : kept) write_bytes(path(name), "kept");
+  const std::string folder = "folder." + dead + ".1.part";
+  ASSERT_TRUE(kit::CreateDir(path(folder)));
+  kept.push_back(folder);
+  kit::RemoveStaleTemporaries(dir_.string());
+  std::vector<std::string> names = folder_names();
+  std::sort(names.begin(), names.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names, kept);
 }
 
 // The player's own files are theirs alone; a file for everyone follows the umask. A folder or a
@@ -612,6 +641,27 @@ TEST(KitClock, DoesNotCountFromTheLaunch) {
 }
 
 // ---------------------------------------------------------------- lists
+
+// The sanitizers bring an allocator of their own, which neither takes nor reports these settings.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// Large blocks keep memory of their own, given back when they are freed, also once one has been
+// freed: the next, a little smaller, is not served from the common heap, where freed pictures
+// would leave holes that a long game never gives back. (Blocks of several megabytes, so that no
+// hole left by the tests before can hold them.)
+TEST(KitMemory, LargeBlocksKeepMemoryOfTheirOwnAfterOneIsFreed) {
+  kit::SeparateLargeBlocks();
+  for (size_t megabytes : {24, 16}) {
+    SCOPED_TRACE(megabytes);
+    const size_t own_before = mallinfo2().hblkhd;
+    void* block = std::malloc(megabytes << 20);
+    ASSERT_NE(block, nullptr);
+    static_cast<volatile char*>(block)[0] = 1;
+    EXPECT_GE(mallinfo2().hblkhd, own_before + (megabytes << 20));
+    std::free(block);
+    EXPECT_EQ(mallinfo2().hblkhd, own_before);
+  }
+}
+#endif
 
 TEST(KitLists, SortListOrdersByUnsignedByteCodes) {
   std::vector<std::string> names = {"apple", "9995market1", "Zebra", "\xe9t\xe9", "1000", "app", "0000sorla", "zoo"};

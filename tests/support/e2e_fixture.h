@@ -56,6 +56,9 @@ class GameTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The game's save folder in the session's HOME, ending with "/".
+  std::string save_folder() const { return session.home() + "/Library/Application Support/Fennimar/Kovrune AI2/"; }
+
   // Reads the default puzzle's pieces into pieces, starts the game, waits for its window and cuts
   // the opening show short with a click: the table then shows the assembled puzzle.
   void start_on_table();
