@@ -6,7 +6,7 @@
 // saved, and nothing outside the temporary home may have changed.
 //
 // The run is shared out among a few seeds, one test case each, so that they can run side by side.
-// KOVRUNE_RANDOM_EVENTS sets the events of the whole run (100000 when unset). Each case draws its
+// KOVRUNE_RANDOM_EVENTS sets the events of the whole run, 100000 at the least. Each case draws its
 // moves from its own seed and runs the game on a still clock, so a failure, which names its seed
 // and event, comes back on every run.
 #include <gtest/gtest.h>
@@ -37,7 +37,6 @@
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "model/puzzle_format.h"
-#include "play/joining.h"
 #include "saves/save_files.h"
 #include "screens/help_pages.h"
 #include "screens/library.h"
@@ -58,7 +57,7 @@ using namespace game;
 // ---------------------------------------------------------------- the run
 
 constexpr long kDefaultEvents = 100000;
-const int kSeeds[] = {1, 2, 3, 4};
+const int kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 // The events of one case: its share of KOVRUNE_RANDOM_EVENTS, or of the default when that is unset
 // or fewer.
@@ -69,12 +68,18 @@ long events_per_case() {
   return (total + seeds - 1) / seeds;
 }
 
-// The library: the default puzzle, the one whose show ends in a flash, small puzzles that random
-// play can finish, and one large enough to fill the box screen; one more in the player's own
-// library.
-const std::vector<std::string> kLibrary = {"0000sorla",   "1010kingfisher1", "2010red_panda1", "3010dandelions1",
-                                           "4010meadow1", "4975red_mixer",   "7010world_map1", "1040kingfisher4"};
-const std::vector<fixture::OwnPuzzle> kOwn = {{"3510boats1", "0001boats"}};
+// The library: the default puzzle, the one whose show ends in a flash, one large enough to fill
+// the box screen, small puzzles that random play can finish, and copies of these under other
+// names, so many that the puzzles take two pages; one more in the player's own library.
+std::vector<fixture::PuzzleCopy> library() {
+  const char* const small[] = {"1010kingfisher1", "2010red_panda1", "3010dandelions1", "4010meadow1", "7010world_map1"};
+  std::vector<fixture::PuzzleCopy> puzzles;
+  for (const char* name : {"0000sorla", "4975red_mixer", "1040kingfisher4"}) puzzles.push_back({name, name});
+  for (const char* name : small) puzzles.push_back({name, name});
+  for (int i = 10; i < 61; ++i) puzzles.push_back({small[i % 5], "50" + std::to_string(i) + "copy"});
+  return puzzles;
+}
+const std::vector<fixture::PuzzleCopy> kOwn = {{"3510boats1", "0001boats"}};
 
 // Every key with a command somewhere, and a few without one.
 const std::vector<int> kKeys = {
@@ -84,7 +89,8 @@ const std::vector<int> kKeys = {
     kit::KEY_F2, kit::KEY_LCONTROL};
 const std::vector<int> kBoxKeys = {'0', '1', '2', '3', '4', '5', 'B', 'J', 'M', 'P', 'Z', kit::KEY_ESCAPE,
                                    kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, 'H', kit::KEY_F1};
-const std::vector<int> kPageKeys = {kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_ESCAPE, 'H', kit::KEY_F1, 'N', 'L', 'K'};
+// The keys of the library pages; K, which kills on the kill pages, comes only now and then.
+const std::vector<int> kPageKeys = {kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_ESCAPE, 'H', kit::KEY_F1, 'N', 'L'};
 
 bool is_show(const std::string& state) { return state == kStateAnim || state == kStateTitle; }
 bool is_library(const std::string& state) {
@@ -255,7 +261,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     outside_folders_ = outside_folders();
     outside_ = outside_stamps();
     fixture::TableTest::SetUp();
-    home_ = std::make_unique<fixture::TempHome>(kLibrary, kOwn);
+    home_ = std::make_unique<fixture::TempHome>(library(), kOwn);
     random_.seed(GetParam());
     kit::SeedRnd(GetParam());
     clock_ = 1000;
@@ -381,6 +387,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
 
   // A spot on a piece on show, so that picks happen often.
   bool on_a_piece(int& x, int& y) {
+    if (gtot < 1) return false;
     const piece_type& p = gpiece[draw(1, gtot)];
     if (p.visible == 0) return false;
     x = p.x + draw(-12, 12);
@@ -388,22 +395,21 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     return true;
   }
 
-  // Turns the carried piece like one of its neighbours and finds where it would lie next to it,
-  // give or take a few pixels, so that the run joins and finishes puzzles too.
-  bool near_a_neighbour(int& x, int& y) {
+  // Turns the carried piece like one of its neighbours, or puts it down where it would lie next
+  // to it, give or take a few pixels, so that the run joins and finishes puzzles too.
+  void towards_a_neighbour() {
     const int around[4] = {gpiece[gmov].n, gpiece[gmov].e, gpiece[gmov].w, gpiece[gmov].s};
     const int q = around[draw(0, 3)];
-    if (q == 0) return false;
-    if (gpiece[gmov].a != gpiece[q].a) {
-      click(gpiece[gmov].x + gmdx, gpiece[gmov].y + gmdy, 2);  // one input: a quarter turn
-      return false;
+    if (q == 0) {
+      anything();
+    } else if (gpiece[gmov].a != gpiece[q].a) {
+      click(gpiece[gmov].x + gmdx, gpiece[gmov].y + gmdy, 2);
+    } else {
+      int dx = gpiece[gmov].x0 - gpiece[q].x0;
+      int dy = gpiece[gmov].y0 - gpiece[q].y0;
+      turn_offset(gpiece[q].a, dx, dy);
+      click(gpiece[q].x + dx + gmdx + draw(-11, 11), gpiece[q].y + dy + gmdy + draw(-11, 11));
     }
-    int dx = gpiece[gmov].x0 - gpiece[q].x0;
-    int dy = gpiece[gmov].y0 - gpiece[q].y0;
-    turn_offset(gpiece[q].a, dx, dy);
-    x = gpiece[q].x + dx + gmdx + draw(-11, 11);
-    y = gpiece[q].y + dy + gmdy + draw(-11, 11);
-    return true;
   }
 
   void play_table() {
@@ -415,8 +421,8 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       click(x, y);
     } else if (r <= 40 && gmov == 0 && on_a_piece(x, y)) {
       click(x, y, 2);
-    } else if (r <= 45 && gmov != 0) {
-      if (near_a_neighbour(x, y)) click(x, y);
+    } else if (r <= 45 && gmov > 0 && gmov <= gtot) {
+      towards_a_neighbour();
     } else if (r <= 47 && gswatch_visible == 1 && gswatch_img) {
       click_in(gswatch_x, gswatch_y, kit::ImageWidth(gswatch_img), kit::ImageHeight(gswatch_img));
     } else if (r <= 49 && gpic_visible == 1) {
@@ -479,9 +485,11 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     if (r <= 20 && on_a_thumbnail(saved ? gload_list : gnew_list, saved ? 196 : 98, saved ? 149 : 74)) return;
     if (r <= 30) {
       click_an_arrow();
-    } else if (r <= 55 && gstate == kStateDelete1) {
-      key(chance(70) ? 'A' : 'U');
-    } else if (r <= 80) {
+    } else if (r <= 31) {
+      key('K');
+    } else if (r <= 41 && gstate == kStateDelete1) {
+      key(chance(50) ? 'A' : 'U');
+    } else if (r <= 75) {
       key(pick(kPageKeys));
     } else {
       anything();

@@ -57,7 +57,7 @@ std::map<std::string, std::string> folder_stamps(const std::string& path) {
   return stamps;
 }
 
-TempHome::TempHome(const std::vector<std::string>& library, const std::vector<OwnPuzzle>& own)
+TempHome::TempHome(const std::vector<PuzzleCopy>& library, const std::vector<PuzzleCopy>& own)
     : library_(library), own_(own) {
   std::string pattern = (fs::temp_directory_path() / "kovrune_home_XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
@@ -105,8 +105,8 @@ void TempHome::find_folders() const {
 
 int TempHome::restock() const {
   int copied = 0;
-  for (const std::string& name : library_) copied += ensure_puzzle(name, library() + "jigsaws/" + name);
-  for (const OwnPuzzle& p : own_) copied += ensure_puzzle(p.from, own_library_in(data_home()) + p.name);
+  for (const PuzzleCopy& p : library_) copied += ensure_puzzle(p.from, library() + "jigsaws/" + p.name);
+  for (const PuzzleCopy& p : own_) copied += ensure_puzzle(p.from, own_library_in(data_home()) + p.name);
   return copied;
 }
 

@@ -4,9 +4,9 @@
 // (with the preferences) under HOME, the player's own library under XDG_DATA_HOME. The puzzle
 // library is a copy of some of the data folder's puzzles, so that killing a puzzle deletes a copy.
 //
-//   fixture::TempHome home({"0000sorla", "1010kingfisher1"}, {{"3510boats1", "0001boats"}});
+//   fixture::TempHome home({{"0000sorla", "0000sorla"}}, {{"3510boats1", "0001boats"}});
 //   home.find_folders();        // game::gsave_dir, game::gown, game::gnew now lie in home.root()
-//   ...                         // a kill takes 1010kingfisher1
+//   ...                         // a kill takes 0001boats
 //   home.restock();             // and its copy is back
 #pragma once
 
@@ -20,15 +20,15 @@ namespace fixture {
 // when the folder does not exist. Two equal stamps mean nothing in the folder was touched.
 std::map<std::string, std::string> folder_stamps(const std::string& path);
 
-// A data folder puzzle copied into the player's own library under another name.
-struct OwnPuzzle {
+// A data folder puzzle copied into a library, under its own name or another.
+struct PuzzleCopy {
   std::string from;
   std::string name;
 };
 
 class TempHome {
  public:
-  TempHome(const std::vector<std::string>& library, const std::vector<OwnPuzzle>& own);
+  TempHome(const std::vector<PuzzleCopy>& library, const std::vector<PuzzleCopy>& own);
   // Removes the folder and puts the environment and the game's folders back.
   ~TempHome();
   TempHome(const TempHome&) = delete;
@@ -47,8 +47,8 @@ class TempHome {
 
  private:
   std::string root_;
-  std::vector<std::string> library_;
-  std::vector<OwnPuzzle> own_;
+  std::vector<PuzzleCopy> library_;
+  std::vector<PuzzleCopy> own_;
   std::map<std::string, std::string> old_env_;  // "" for a variable that was not set
   std::string old_gnew_, old_save_dir_, old_gown_, old_gmac_home_;
 };
