@@ -43,20 +43,6 @@ void shared_level(const std::string& path) {
   kit::SetFileMode(path, 0777);
 }
 
-void open_display() {
-  gwindow = gwindow0;
-  if (gfull_screen0 == 0) {
-    gfull_screen = 0;
-    if (graphics_set(800, 600) == 0) {
-      kit::Graphics(800, 600, 0, 60);
-      gwindow = 1;
-    }
-  } else {
-    gfull_screen = 1;
-    graphics_set(1024, 768);
-  }
-}
-
 // Without its data folder the game has no pictures, fonts or puzzles: tell the player (on screen
 // in a system font when there is one) and end with a failure status.
 void data_folder_missing() {
@@ -143,6 +129,20 @@ void start_up() {
   load_arrows();
   music_start();
   load_swatch();
+}
+
+void open_display() {
+  gwindow = gwindow0;
+  if (gfull_screen0 == 0) {
+    gfull_screen = 0;
+    if (graphics_set(800, 600) == 0) {
+      kit::Graphics(800, 600, 0, 60);
+      gwindow = 1;
+    }
+  } else {
+    gfull_screen = 1;
+    graphics_set(1024, 768);
+  }
 }
 
 bool make_dir(const std::string& path) {

@@ -16,6 +16,8 @@ void game_state_at_launch();
 void launch_states();
 // The whole start-up sequence, from naming the program to the state "title".
 void start_up();
+// Opens the display in the size and the window or full-screen display the preferences ask for.
+void open_display();
 void save_dir();
 // Makes sure the folder exists and can be listed; creates it (mode 0700) when missing.
 // Returns false after telling the player "Unable to access " + path.

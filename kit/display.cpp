@@ -389,6 +389,12 @@ void PaintClear(int r, int g, int b, const SDL_Rect* area) {
 }
 
 void Present(int sync, const SDL_Rect* changed) {
+  // Headless no one sees the window: the frame is drawn into the back buffer, where whatever reads
+  // the screen finds it, and the window is left alone.
+  if (gHeadless) {
+    SDL_RenderFlush(gRenderer);
+    return;
+  }
   SDL_SetRenderTarget(gRenderer, nullptr);
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(gRenderer, &out_w, &out_h);

@@ -1,7 +1,7 @@
 // Images: a CPU copy of the pixels of every frame, and a texture made from it when first drawn,
 // in the quarter turn it was last drawn at.
 #include <cmath>
-#include <deque>
+#include <vector>
 
 #include "kit/internal.h"
 
@@ -30,51 +30,60 @@ Image make_image(int width, int height, int frames, int flags) {
 
 // Masking: pure black becomes transparent.
 void mask_black(std::vector<uint32_t>& pixels) {
-  for (uint32_t& p : pixels)
-    if ((p & 0x00FFFFFFu) == 0) p = 0;
+  uint32_t* const p = pixels.data();
+  for (size_t i = 0; i < pixels.size(); ++i)
+    if ((p[i] & 0x00FFFFFFu) == 0) p[i] = 0;
 }
 
 // Gives every transparent pixel the colour of its nearest opaque pixel (alpha stays 0), so that
 // linear filtering does not pull black into an image's outline.
 void bleed_into_transparent(std::vector<uint32_t>& pixels, int width, int height) {
   // A breadth-first walk outward from every opaque pixel at once: each transparent pixel takes
-  // the colour of the opaque pixel that reaches it first, which is one of the nearest.
-  std::vector<char> done(pixels.size(), 0);
-  std::deque<int> queue;
-  for (size_t i = 0; i < pixels.size(); ++i)
-    if (pixels[i] >> 24) {
-      done[i] = 1;
-      queue.push_back(int(i));
+  // the colour of the opaque pixel that reaches it first, which is one of the nearest. Every pixel
+  // enters the queue once, so the queue is an array read from the front.
+  const int count = width * height;
+  uint32_t* const p = pixels.data();
+  std::vector<char> done(size_t(count), 0);
+  char* const seen = done.data();
+  std::vector<int> order(static_cast<size_t>(count));
+  int* const queue = order.data();
+  int tail = 0;
+  for (int i = 0; i < count; ++i)
+    if (p[i] >> 24) {
+      seen[i] = 1;
+      queue[tail++] = i;
     }
-  while (!queue.empty()) {
-    const int at = queue.front();
-    queue.pop_front();
+  for (int head = 0; head < tail; ++head) {
+    const int at = queue[head];
     const int x = at % width;
-    const int y = at / width;
-    const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-    for (const auto& n : next) {
-      if (n[0] < 0 || n[0] >= width || n[1] < 0 || n[1] >= height) continue;
-      const int to = n[1] * width + n[0];
-      if (done[to]) continue;
-      done[to] = 1;
-      pixels[to] = pixels[at] & 0x00FFFFFFu;
-      queue.push_back(to);
+    const int around[4] = {x > 0 ? at - 1 : -1, x < width - 1 ? at + 1 : -1, at >= width ? at - width : -1,
+                           at < count - width ? at + width : -1};
+    for (int to : around) {
+      if (to < 0 || seen[to]) continue;
+      seen[to] = 1;
+      p[to] = p[at] & 0x00FFFFFFu;
+      queue[tail++] = to;
     }
   }
 }
 
 // The pixels as the texture holds them: a masked and filtered image's transparent pixels take
-// the colour of their nearest opaque neighbour.
-std::vector<uint32_t> texture_pixels(const ImageData& image, const ImageFrame& frame) {
-  std::vector<uint32_t> pixels = frame.pixels;
-  if (masked(image.flags) && filtered(image.flags)) bleed_into_transparent(pixels, image.width, image.height);
-  return pixels;
+// the colour of their nearest opaque neighbour. Worked out once for the pixels as they are, so that
+// turning a piece does not walk its picture again.
+const std::vector<uint32_t>& texture_pixels(const ImageData& image, ImageFrame& frame) {
+  if (!masked(image.flags) || !filtered(image.flags)) return frame.pixels;
+  if (frame.texture_stale || frame.bled.size() != frame.pixels.size()) {
+    frame.bled = frame.pixels;
+    bleed_into_transparent(frame.bled, image.width, image.height);
+  }
+  return frame.bled;
 }
 
-// Pixels of a width × height picture turned clockwise by `quarters` quarter turns.
+// Pixels of a width × height picture turned clockwise by `quarters` (1 to 3) quarter turns.
 std::vector<uint32_t> turn_pixels(const std::vector<uint32_t>& pixels, int width, int height, int quarters) {
-  if (quarters == 0) return pixels;
   std::vector<uint32_t> turned(pixels.size());
+  const uint32_t* const from = pixels.data();
+  uint32_t* const to = turned.data();
   const int turned_width = quarters % 2 ? height : width;
   for (int v = 0; v < height; ++v)
     for (int u = 0; u < width; ++u) {
@@ -82,7 +91,7 @@ std::vector<uint32_t> turn_pixels(const std::vector<uint32_t>& pixels, int width
       if (quarters == 1) x = height - 1 - v, y = u;
       if (quarters == 2) x = width - 1 - u, y = height - 1 - v;
       if (quarters == 3) x = v, y = width - 1 - u;
-      turned[size_t(y) * turned_width + x] = pixels[size_t(v) * width + u];
+      to[size_t(y) * turned_width + x] = from[size_t(v) * width + u];
     }
   return turned;
 }
@@ -105,8 +114,13 @@ SDL_Texture* frame_texture(ImageData& image, ImageFrame& frame, int quarters) {
     if (!frame.texture) return nullptr;
     SDL_SetTextureScaleMode(frame.texture, filtered(image.flags) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
-  const std::vector<uint32_t> pixels = turn_pixels(texture_pixels(image, frame), image.width, image.height, quarters);
-  SDL_UpdateTexture(frame.texture, nullptr, pixels.data(), w * 4);
+  const std::vector<uint32_t>& upright = texture_pixels(image, frame);
+  if (quarters == 0) {
+    SDL_UpdateTexture(frame.texture, nullptr, upright.data(), w * 4);
+  } else {
+    const std::vector<uint32_t> turned = turn_pixels(upright, image.width, image.height, quarters);
+    SDL_UpdateTexture(frame.texture, nullptr, turned.data(), w * 4);
+  }
   frame.texture_quarters = quarters;
   frame.texture_stale = false;
   return frame.texture;

@@ -24,6 +24,10 @@ void Log(const std::string& text);
 // at, and is made again when it is drawn at another.
 struct ImageFrame {
   std::vector<uint32_t> pixels;
+  // A masked and filtered image's pixels with their colour bled into the transparent ones, as its
+  // textures are filled from in every quarter turn: made for the first texture, again once the
+  // pixels have changed.
+  std::vector<uint32_t> bled;
   SDL_Texture* texture = nullptr;
   int texture_quarters = 0;   // quarter turns clockwise of the texture's pixels
   bool texture_stale = true;  // no texture yet, or the pixels changed since it was filled

@@ -103,7 +103,7 @@ int complete() {
   return 1;
 }
 
-// Every piece at home, upright, in one group.
+// Every piece at home, upright, in one group, which holds the border and so is border throughout.
 void solve() {
   for (int k = 1; k <= gtot; k++) {
     gpiece[k].x = gpiece[k].x0;
@@ -113,6 +113,7 @@ void solve() {
   }
   // Keeps gp_curr + 1 a fresh group number.
   if (gp_curr < 1) gp_curr = 1;
+  edge_check();
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "model/dealing.h"
 #include "play/joining.h"
 #include "play/picking.h"
+#include "play/visibility.h"
 #include "shell/resources.h"
 #include "support/play_fixture.h"
 
@@ -412,6 +413,17 @@ TEST_F(TableTest, JoiningABorderPieceMakesTheWholeGroupBorder) {
   EXPECT_EQ(gpiece[8].edge, 1);
   EXPECT_EQ(gpiece[6].edge, 1);
   EXPECT_EQ(gpiece[2].edge, 1);  // the border pattern itself stays
+}
+
+// The finished picture is one group holding the border, so all of it counts as border: hiding
+// the joined interior pieces leaves it whole.
+TEST_F(TableTest, SolvedPictureCountsAsBorderThroughout) {
+  load(3, 3);
+  solve();
+  for (int k = 1; k <= gtot; ++k) EXPECT_EQ(gpiece[k].edge, 1) << "piece " << k;
+  group_vis = 0;
+  groups_vis();
+  EXPECT_EQ(gpiece[5].visible, 1) << "the middle of the picture";
 }
 
 TEST_F(TableTest, CompleteOnlyWhenEveryPieceIsInOneUprightGroup) {
