@@ -257,10 +257,18 @@ int window_to_buffer(int w, int start, int span, int size) {
   return std::clamp(int((long long)(w - start) * size / span), 0, size - 1);
 }
 
+// The first window pixel whose way back (window_to_buffer) lands on buffer pixel b.
+long long first_window_pixel(long long b, int span, int size) { return (b * span + size - 1) / size; }
+
 int buffer_to_window(int b, int start, int span, int size) {
   if (size <= 0) return b;
-  // The middle of the window's span for that buffer pixel, so that the way back is exact.
-  return start + int(((long long)b * 2 + 1) * span / (2LL * size));
+  // The middle one of the window pixels that come back as b, so that the way back is exact; when
+  // the window is smaller than the buffer some buffer pixels have none, and the window pixel they
+  // lie in stands for them.
+  const long long first = first_window_pixel(b, span, size);
+  const long long last = first_window_pixel(b + 1LL, span, size) - 1;
+  if (last < first) return start + int((long long)b * span / size);
+  return start + int((first + last) / 2);
 }
 
 // Starts SDL's video the first time. The window systems SDL tries in turn may each print their

@@ -515,12 +515,14 @@ TEST_F(KitEvents, FullScreenWithoutTheExactModeKeepsPointerInBufferPixels) {
   EXPECT_EQ(kit::GraphicsDepth(), 32);
   EXPECT_EQ(kit::GraphicsHertz(), 75);
   EXPECT_EQ(kit::PixmapWidth(kit::GrabScreen()), 800);
-  const int points[][2] = {{0, 0}, {799, 599}, {400, 300}, {123, 457}};
-  for (const auto& p : points) {
-    kit::PostMouseMove(p[0], p[1]);
+  // Every pixel of the buffer comes back as itself, across the diagonal and its mirror: each one
+  // spans 1.28 window pixels.
+  for (int x = 0; x < 800; ++x) {
+    const int y = x % 2 == 0 ? x * 599 / 799 : 599 - x * 599 / 799;
+    kit::PostMouseMove(x, y);
     ASSERT_TRUE(next_move());
-    EXPECT_EQ(kit::MouseX(), p[0]);
-    EXPECT_EQ(kit::MouseY(), p[1]);
+    ASSERT_EQ(kit::MouseX(), x) << "y " << y;
+    ASSERT_EQ(kit::MouseY(), y) << "x " << x;
   }
   kit::MoveMouse(250, 260);
   EXPECT_EQ(kit::MouseX(), 250);

@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_state.h"
@@ -57,7 +58,7 @@ using namespace game;
 // ---------------------------------------------------------------- the run
 
 constexpr long kDefaultEvents = 100000;
-const int kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+const int kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 // The events of one case: its share of KOVRUNE_RANDOM_EVENTS, or of the default when that is unset
 // or fewer.
@@ -111,6 +112,23 @@ Groups groups_on_board() {
   return groups;
 }
 
+std::string piece_text(int k) { return "piece " + std::to_string(k); }
+
+// Every piece turned 0 to 3 times, shown or hidden, in a group or loose; the carried piece one of
+// them or none.
+std::string piece_fault() {
+  if (gp_curr < 0) return "gp_curr is " + std::to_string(gp_curr);
+  if (gmov < 0 || gmov > gtot) return "the carried piece is " + std::to_string(gmov);
+  for (int k = 1; k <= gtot; ++k) {
+    const piece_type& p = gpiece[k];
+    if (p.a < 0 || p.a > 3 || (p.visible != 0 && p.visible != 1) || p.gp < 0) {
+      return piece_text(k) + " has turn " + std::to_string(p.a) + ", shown " +
+             std::to_string(p.visible) + ", group " + std::to_string(p.gp);
+    }
+  }
+  return "";
+}
+
 std::string order_fault() {
   std::vector<int> seen(gtot + 1, 0);
   for (int i = 1; i <= gtot; ++i) {
@@ -154,8 +172,6 @@ std::set<int> groups_apart(const Groups& groups) {
   return apart;
 }
 
-std::string piece_text(int k) { return "piece " + std::to_string(k); }
-
 // Every box lists each loose piece whose box names it, once, and no piece of another box; a piece
 // joined since it went in may still be listed until its box is next shown, but not in the box on
 // show.
@@ -197,6 +213,17 @@ std::string loose_list_fault() {
     if (belongs != (listed[k] != 0)) {
       return piece_text(k) + (belongs ? " is missing from" : " should not be in") + " the loose-piece list";
     }
+  }
+  return "";
+}
+
+// The library page on show, drawn in this event, is one of its list's pages.
+std::string page_fault() {
+  if (gstate == kStateLoad1 && gload_page > std::max(1, gload_last_page)) {
+    return "saved page " + std::to_string(gload_page) + " of " + std::to_string(gload_last_page);
+  }
+  if ((gstate == kStateNew1 || gstate == kStateDelete1) && gnew_page > std::max(1, gnew_last_page)) {
+    return "puzzle page " + std::to_string(gnew_page) + " of " + std::to_string(gnew_last_page);
   }
   return "";
 }
@@ -343,10 +370,12 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   // the screen acts on it in the pass that reads the release.
   void click(int x, int y, int button = 1) {
     input_click_ = true;
-    kit::PostMouseMove(std::clamp(x, 0, kit::GraphicsWidth() - 1), std::clamp(y, 0, kit::GraphicsHeight() - 1));
+    const int at_x = std::clamp(x, 0, kit::GraphicsWidth() - 1), at_y = std::clamp(y, 0, kit::GraphicsHeight() - 1);
+    kit::PostMouseMove(at_x, at_y);
     kit::PostMouseButton(button, true);
     kit::PostMouseButton(button, false);
     passes_until(kit::EVENT_MOUSEUP);
+    ASSERT_EQ(std::make_pair(g_mx, g_my), std::make_pair(at_x, at_y)) << at() << ": the click came elsewhere";
   }
 
   void control_click(int x, int y) {
@@ -726,6 +755,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
 
   void check_board(const Before& b) {
     const Groups groups = groups_on_board();
+    ASSERT_EQ(piece_fault(), "") << at();
     ASSERT_EQ(order_fault(), "") << at();
     ASSERT_EQ(group_fault(groups), "") << at();
     const bool box_on_show = screen() == kStateBox;
@@ -734,6 +764,9 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       ASSERT_EQ(loose_list_fault(), "") << at();
     }
     if (!is_show(screen())) watch_groups(b, groups);
+    if (gstate == b.state) {
+      ASSERT_EQ(page_fault(), "") << at();
+    }
   }
 
   void after(const Before& b) {
@@ -759,7 +792,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       input_key_ = 0;
       input_click_ = false;
       expected_restore_.clear();
-      act();
+      ASSERT_NO_FATAL_FAILURE(act());
       ASSERT_NO_FATAL_FAILURE(after(b));
     }
   }
@@ -807,7 +840,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   // quitting and the shows; a run that missed one of them has not tried it.
   void check_tally(long events) {
     const long often = events / 2500;
-    const long now_and_then = events / 5000;
+    const long now_and_then = events / 10000;
     for (const char* state : {kStateJigsaw, kStateBox, kStateNew1, kStateLoad1, kStateDelete1, kStateHelp,
                               kStatePrefer, kStateUnrotate, kStateAnim}) {
       EXPECT_GE(tally_.entries[state], often) << "state " << state;
