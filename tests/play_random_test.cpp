@@ -738,7 +738,9 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   // was apart; one that is whole again stays whole until then.
   void watch_groups(const Before& b, const Groups& groups) {
     const std::set<int> now_apart = groups_apart(groups);
-    const bool j = b.table_keys && (input_key_ == 'J' || (input_click_ && b.state == kStateHelp));
+    // A key is read after the pass's state work, which may have ended a show on the table.
+    const bool j = input_key_ == 'J' ? b.table_keys || screen() == kStateJigsaw
+                                     : b.table_keys && input_click_ && b.state == kStateHelp;
     const bool show_left = is_show(b.screen);
     const bool restore = (input_click_ && b.state == kStateLoad1) ||
                          (b.pop == "=" && (input_click_ || input_key_ == 'Y'));
