@@ -395,6 +395,9 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
 
   void click_in(int x, int y, int w, int h, int button = 1) { click(x + draw(0, w - 1), y + draw(0, h - 1), button); }
 
+  // Somewhere in an area given from the corner (x, y) of the picture it belongs to.
+  void click_area(int x, int y, const geometry::area& a) { click_in(x + a.x1, y + a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1); }
+
   // Anything at all, anywhere.
   void anything() {
     const int w = kit::GraphicsWidth(), h = kit::GraphicsHeight();
@@ -570,8 +573,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       click_in(x, y0 + geometry::kPreferFirstRowY + geometry::kPreferRowStep * row, kit::ImageWidth(gyes),
                kit::ImageHeight(gyes));
     } else if (r <= 72) {
-      const geometry::area& a = chance(50) ? geometry::kPreferAccept : geometry::kPreferCancel;
-      click_in(x0 + a.x1, y0 + a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1);
+      click_area(x0, y0, chance(50) ? geometry::kPreferAccept : geometry::kPreferCancel);
     } else {
       anything();
     }
@@ -594,11 +596,11 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     if (gpop == "=") expected_restore_ = working_on();
     if (gpop == "X") {
       if (r <= 6) key(kit::KEY_ESCAPE);
-      if (r > 6 && r <= 12) click_in(x + yes.x1, y + yes.y1, yes.x2 - yes.x1 + 1, yes.y2 - yes.y1 + 1);
+      if (r > 6 && r <= 12) click_area(x, y, yes);
       return r <= 12;
     }
     if (r <= 20) {
-      click_in(x + yes.x1, y + yes.y1, yes.x2 - yes.x1 + 1, yes.y2 - yes.y1 + 1);
+      click_area(x, y, yes);
     } else if (r <= 30) {
       key('Y');
     } else {
@@ -645,12 +647,10 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     return text.str();
   }
 
-  std::string working_on() {
-    std::ifstream file(gsave_dir + kWorkingOnFile);
-    std::string name;
-    std::getline(file, name);
-    if (!name.empty() && name.back() == '\r') name.pop_back();
-    return name;
+  // The puzzle the working-on file names, which the fetch restores.
+  static std::string working_on() {
+    const std::string text = file_text(gsave_dir + kWorkingOnFile);
+    return text.substr(0, text.find_first_of("\r\n"));
   }
 
   // What the checks after an input compare with.
