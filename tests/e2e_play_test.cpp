@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
@@ -87,6 +90,18 @@ class PlayWindowTest : public e2e::GameTest {
     placed.insert(k);
   }
 
+  // A piece put down at home and a piece next to it that the shot shows at its own home; zeros
+  // when no piece put down has such a neighbour.
+  std::pair<int, int> next_to_assembled(const kit::Pixmap& shot) {
+    for (int k : placed) {
+      for (int n = 1; n < int(pieces.size()); ++n) {
+        const int apart = std::abs(pieces[n].row - pieces[k].row) + std::abs(pieces[n].col - pieces[k].col);
+        if (apart == 1 && share_shown(shot, pieces[n], pieces[n].x0, pieces[n].y0) > 0.95) return {k, n};
+      }
+    }
+    return {0, 0};
+  }
+
   static constexpr int kParkX = 965, kParkY = 380;
   std::set<int> placed;
 };
@@ -118,14 +133,18 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   EXPECT_GT(turned_share, share_shown(turned, pieces[first], kParkX, kParkY + dy, 0));
   for (int i = 0; i < 3; ++i) click(kParkX, kParkY, 3);
 
-  // Put down at home it joins the assembled part: picked up again, the whole part comes along.
+  // Put down at home next to the assembled part, a piece joins it: picked up again, the whole
+  // part comes along. The deal may have left every neighbour of the first piece loose too; then
+  // more pieces are brought home until one lies next to the assembled part.
   drop_home(first, dy);
-  int other = 0;
-  for (int k = 1; k < int(pieces.size()) && other == 0; ++k) {
-    if (k != first && share_shown(dealt, pieces[k], pieces[k].x0, pieces[k].y0) > 0.95) other = k;
+  auto [joined, other] = next_to_assembled(dealt);
+  for (int i = 1; joined == 0 && i < kLoose; ++i) {
+    const int k = carry_from_column(i, dy);
+    if (k != 0) drop_home(k, dy);
+    std::tie(joined, other) = next_to_assembled(dealt);
   }
-  ASSERT_NE(other, 0) << "a piece of the assembled part";
-  const Piece& p = pieces[first];
+  ASSERT_NE(joined, 0) << "a piece put down next to the assembled part";
+  const Piece& p = pieces[joined];
   click(p.x0, p.y0);
   move(p.x0 + 37, p.y0 + 23);
   const kit::Pixmap carried = shot_until("carried_together.png", [&](const kit::Pixmap& s) {
@@ -134,10 +153,10 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   });
   EXPECT_GT(share_shown(carried, p, p.x0 + 37, p.y0 + 23), 0.9);
   EXPECT_GT(share_shown(carried, pieces[other], pieces[other].x0 + 37, pieces[other].y0 + 23), 0.9)
-      << "piece " << other << " moves with piece " << first << " that joined it";
+      << "piece " << other << " moves with piece " << joined << " that joined it";
   click(p.x0, p.y0);  // back home
 
-  // The other nine home; the last join finishes the puzzle and its show begins.
+  // The rest home; the last join finishes the puzzle and its show begins.
   for (int round = 0; round < 3 && int(placed.size()) < kLoose; ++round) {
     for (int i = 0; i < kLoose && int(placed.size()) < kLoose; ++i) {
       const int k = carry_from_column(i, dy);

@@ -18,6 +18,8 @@ std::vector<Piece> read_puzzle() {
   for (int k = 1; k <= total; ++k) {
     pieces[k].x0 = cut.home_x[k];
     pieces[k].y0 = cut.home_y[k];
+    pieces[k].row = (k - 1) / cut.cols + 1;
+    pieces[k].col = (k - 1) % cut.cols + 1;
     pieces[k].picture = kit::LoadPixmap(kPuzzle + game::piece_file(k));
     if (!pieces[k].picture) return {};
   }

@@ -26,6 +26,7 @@ inline const std::string kPuzzle = std::string(KOVRUNE_BUILD_DIR) + "data/jigsaw
 
 struct Piece {
   int x0 = 0, y0 = 0;  // home
+  int row = 0, col = 0;  // cell of the cut, from 1
   kit::Pixmap picture;
 };
 
