@@ -79,7 +79,17 @@ TEST_F(BoxesWindowTest, BoxOnePieceGoesToTheStripThenBackToTheTableWhereOneHides
   EXPECT_GT(share_shown(shot_until("tidied.png", at(229, 179)), pieces[k], 229, 179, a), 0.9);
 
   key("1");
-  const auto gone = [&](const kit::Pixmap& s) { return share_shown(s, pieces[k], 229, 179, a) < 0.2; };
+  // Hidden: where the piece lay, the table shows (a dark piece would look much like a dark table,
+  // so what is looked for is the table's colour in the piece's shape, not the piece's absence).
+  const auto gone = [&](const kit::Pixmap& s) {
+    e2e::Piece table = pieces[k];
+    table.picture = kit::CreatePixmap(pieces[k].picture->width, pieces[k].picture->height, 0);
+    const uint32_t colour = kit::ReadPixel(s, 790, 590);
+    for (int y = 0; y < table.picture->height; ++y)
+      for (int x = 0; x < table.picture->width; ++x)
+        if (kit::ReadPixel(pieces[k].picture, x, y) & 0xFFFFFF) kit::WritePixel(table.picture, x, y, colour);
+    return share_shown(s, table, 229, 179, a) > 0.9;
+  };
   EXPECT_TRUE(gone(shot_until("box_one_hidden.png", gone))) << "1 hides box 1's pieces";
 
   key("1");
