@@ -102,6 +102,9 @@ void commit(const loaded_puzzle& p) {
       gz[k] = k;
     }
   }
+  // Records past the new total keep what a larger puzzle dealt before left in them, but not its
+  // pictures: nothing looks at them, and a long game would otherwise hold on to their memory.
+  for (int k = p.total + 1; k <= kMaxPieces; ++k) gpiece[k].img.reset();
   gred = p.red;
   green = p.grn;
   gblue = p.blu;

@@ -22,24 +22,34 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=cla
       -DKOVRUNE_TESTS=OFF -DKOVRUNE_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_targets -j2
 
-failed=()
-for name in "${names[@]}"; do
-  malloc_limit=512 rss_limit=2048
+# Runs one target; prints one line, and the log's end when it found something.
+fuzz_one() {
+  local name=$1 malloc_limit=512 rss_limit=2048
   if [ "$name" = photo ]; then malloc_limit=768 rss_limit=3072; fi
-  corpus=build-fuzz/corpus/$name
-  findings=build-fuzz/findings/$name
-  log=build-fuzz/fuzz_$name.log
+  local corpus=build-fuzz/corpus/$name findings=build-fuzz/findings/$name log=build-fuzz/fuzz_$name.log
   mkdir -p "$corpus" "$findings"
   if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
      build-fuzz/fuzz/fuzz_"$name" "$corpus" "tests/fuzz_corpus/$name" -max_total_time="$seconds" \
        -malloc_limit_mb="$malloc_limit" -rss_limit_mb="$rss_limit" -timeout=10 -artifact_prefix="$findings/" \
        -print_final_stats=1 >"$log" 2>&1; then
+    local runs
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "fuzz_$name: ${runs:-?} inputs in $seconds s, nothing found"
   else
     echo "fuzz_$name: FOUND A FAULT (log: $log, input in $findings/)"
     tail -n 40 "$log"
-    failed+=("$name")
   fi
+}
+
+# One target a processor at a time; each reports to a file, read in order once all are done.
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  fuzz_one "$name" >"build-fuzz/fuzz_$name.result" &
+done
+wait
+failed=()
+for name in "${names[@]}"; do
+  cat "build-fuzz/fuzz_$name.result"
+  if grep -q "FOUND A FAULT" "build-fuzz/fuzz_$name.result"; then failed+=("$name"); fi
 done
 [ ${#failed[@]} -eq 0 ] || { echo "fuzzing found faults in: ${failed[*]}"; exit 1; }

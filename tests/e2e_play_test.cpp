@@ -137,7 +137,8 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   // part comes along. The deal may have left every neighbour of the first piece loose too; then
   // more pieces are brought home until one lies next to the assembled part.
   drop_home(first, dy);
-  auto [joined, other] = next_to_assembled(dealt);
+  int joined = 0, other = 0;
+  std::tie(joined, other) = next_to_assembled(dealt);
   for (int i = 1; joined == 0 && i < kLoose; ++i) {
     const int k = carry_from_column(i, dy);
     if (k != 0) drop_home(k, dy);

@@ -95,6 +95,24 @@ TEST_F(LeftBehindTest, AThousandDealsLeaveNoFileOrTextureBehind) {
   EXPECT_TRUE(take_errors_for_test().empty());
 }
 
+TEST_F(LeftBehindTest, APuzzleDealtAfterALargerOneHoldsOnlyItsOwnPieces) {
+  // "a" has six pieces; the pieces of a larger puzzle dealt and drawn before it are let go with
+  // their textures.
+  passes(1);
+  const Held small = held();
+  lib_.add_puzzle("large", {.rows = 6, .cols = 8});
+  ASSERT_TRUE(load_fixed("large"));
+  ASSERT_EQ(gtot, 48);
+  shuffle();
+  passes(1);
+  ASSERT_GT(held().textures, small.textures + 40) << "the large puzzle's pieces drawn";
+  ASSERT_TRUE(load_fixed("a"));
+  ASSERT_EQ(gtot, 6);
+  shuffle();
+  passes(1);
+  EXPECT_EQ(held(), small);
+}
+
 TEST_F(LeftBehindTest, HundredsOfRestoresLeaveNoFileOrTextureBehind) {
   // A restore by the fetch key (=, yes) and one picked from the saved-jigsaw page, each after
   // piece 1 was moved away. A save (the costly part: a screenshot scaled into a thumbnail) every

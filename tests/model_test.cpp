@@ -114,16 +114,15 @@ TEST_F(ModelTest, NumIsZeroOutsideTheGrid) {
   for (const Case& c : cases) EXPECT_EQ(game::num(c.r, c.c), c.expected) << c.r << "," << c.c;
 }
 
-TEST_F(ModelTest, SmallerPuzzleLeavesTheLaterRecordsAlone) {
+TEST_F(ModelTest, SmallerPuzzleLeavesTheLaterRecordsAloneButLetsGoOfTheirPictures) {
   lib.add_puzzle("big", {.rows = 3, .cols = 4});
   lib.add_puzzle("small", {.rows = 1, .cols = 2});
   ASSERT_TRUE(load("big"));
-  const kit::Image img7 = gpiece[7].img;
   const int x0_7 = gpiece[7].x0;
   gpiece[7].x = 321;
   ASSERT_TRUE(load("small"));
   EXPECT_EQ(game::gtot, 2);
-  EXPECT_EQ(gpiece[7].img, img7);
+  EXPECT_EQ(gpiece[7].img, nullptr);
   EXPECT_EQ(gpiece[7].x0, x0_7);
   EXPECT_EQ(gpiece[7].x, 321);
   EXPECT_EQ(game::gz[7], 7);
