@@ -362,7 +362,10 @@ void DrawText(const std::string& text, float x, float y) {
 
 void Flip(int sync) {
   if (!GraphicsOpen()) return;
-  if (!gShowWhole && gRepeating && gShared == gShown.size()) return;  // on screen already
+  if (!gShowWhole && gRepeating && gShared == gShown.size()) {  // on screen already
+    internal::ReturnFreedMemory();  // a still moment, when the player waits for nothing
+    return;
+  }
   paint_pending();
   const View shown = shown_view(), frame = frame_view();
   const size_t prefix = common_prefix(shown, frame);

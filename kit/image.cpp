@@ -8,8 +8,12 @@
 namespace kit {
 
 ImageData::~ImageData() {
-  for (ImageFrame& frame : frames)
+  size_t bytes = 0;
+  for (ImageFrame& frame : frames) {
     internal::FreeTexture(frame.texture);
+    bytes += (frame.pixels.capacity() + frame.bled.capacity()) * sizeof(uint32_t);
+  }
+  internal::NoteFreedPixels(bytes);
 }
 
 namespace {

@@ -158,5 +158,10 @@ int NextEvent(bool block);
 // True while WaitEvent and WaitKey must not block (tests).
 bool NonBlocking();
 
+// Pixel memory of pictures just freed; once enough has been, the next still frame gives the C
+// library's free pages back to the system.
+void NoteFreedPixels(size_t bytes);
+void ReturnFreedMemory();
+
 }  // namespace internal
 }  // namespace kit

@@ -40,6 +40,8 @@ double FlipWait(double since_last_ms, int hertz, int sync, bool renderer_waits);
 // How many textures the kit holds now: pictures drawn at least once, rendered strings and the
 // back buffer.
 int LiveTexturesForTest();
+// How many times a still frame has given freed picture memory back to the system.
+int MemoryReturnsForTest();
 // Off: the player's own files are not flushed to the disk before they replace the old ones, so
 // that a benchmark can measure the flush apart. On by default.
 void SetSyncForTest(bool on);

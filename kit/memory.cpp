@@ -4,7 +4,8 @@
 #include <malloc.h>
 #endif
 
-#include "kit/kit.h"
+#include "kit/internal.h"
+#include "kit/kit_test.h"
 
 namespace kit {
 
@@ -13,6 +14,13 @@ namespace {
 // The C library's own starting point, which it would otherwise raise as large blocks are freed.
 constexpr int kLargeBlock = 128 * 1024;
 
+// Freed picture memory that makes giving pages back worth a pass: a puzzle's pieces, a library
+// page's thumbnails.
+constexpr size_t kReturnAfter = size_t(4) << 20;
+
+size_t gFreedPixels = 0;
+int gMemoryReturns = 0;
+
 }  // namespace
 
 void SeparateLargeBlocks() {
@@ -20,5 +28,25 @@ void SeparateLargeBlocks() {
   mallopt(M_MMAP_THRESHOLD, kLargeBlock);
 #endif
 }
+
+int MemoryReturnsForTest() { return gMemoryReturns; }
+
+namespace internal {
+
+void NoteFreedPixels(size_t bytes) { gFreedPixels += bytes; }
+
+// Small pictures (a puzzle's pieces) share the C library's heap, and freeing a puzzle's worth
+// leaves free pages among the ones still used, which the library keeps. Giving them back walks
+// the whole heap, a few milliseconds that a deal would feel, so it waits for a still frame.
+void ReturnFreedMemory() {
+  if (gFreedPixels < kReturnAfter) return;
+  gFreedPixels = 0;
+  ++gMemoryReturns;
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace internal
 
 }  // namespace kit

@@ -2,7 +2,10 @@
 // (headless, SDL's software renderer).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -394,6 +397,49 @@ TEST_F(FrameRecord, WhatReadsTheBackBufferSeesTheFrameNotYetShown) {
   kit::GrabImage(grabbed, 0, 0);
   EXPECT_EQ(kit::LockImage(grabbed)->pixels, want->pixels);
   EXPECT_EQ(kit::FramesShownForTest(), shown) << "reading draws the frame, it does not show it";
+}
+
+// Resident memory of this process in bytes.
+long resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(FrameRecord, PicturesFreedInBulkGoBackToTheSystemAtTheNextStillFrame) {
+  Scene moved;
+  moved.x = 90;
+  draw(Scene{});
+  kit::Flip(1);
+  // A puzzle's worth of small pictures, 12 KiB of pixels each, among blocks that stay.
+  std::vector<kit::Image> pictures;
+  std::vector<std::vector<char>> staying;
+  for (int i = 0; i < 600; ++i) {
+    pictures.push_back(kit::CreateImage(64, 48, 1, 0));
+    staying.emplace_back(64, 'x');
+  }
+  const int returns = kit::MemoryReturnsForTest();
+  kit::Image one = kit::CreateImage(64, 48, 1, 0);
+  one.reset();
+  draw(Scene{});
+  kit::Flip(1);
+  EXPECT_EQ(kit::MemoryReturnsForTest(), returns) << "one small picture freed is not worth it";
+
+  const long before = resident_bytes();
+  pictures.clear();
+  draw(moved);
+  kit::Flip(1);
+  EXPECT_EQ(kit::MemoryReturnsForTest(), returns) << "not while the frame changes";
+  draw(moved);
+  kit::Flip(1);
+  EXPECT_EQ(kit::MemoryReturnsForTest(), returns + 1) << "the still frame after";
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(resident_bytes(), before - (4l << 20)) << "the pictures' 7 MiB went back to the system";
+#endif
+  draw(moved);
+  kit::Flip(1);
+  EXPECT_EQ(kit::MemoryReturnsForTest(), returns + 1) << "once";
 }
 
 TEST_F(FrameRecord, AnImageWhosePixelsOrHandleChangedIsShownAnew) {
