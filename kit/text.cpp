@@ -11,8 +11,12 @@ namespace kit {
 
 namespace {
 
-// How many rendered strings are kept; the least recently drawn goes first.
+// How many rendered strings are kept, and how many of their pixels (1 MiB): many times what one
+// screen draws, so that a frame never renders a string twice, and small enough that the strings a
+// long game has shown once (error texts, names) do not pile up. The least recently drawn goes
+// first.
 constexpr size_t kCachedStrings = 256;
+constexpr size_t kCachedPixels = 256 * 1024;
 
 struct CachedText {
   SDL_Texture* texture = nullptr;
@@ -26,6 +30,7 @@ Font gCurrentFont;
 int gNextFontSerial = 1;
 std::list<TextKey> gRecentTexts;  // most recently drawn first
 std::map<TextKey, std::pair<CachedText, std::list<TextKey>::iterator>> gTextCache;
+size_t gCachedPixels = 0;
 
 bool start_ttf() {
   if (TTF_WasInit()) return true;
@@ -51,7 +56,9 @@ void forget_oldest() {
   gRecentTexts.pop_back();
   auto found = gTextCache.find(oldest);
   if (found == gTextCache.end()) return;
-  internal::FreeTexture(found->second.first.texture);
+  const CachedText& text = found->second.first;
+  gCachedPixels -= size_t(text.width) * text.height;
+  internal::FreeTexture(text.texture);
   gTextCache.erase(found);
 }
 
@@ -71,7 +78,12 @@ const CachedText* rendered(const FontData& font, const std::string& text, SDL_Re
   entry.height = surface->h;
   SDL_FreeSurface(surface);
   if (!entry.texture) return nullptr;
-  if (gTextCache.size() >= kCachedStrings) forget_oldest();
+  const size_t pixels = size_t(entry.width) * entry.height;
+  while (!gRecentTexts.empty() &&
+         (gTextCache.size() >= kCachedStrings || gCachedPixels + pixels > kCachedPixels)) {
+    forget_oldest();
+  }
+  gCachedPixels += pixels;
   gRecentTexts.push_front(key);
   auto placed = gTextCache.emplace(key, std::make_pair(entry, gRecentTexts.begin()));
   return &placed.first->second.first;

@@ -231,6 +231,21 @@ TEST_F(KitGraphics, ViewportClipsDrawing) {
   EXPECT_TRUE(is_black(at(screen, 20, 35)));
 }
 
+TEST_F(KitGraphics, RenderedStringsKeptStayWithinAMegabyteHoweverManyAreShown) {
+  kit::Font font = kit::LoadImageFont(kFont, 20, kit::SMOOTHFONT);
+  ASSERT_NE(font, nullptr);
+  kit::SetImageFont(font);
+  const std::string text = "can't find /home/player/.local/share/kovrune/jigsaws/";
+  const long pixels = long(kit::TextWidth(text + "0000")) * kit::TextHeight(text);  // each string's
+  const int before = kit::LiveTexturesForTest();
+  for (int i = 0; i < 200; ++i) kit::DrawText(text + std::to_string(1000 + i), 0, 0);
+  const int kept = kit::LiveTexturesForTest() - before;
+  EXPECT_LE(kept * pixels, 256 * 1024 + pixels) << kept << " strings of " << pixels << " pixels";
+  EXPECT_GT(kept, 10) << "what one screen draws is still kept";
+  kit::DrawText(text + "1199", 0, 0);
+  EXPECT_EQ(kit::LiveTexturesForTest() - before, kept) << "the latest string is drawn from the cache";
+}
+
 TEST_F(KitGraphics, TextIsDrawnAndMeasured) {
   EXPECT_EQ(kit::LoadImageFont("/nonexistent/font.ttf", 20), nullptr);
   kit::Font font = kit::LoadImageFont(kFont, 20, kit::SMOOTHFONT);
