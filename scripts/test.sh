@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j2
+# The end-to-end tests mostly wait on their X servers, so three run at once.
+ctest --test-dir build --output-on-failure -j3 -L e2e
+ctest --test-dir build --output-on-failure -j2 -LE e2e
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVRUNE_SANITIZE=ON \
       -DKOVRUNE_DATA=OFF -DKOVRUNE_BENCH=OFF -DKOVRUNE_E2E=OFF -DKOVRUNE_TEST_DATA_DIR="$PWD/build/data" >/dev/null
