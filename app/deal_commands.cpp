@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"

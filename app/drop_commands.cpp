@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "app/deal_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "cutter/cutter.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"

@@ -1,6 +1,6 @@
 #include "app/help_commands.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/key_commands.h"
 #include "app/library_commands.h"
 #include "boxes/boxes.h"

@@ -8,7 +8,7 @@
 
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/library_commands.h"
 #include "app/main_loop.h"
 #include "app/popup_answers.h"

@@ -5,7 +5,7 @@
 
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/help_commands.h"
 #include "app/key_commands.h"
 #include "app/library_commands.h"

@@ -4,7 +4,7 @@
 
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/restore_commands.h"
 #include "model/board.h"
 #include "screens/popups.h"

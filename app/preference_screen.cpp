@@ -1,6 +1,6 @@
 #include "app/preference_screen.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/preferences.h"
 #include "model/board.h"
 #include "play/picking.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/text_numbers.h"

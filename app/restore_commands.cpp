@@ -1,7 +1,7 @@
 #include "app/restore_commands.h"
 
 #include "app/deal_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/drop_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/preferences.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"

@@ -9,7 +9,7 @@ namespace game {
 
 extern kit::Timer gtimer;
 
-// The launch values of the shared state (app/game_state.h).
+// The launch values of the shared state (state/game_state.h).
 void game_state_at_launch();
 // Every owner's launch state: the shared state, the settings, the board, the boxes, the display
 // mode, the shows, the library lists. Start-up begins with it; tests start from it.

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/deal_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "boxes/box_screen.h"
 #include "boxes/tidy.h"

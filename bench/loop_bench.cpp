@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/main_loop.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/drop_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/startup.h"
 #include "bench/ratio_reporter.h"
 #include "cutter/photo.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/joining.h"

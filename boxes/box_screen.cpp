@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "boxes/boxes.h"
 #include "kit/kit.h"

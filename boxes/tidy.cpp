@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "kit/kit.h"
 #include "model/board.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/preferences.h"
 #include "input_file.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/restore_commands.h"
 #include "input_file.h"
 #include "model/puzzle_format.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"

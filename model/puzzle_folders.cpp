@@ -1,6 +1,6 @@
 #include "model/puzzle_folders.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/colour.h"

@@ -2,7 +2,7 @@
 // top of everything and putting it down; the preview picture and the colour swatch.
 #include "play/picking.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/joining.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "kit/kit.h"
 #include "model/board.h"

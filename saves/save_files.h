@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // when it is finished, else a small screenshot of the table.
 #include "saves/saving.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "boxes/box_screen.h"
 #include "kit/kit.h"
 #include "model/board.h"

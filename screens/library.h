@@ -18,7 +18,7 @@ struct tn3_type {
 };
 
 extern std::vector<tn3_type> gnew_list, gload_list;
-// The pages' current numbers, gnew_page and gload_page, are shared state (app/game_state.h).
+// The pages' current numbers, gnew_page and gload_page, are shared state (state/game_state.h).
 extern int gnew_last, gnew_last_page;
 extern int gload_last, gload_last_page;
 

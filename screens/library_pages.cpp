@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"

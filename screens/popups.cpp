@@ -2,7 +2,7 @@
 // Also the centred picture with its drop shadow that help and preferences share.
 #include "screens/popups.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "play/picking.h"
 #include "screens/screen_geometry.h"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the floors of the game's code: a folder includes only its own headers and those of the
-# folders below it. app/game_state.h, the shared state with no routines, may be included from any
-# floor. Prints every include that breaks the rule and fails when there is one.
+# folders below it; state/, the shared state with no routines, lies just above the kit. Prints
+# every include that breaks the rule and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-floors=(kit model cutter shell play boxes saves shows screens app)
+floors=(kit state model cutter shell play boxes saves shows screens app)
 status=0
 for ((i = 0; i < ${#floors[@]}; i++)); do
   dir=${floors[$i]}
@@ -14,7 +14,6 @@ for ((i = 0; i < ${#floors[@]}; i++)); do
     file=${line%%:*}
     target=$(sed -E 's/.*#include "([^/]+)\/.*/\1/' <<<"$line")
     header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$line")
-    [ "$header" = "app/game_state.h" ] && continue
     ok=0
     for a in "${allowed[@]}"; do [ "$a" = "$target" ] && ok=1; done
     for f in "${floors[@]}"; do [ "$f" = "$target" ] && known=1; done

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "shell/refresh_rate.h"
 

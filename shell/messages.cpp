@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "shell/resources.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "shell/error_screen.h"
 

@@ -1,7 +1,7 @@
 // Music, the join click and the save chime. Sound that cannot be played is silently skipped.
 #include "shell/sound.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "shell/messages.h"

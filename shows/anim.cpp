@@ -3,7 +3,7 @@
 
 #include "shows/anim.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"

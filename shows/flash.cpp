@@ -3,7 +3,7 @@
 
 #include "shows/flash.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The end of the opening show: the first help picture grows out of the middle of the screen.
 #include "shows/zoom.h"
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "shell/end_program.h"
 #include "shell/table_drawing.h"

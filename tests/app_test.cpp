@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/preference_screen.h"
 #include "app/preferences.h"
 #include "app/startup.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "boxes/box_screen.h"
 #include "boxes/tidy.h"

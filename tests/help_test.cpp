@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"

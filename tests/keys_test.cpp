@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
 #include "model/board.h"

@@ -14,7 +14,7 @@
 
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/restore_commands.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"

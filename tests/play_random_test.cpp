@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/preference_screen.h"
 #include "app/restore_commands.h"
 #include "app/startup.h"

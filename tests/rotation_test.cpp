@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "play/rotation.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"

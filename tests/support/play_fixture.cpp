@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/deal_commands.h"
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "kit/kit.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "cutter/puzzle_places.h"

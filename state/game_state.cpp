@@ -1,5 +1,5 @@
 // The game's shared state. Its launch values are set by game_state_at_launch (app/startup.cpp).
-#include "app/game_state.h"
+#include "state/game_state.h"
 
 namespace game {
 
