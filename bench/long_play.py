@@ -301,15 +301,30 @@ def largest_puzzle(data):
     return max(library(data), key=pieces)
 
 
+def every_help_page(player):
+    """Help on the box screen and the three library pages (the table's comes with the other
+    screens): the help pages are the game's largest pictures, and a picture's texture is made
+    when it is first drawn, so a page first opened late in the run would count as growth."""
+    for screen_key in ("b", "n", "l", "k"):
+        player.key(screen_key)
+        time.sleep(0.5)
+        player.key("h")
+        time.sleep(0.5)
+        player.escape()  # help closed
+        player.escape()  # back to the table
+
+
 def warm_up(player):
-    """Every screen once, in both sizes, the largest puzzle played on, and a dozen puzzles saved,
-    so that what is loaded on first use is loaded and memory has seen its largest table."""
+    """Every screen, help page and question once, in both sizes, the largest puzzle played on, and
+    a dozen puzzles saved, so that what is loaded or drawn on first use is, and memory has seen
+    its largest table."""
     player.place()
     player.click(player.width - 10, player.height - 10)  # the opening show cut short
     time.sleep(1)
     player.library_pick(largest_puzzle(player.data))
     for step in (player.box_screen, player.help_pages, player.preferences, player.kill_page, player.save,
-                 player.fetch, lambda: player.key("t", "u", "p", "c")):
+                 player.fetch, lambda: player.key("t", "u", "p", "c"), lambda: every_help_page(player),
+                 lambda: player.key("d", "y", "r", "y")):
         step()
     for size_key in ("f", "w", "v"):  # the large mode, full screen, the easy deal (in the large mode)
         player.key(size_key)
@@ -317,6 +332,9 @@ def warm_up(player):
         player.place()
         player.library_page("n")
         player.help_pages()
+        player.key("b")  # the box screen's strip is a picture of its own in the large mode
+        time.sleep(0.5)
+        player.escape()
         player.small_window()
     player.replay()
     time.sleep(4)  # the show to its end
