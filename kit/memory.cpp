@@ -14,9 +14,9 @@ namespace {
 // The C library's own starting point, which it would otherwise raise as large blocks are freed.
 constexpr int kLargeBlock = 128 * 1024;
 
-// Freed picture memory that makes giving pages back worth a pass: a puzzle's pieces, a library
-// page's thumbnails.
-constexpr size_t kReturnAfter = size_t(4) << 20;
+// Freed picture memory that makes giving pages back worth a pass: a small puzzle's pieces, a few
+// thumbnails. With 4 MiB, the pages a small puzzle left behind stayed with the game.
+constexpr size_t kReturnAfter = size_t(1) << 20;
 
 size_t gFreedPixels = 0;
 int gMemoryReturns = 0;
