@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the floors of the game's code: a folder includes only its own headers and those of the
-# folders below it; state/, the shared state with no routines, lies just above the kit. Prints
-# every include that breaks the rule and fails when there is one.
+# folders below it (the build refuses the rest as well: each floor compiles against a view of the
+# tree that holds only itself and what lies below); and the platform's libraries stay behind the
+# kit: SDL and libpng are included only in kit/, libjpeg only in kit/ and in the cutter's
+# photograph decoder. Prints every include that breaks a rule and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 floors=(kit state model cutter shell play boxes saves shows screens app)
@@ -16,12 +18,28 @@ for ((i = 0; i < ${#floors[@]}; i++)); do
     header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$line")
     ok=0
     for a in "${allowed[@]}"; do [ "$a" = "$target" ] && ok=1; done
-    for f in "${floors[@]}"; do [ "$f" = "$target" ] && known=1; done
     if [ "$ok" = 0 ]; then
       echo "$file includes $header: $target is not below $dir"
       status=1
     fi
   done < <(grep -Hn '#include "[a-z_]*/' "$dir"/*.h "$dir"/*.cpp 2>/dev/null || true)
 done
-[ "$status" = 0 ] && echo "floors: ${floors[*]} (each includes only those before it)"
+
+# <folder>:<pattern of the headers it may include that no other folder may>
+platform=("kit:SDL[^ ]*|png\.h|pngconf\.h|zlib\.h" "kit cutter:jpeglib\.h|jerror\.h|jconfig\.h|jmorecfg\.h")
+for rule in "${platform[@]}"; do
+  owners=${rule%%:*}
+  pattern=${rule#*:}
+  for ((i = 0; i < ${#floors[@]}; i++)); do
+    dir=${floors[$i]}
+    [ -d "$dir" ] || continue
+    [[ " $owners " == *" $dir "* ]] && continue
+    while IFS= read -r line; do
+      echo "${line%%:*} includes a platform header that only $owners may: ${line#*:*:}"
+      status=1
+    done < <(grep -HnE "#include *[<\"]($pattern)" "$dir"/*.h "$dir"/*.cpp 2>/dev/null || true)
+  done
+done
+
+[ "$status" = 0 ] && echo "floors: ${floors[*]} (each includes only those before it); platform headers only in kit/ (and libjpeg in cutter/)"
 exit $status
