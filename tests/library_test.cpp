@@ -475,6 +475,7 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
   load(2, 2);
   const std::map<std::string, std::string> game_library = fixture::folder_stamps(lib_.root() + "jigsaws");
   gmov = 3;  // carried into the kill pages
+  take_errors_for_test();  // from here on
 
   press({'K'});
   ASSERT_EQ(listed(), (std::vector<std::string>{"a", "b", "c", "d", "e link", "t", "0000sorla"}));
@@ -530,6 +531,7 @@ TEST_F(LibraryTest, HiddenNamesLeaveOnlyTheGamesPuzzlesOffThePages) {
   // keeps its saved jigsaw.
   lib_.add_saved("b");
   gown.clear();
+  take_errors_for_test();  // from here on
   EXPECT_FALSE(delete0("b"));
   const std::vector<std::string> errors = take_errors_for_test();
   ASSERT_EQ(errors.size(), 1u);
