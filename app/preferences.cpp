@@ -6,6 +6,7 @@
 #include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/save_folder_files.h"
 #include "model/text_numbers.h"
 #include "shell/error_screen.h"
 #include "shell/refresh_rate.h"
@@ -22,7 +23,7 @@ void read_optional(kit::Stream& file, int& value) {
 }
 
 void fetch_refresh() {
-  kit::Stream file = kit::ReadFile(gsave_dir + "refresh.txt");
+  kit::Stream file = kit::ReadFile(gsave_dir + kRefreshFile);
   if (!file) return;
   grefresh_rate = read_value(file);
   kit::CloseFile(file);
@@ -32,7 +33,7 @@ void fetch_refresh() {
 
 void fetch_prefer() {
   fetch_refresh();
-  kit::Stream file = kit::ReadFile(gsave_dir + "prefer.txt");
+  kit::Stream file = kit::ReadFile(gsave_dir + kPreferFile);
   if (!file) return;
   gauto_help = read_value(file);
   gfull_screen0 = read_value(file);
@@ -50,7 +51,7 @@ void fetch_prefer() {
 }
 
 void save_prefer() {
-  std::string path = gsave_dir + "prefer.txt";
+  std::string path = gsave_dir + kPreferFile;
   kit::Stream file = kit::WriteFile(path);
   if (!file) {
     error_exit("Unable to save to " + path);

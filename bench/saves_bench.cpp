@@ -1,8 +1,11 @@
 // Saving and restoring a 300-piece jigsaw against loading its puzzle folder alone (load_fixed),
 // and the first drawing of a full library page (90 thumbnails, the large mode) against decoding
 // the same thumbnails. Saving is measured without the flush to the disk, which depends on the
-// disk rather than on the game, and the flush is measured apart. Read the ratios printed at the
-// end; every figure and its baseline come from the same run.
+// disk rather than on the game, and the flush is measured apart. A full page drawn and shown with
+// its badges (piece counts, the player's own marked) is set against the same page without them,
+// and a page of a library that holds thousands of empty folders before its puzzles against a
+// page of the puzzles alone. Read the ratios printed at the end; every figure and its baseline
+// come from the same run.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -30,10 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPageThumbnails = 90;  // a full puzzle page in the large mode
+constexpr int kEmptyFolders = 5000;  // folders without a thumbnail, listed before the puzzles
 
 std::string gtemp;           // the run's temporary folder, ends with "/"
 std::string gplayed;         // the 300-piece puzzle on the table
 std::string glibrary;        // a library root of 90 puzzle folders holding only their thumbnails
+std::string gbadged;         // the same puzzles with their "pieces.txt", a tenth of them the player's own
+std::string gcrowded;        // the same 90 behind 5000 empty folders
 std::vector<std::string> gthumbnails;
 
 // The data folder's biggest puzzle dealt, played on (pieces moved into groups and boxes), with a
@@ -54,21 +60,34 @@ bool table_ready() {
   return ready;
 }
 
-// 90 puzzle folders whose thumbnails are the data folder's own, taken in turn.
+// 90 puzzle folders whose thumbnails are the data folder's own puzzles', taken in turn, in three
+// libraries: with the thumbnails only; with "pieces.txt" too, every tenth in the player's own
+// library ("own/"); and with the thumbnails behind 5000 empty folders.
 bool library_ready() {
   static const bool ready = [] {
-    std::vector<std::string> sources;
+    std::vector<fs::path> sources;
     for (const auto& entry : fs::directory_iterator(std::string(KOVRUNE_TEST_DATA) + "jigsaws")) {
-      if (fs::exists(entry.path() / game::kThumbFile)) sources.push_back((entry.path() / game::kThumbFile).string());
+      if (fs::exists(entry.path() / game::kThumbFile) && fs::exists(entry.path() / game::kPiecesFile))
+        sources.push_back(entry.path());
     }
     if (sources.empty()) return false;
     glibrary = gtemp + "library/";
+    gbadged = gtemp + "badged/";
+    gcrowded = gtemp + "crowded/";
     for (int i = 0; i < kPageThumbnails; ++i) {
-      const std::string folder = glibrary + "jigsaws/" + std::to_string(1000 + i) + "puzzle";
-      fs::create_directories(folder);
-      fs::copy_file(sources[i % sources.size()], folder + "/" + game::kThumbFile);
-      gthumbnails.push_back(folder + "/" + game::kThumbFile);
+      const std::string name = std::to_string(1000 + i) + "puzzle";
+      const fs::path& source = sources[i % sources.size()];
+      for (const std::string& root : {glibrary + "jigsaws/", gcrowded + "jigsaws/"}) {
+        fs::create_directories(root + name);
+        fs::copy_file(source / game::kThumbFile, root + name + "/" + game::kThumbFile);
+      }
+      gthumbnails.push_back(glibrary + "jigsaws/" + name + "/" + game::kThumbFile);
+      const std::string badged = gbadged + (i % 10 == 0 ? "own/" : "jigsaws/") + name;
+      fs::create_directories(badged);
+      fs::copy_file(source / game::kThumbFile, badged + "/" + game::kThumbFile);
+      fs::copy_file(source / game::kPiecesFile, badged + "/" + game::kPiecesFile);
     }
+    for (int i = 0; i < kEmptyFolders; ++i) fs::create_directories(gcrowded + "jigsaws/0100empty" + std::to_string(i));
     return true;
   }();
   return ready;
@@ -111,27 +130,52 @@ void BM_DecodeThumbnails(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeThumbnails)->Unit(benchmark::kMillisecond);
 
-// A full page of the large mode drawn for the first time (the list built and every thumbnail
-// loaded), or drawn again.
-void library_page(benchmark::State& state, bool first) {
+// How a page is drawn in a run: built afresh each time (the first drawing), or drawn again; and
+// whether it is shown, the whole frame each time: the page then alternates between the
+// new-puzzle page and the red kill page, so that no frame is the one already on the window.
+struct page_run {
+  bool first = false;
+  bool shown = false;
+};
+
+// A full page of the large mode of the library at root, the player's own puzzles at root + "own/".
+void library_page(benchmark::State& state, const std::string& root, page_run run) {
   if (!library_ready() || !table_ready()) return state.SkipWithError("no data folder with puzzles");
-  const std::string data = game::gnew;
-  game::gnew = glibrary;
+  const std::string data = game::gnew, own = game::gown;
+  game::gnew = root;
+  game::gown = root + "own/";
   if (game::gfull_screen == 0) game::full_screen();
   game::gnew_page = 0;
   game::new_display(game::kStateNew1);
+  bool kill_page = false;
   for (auto _ : state) {
-    if (first) game::gnew_page = 0;
-    game::new_display(game::kStateNew1);
+    if (run.first) game::gnew_page = 0;
+    kill_page = run.shown && !kill_page;
+    game::new_display(kill_page ? game::kStateDelete1 : game::kStateNew1);
+    if (run.shown) kit::Flip(1);
   }
   state.counters["entries"] = static_cast<double>(game::gnew_list.size());
   game::gnew = data;
+  game::gown = own;
   game::full_screen();
 }
-void BM_LibraryFirstPage(benchmark::State& state) { library_page(state, true); }
-void BM_LibraryPageAgain(benchmark::State& state) { library_page(state, false); }
+void BM_LibraryFirstPage(benchmark::State& state) { library_page(state, glibrary, {.first = true}); }
+void BM_LibraryPageAgain(benchmark::State& state) { library_page(state, glibrary, {}); }
 BENCHMARK(BM_LibraryFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryPageAgain)->Unit(benchmark::kMillisecond);
+
+// The page drawn and shown, without badges (no "pieces.txt", none of the player's own) and with.
+void BM_PageShownWithoutBadges(benchmark::State& state) { library_page(state, glibrary, {.shown = true}); }
+void BM_PageShownWithBadges(benchmark::State& state) { library_page(state, gbadged, {.shown = true}); }
+BENCHMARK(BM_PageShownWithoutBadges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageShownWithBadges)->Unit(benchmark::kMillisecond);
+
+// The same 90 thumbnails behind 5000 folders that have none: the first drawing, and the page drawn
+// and shown again, as fifty passes a second draw it.
+void BM_CrowdedFirstPage(benchmark::State& state) { library_page(state, gcrowded, {.first = true}); }
+void BM_CrowdedPageShown(benchmark::State& state) { library_page(state, gcrowded, {.shown = true}); }
+BENCHMARK(BM_CrowdedFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdedPageShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -149,6 +193,12 @@ int main(int argc, char** argv) {
       {"BM_LibraryFirstPage", "BM_DecodeThumbnails", "first drawing of a 90-thumbnail page / decoding them", 2,
        " (target at most 1.3)"},
       {"BM_LibraryPageAgain", "BM_DecodeThumbnails", "the page drawn again / decoding its thumbnails", 3},
+      {"BM_PageShownWithBadges", "BM_PageShownWithoutBadges", "a page drawn and shown with its badges / without", 2,
+       " (target at most 1.1)"},
+      {"BM_CrowdedFirstPage", "BM_LibraryFirstPage",
+       "first drawing of a page behind 5000 empty folders / of the page alone", 2},
+      {"BM_CrowdedPageShown", "BM_PageShownWithoutBadges",
+       "the page behind 5000 empty folders drawn and shown again / the page alone", 2, " (a small multiple wanted)"},
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -23,6 +23,40 @@ int first_hole() {
   return 0;
 }
 
+// Lays the loose-piece list out in rows from the first place, each piece 2 pixels further on than
+// the width of the one before it; holes keep their places. What does not fit above the screen's
+// bottom row lies on one pile at the bottom-right corner, where it can be seen and reached. The
+// number of entries on the pile.
+int lay_out_list() {
+  const int w = kit::GraphicsWidth();
+  const int h = kit::GraphicsHeight();
+  int x = kFirstX, y = kFirstY, k = 0;
+  bool pile = false;
+  for (int j = 1; j <= gord_pce_n; ++j) {
+    pce_type& entry = gord_pce[j];
+    if (entry.n <= 0) continue;
+    entry.x = x;
+    entry.y = y;
+    if (pile) {
+      ++k;
+      continue;
+    }
+    int next = x + gpiece[entry.n].wd + kGap;
+    if (next > w - 10) {
+      y += kRowStep;
+      next = kFirstX;
+    }
+    if (y > h - 29) {
+      pile = true;
+      x = w - 29;
+      y = h - 29;
+    } else {
+      x = next;
+    }
+  }
+  return k;
+}
+
 }  // namespace
 
 int ord(int i) {
@@ -42,8 +76,6 @@ void rearrange(int* list, int n) {
 }
 
 void ord_init() {
-  const int w = kit::GraphicsWidth();
-  const int h = kit::GraphicsHeight();
   int list[kMaxPieces + 1] = {};
   int c = 0;
   for (int i = 1; i <= gtot; ++i) {
@@ -51,47 +83,11 @@ void ord_init() {
   }
   rearrange(list, c);
   gord_pce_n = c;
-  int x = kFirstX, y = kFirstY, k = 0;
-  bool pile = false;
-  for (int j = 1; j <= c; ++j) {
-    gord_pce[j] = pce_type{list[j], x, y};
-    if (pile) {
-      ++k;
-      continue;
-    }
-    int next = x + gpiece[list[j]].wd + kGap;
-    if (next > w - 10) {
-      y += kRowStep;
-      next = kFirstX;
-    }
-    if (y > h - 29) {
-      pile = true;
-      x = w - 29;
-      y = h - 29;
-    } else {
-      x = next;
-    }
-  }
-  gord_k = k;
+  for (int j = 1; j <= c; ++j) gord_pce[j] = pce_type{list[j], 0, 0};
+  gord_k = lay_out_list();
 }
 
-void ord_xy() {
-  const int w = kit::GraphicsWidth();
-  const int h = kit::GraphicsHeight();
-  int x = kFirstX, y = kFirstY;
-  for (int j = 1; j <= gord_pce_n; ++j) {
-    pce_type& entry = gord_pce[j];
-    if (entry.n <= 0) continue;
-    entry.x = x;
-    entry.y = y;
-    x += gpiece[entry.n].wd + kGap;
-    if (x > w - 10) {
-      y += kRowStep;
-      x = kFirstX;
-    }
-    if (y > h - 29) y += kRowStep;
-  }
-}
+void ord_xy() { lay_out_list(); }
 
 void boxes_init() {
   // A box number from a damaged saved jigsaw names no box: the piece is loose, not lost.

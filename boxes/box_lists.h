@@ -10,7 +10,8 @@ void rearrange(int* list, int n);
 // Builds the loose-piece list afresh in a random order and lays it out in rows from (29, 106),
 // 58 pixels apart; what does not fit lies on one pile at the bottom-right corner (gord_k).
 void ord_init();
-// Lays the loose-piece list out again from the top-left, holes keeping their places, no pile.
+// Lays the loose-piece list out again from the top-left, holes keeping their places; what does not
+// fit lies on the pile, as ord_init lays it. The pile's count (gord_k) is left as it is.
 void ord_xy();
 // Rebuilds every box's list from the pieces' box fields, and which boxes are on show.
 void boxes_init();

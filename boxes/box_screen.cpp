@@ -53,10 +53,11 @@ bool hits(const pce_type& place) {
   return mouse_on_img(p.img, place.x, place.y, p.a) == 1;
 }
 
-// The first of the current box's slots whose piece lies under the pointer, 0 for none.
+// The current box's slot whose piece lies under the pointer, searched from the last drawn, so
+// that on a crowded strip the piece on top wins; 0 for none.
 int strip_slot_hit() {
   if (!pointer_in_strip()) return 0;
-  for (int i = 1; i <= gbox_pce_n[gbox]; ++i) {
+  for (int i = gbox_pce_n[gbox]; i >= 1; --i) {
     if (hits(gbox_pce[gbox][i])) return i;
   }
   return 0;
@@ -179,7 +180,7 @@ int box_which() {
 
 void box1() {
   box_display();
-  if (gpic_visible == 1 && gpic_img) kit::DrawImage(gpic_img, gpic_x, gpic_y);
+  draw_preview_picture();
   if (gleft_click == 1) picture();
   if (gleft_click == 1) box_left_click();
   if (gright_click == 1) box_right_click();

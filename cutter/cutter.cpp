@@ -29,6 +29,18 @@ bool check_piece_size(const Grid& grid, std::string& error) {
   return false;
 }
 
+// The puzzle's name is the output folder's own; the names of the game's own files in the save
+// folder are kept from puzzles, whose saved jigsaws would take their place.
+bool check_puzzle_name(const std::string& out, std::string& error) {
+  std::string name = out;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  name = name.substr(name.find_last_of('/') + 1);
+  if (!game::reserved_name(name)) return true;
+  error = "a puzzle cannot be named " + name + ": the game keeps that name for one of its own files beside the "
+          "saved jigsaws; give the output folder another name";
+  return false;
+}
+
 // Cuts the fitted picture into the temporary folder.
 bool cut_into(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, uint64_t seed,
               Rgb background, std::string& error) {
@@ -56,6 +68,7 @@ void choose_grid(int pieces, int width, int height, int& rows, int& cols) {
 }
 
 bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& error) {
+  if (!check_puzzle_name(options.out, error)) return false;
   kit::Pixmap photo = load_photo(options.photo, error);
   if (!photo) return false;
   kit::Pixmap picture = fit_to_table(photo);

@@ -210,6 +210,12 @@ int FileMode(const std::string& path) {
   return static_cast<int>(info.st_mode & 07777);
 }
 
+int64_t FileTime(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_mtime);
+}
+
 std::string StripDir(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -299,6 +299,7 @@ bool DeleteFile(const std::string& path);  // true when nothing is left at the p
 bool CopyDir(const std::string& src, const std::string& dst);
 bool SetFileMode(const std::string& path, int mode);
 int FileMode(const std::string& path);  // permission bits, -1 when missing
+int64_t FileTime(const std::string& path);  // last change, in seconds since 1970; -1 when missing
 std::string StripDir(const std::string& path);
 std::string ExtractDir(const std::string& path);
 // Full path of the running program.

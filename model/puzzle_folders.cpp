@@ -6,8 +6,18 @@
 namespace game {
 
 std::string puzzle_dir(const std::string& name) {
-  if (!gown.empty() && kit::FileType(gown + name) == kit::FILETYPE_DIR) return gown + name;
-  return gnew + "jigsaws/" + name;
+  const std::string own = own_puzzle_dir(name);
+  return own.empty() ? gnew + "jigsaws/" + name : own;
+}
+
+std::string own_puzzle_dir(const std::string& name) {
+  if (gown.empty() || kit::FileType(gown + name) != kit::FILETYPE_DIR) return "";
+  return gown + name;
+}
+
+std::string shipped_puzzle_dir(const std::string& name) {
+  const std::string dir = gnew + "jigsaws/" + name;
+  return kit::FileType(dir) == kit::FILETYPE_DIR ? dir : "";
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "kit/kit.h"
+#include "model/save_folder_files.h"
 #include "model/text_numbers.h"
 
 namespace game {
@@ -18,6 +19,16 @@ int clamp_colour(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 // "Bad puzzle " + the folder + ": " + why.
 std::string bad_puzzle(const std::string& path, const std::string& why) {
   return "Bad puzzle " + path.substr(0, path.rfind('/')) + ": " + why;
+}
+
+// The grid's two lines; false, with why in problem, for a grid of no piece or too many.
+bool read_grid_lines(kit::Stream& file, puzzle_cut& cut, std::string& problem) {
+  cut.rows = read_value(file);
+  cut.cols = read_value(file);
+  const int64_t count = static_cast<int64_t>(cut.rows) * cut.cols;
+  if (cut.rows > 0 && cut.cols > 0 && count <= kMaxPieces) return true;
+  problem = std::to_string(cut.rows) + " rows x " + std::to_string(cut.cols) + " columns";
+  return false;
 }
 
 bool read_homes(kit::Stream& file, puzzle_cut& cut, std::string& problem) {
@@ -46,6 +57,13 @@ bool plain_name(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
+bool reserved_name(const std::string& name) {
+  for (const char* file : kGameFiles) {
+    if (name + kStateEnding == file || name + kThumbnailEnding == file) return true;
+  }
+  return false;
+}
+
 bool read_cut(const std::string& path, puzzle_cut& cut, std::string& problem) {
   kit::Stream file = kit::ReadFile(path);
   if (!file) {
@@ -53,11 +71,7 @@ bool read_cut(const std::string& path, puzzle_cut& cut, std::string& problem) {
     return false;
   }
   cut = puzzle_cut{};
-  cut.rows = read_value(file);
-  cut.cols = read_value(file);
-  const int64_t count = static_cast<int64_t>(cut.rows) * cut.cols;
-  bool ok = cut.rows > 0 && cut.cols > 0 && count <= kMaxPieces;
-  if (!ok) problem = std::to_string(cut.rows) + " rows x " + std::to_string(cut.cols) + " columns";
+  bool ok = read_grid_lines(file, cut, problem);
   if (ok) {
     cut.cell_w = read_value(file);
     cut.cell_h = read_value(file);
@@ -71,6 +85,18 @@ bool read_cut(const std::string& path, puzzle_cut& cut, std::string& problem) {
   }
   kit::CloseFile(file);
   if (!ok) problem = bad_puzzle(path, problem);
+  return ok;
+}
+
+bool read_grid(const std::string& path, int& rows, int& cols) {
+  kit::Stream file = kit::ReadFile(path);
+  if (!file) return false;
+  puzzle_cut cut;
+  std::string problem;
+  const bool ok = read_grid_lines(file, cut, problem);
+  kit::CloseFile(file);
+  rows = ok ? cut.rows : 0;
+  cols = ok ? cut.cols : 0;
   return ok;
 }
 

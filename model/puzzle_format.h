@@ -28,6 +28,10 @@ std::string piece_file(int k);
 // Whether the name can be a puzzle's folder name: not empty, not "." or "..", without "/" or a
 // NUL byte. A name read from a file is used only when it is one, so it never leads elsewhere.
 bool plain_name(const std::string& name);
+// Whether the name is kept from puzzles: a saved jigsaw of that name would be one of the game's
+// own files in the save folder ("working_on", "prefer", "refresh"; model/save_folder_files.h).
+// The cutter refuses to make such a puzzle and the library never lists one.
+bool reserved_name(const std::string& name);
 
 // What "pieces.txt" says, line by line: rows, columns, the cut grid's cell width and height
 // (which the game reads past), the home of every piece (the centre of its picture in the
@@ -48,6 +52,9 @@ struct puzzle_cut {
 // "Bad puzzle " + the folder + ": " + why. Colour values are held to 0 to 255. A file that cannot
 // be opened gives "can't find " + path.
 bool read_cut(const std::string& path, puzzle_cut& cut, std::string& problem);
+// Reads only the grid, the first two lines of "pieces.txt": false when the file cannot be read or
+// its grid is one that read_cut refuses.
+bool read_grid(const std::string& path, int& rows, int& cols);
 // Writes "pieces.txt", every line ending in CR LF. False when it could not be written whole.
 bool write_cut(const std::string& path, const puzzle_cut& cut);
 

@@ -1,5 +1,6 @@
 #include "model/puzzle_loader.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "state/game_state.h"
@@ -110,10 +111,42 @@ void commit(const loaded_puzzle& p) {
   gblue = p.blu;
 }
 
+// Whether every pixel of the rectangle (x1, y1) to (x2, y2), corners included, is the opaque
+// colour 0xRRGGBB.
+bool all_of_colour(const kit::Pixmap& pixmap, int x1, int y1, int x2, int y2, uint32_t rgb) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      if (kit::ReadPixel(pixmap, x, y) != (0xFF000000u | rgb)) return false;
+    }
+  }
+  return true;
+}
+
+// The letterbox bars of a thumbnail: the rows and columns at its edges that hold nothing but the
+// table colour it was cut for, around a picture of another shape. They are made transparent, so
+// that the preview shows them in the table's colour of the moment (the swatch changes it, and a
+// kept colour replaces the puzzle's), drawn beneath it.
+void clear_bars(kit::Pixmap& pixmap, uint32_t rgb) {
+  const int w = kit::PixmapWidth(pixmap), h = kit::PixmapHeight(pixmap);
+  int top = 0, bottom = h - 1, left = 0, right = w - 1;
+  while (top <= bottom && all_of_colour(pixmap, 0, top, w - 1, top, rgb)) ++top;
+  while (bottom >= top && all_of_colour(pixmap, 0, bottom, w - 1, bottom, rgb)) --bottom;
+  while (left <= right && all_of_colour(pixmap, left, top, left, bottom, rgb)) ++left;
+  while (right >= left && all_of_colour(pixmap, right, top, right, bottom, rgb)) --right;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool bar = y < top || y > bottom || x < left || x > right;
+      if (bar) kit::WritePixel(pixmap, x, y, rgb);  // alpha 0
+    }
+  }
+}
+
 // The preview picture, hidden at (10, 10); a puzzle without one simply has none.
-void load_preview(const std::string& dir, std::vector<std::string>& problems) {
+void load_preview(const std::string& dir, const puzzle_cut& cut, std::vector<std::string>& problems) {
   const std::string path = dir + "/" + kThumbFile;
-  gpic_img = kit::LoadImage(path, 0);
+  kit::Pixmap pixmap = kit::LoadPixmap(path);
+  if (pixmap && cut.has_colour) clear_bars(pixmap, uint32_t(cut.red) << 16 | uint32_t(cut.green) << 8 | uint32_t(cut.blue));
+  gpic_img = kit::LoadImage(pixmap, 0);
   gpic_visible = 0;
   gpic_w = gpic_img ? kit::ImageWidth(gpic_img) : 0;
   gpic_h = gpic_img ? kit::ImageHeight(gpic_img) : 0;
@@ -129,7 +162,7 @@ bool load_folder(const std::string& name, std::vector<std::string>& problems) {
   p.dir = puzzle_dir(name);
   if (!read_pieces_file(p, problems) || !read_pieces(p, problems)) return false;
   commit(p);
-  load_preview(p.dir, problems);
+  load_preview(p.dir, p.cut, problems);
   gp_curr = 0;
   return true;
 }

@@ -50,7 +50,7 @@ void jigsaw() {
 
   display();
   if (gswatch_visible == 1 && gswatch_img) kit::DrawImage(gswatch_img, gswatch_x, gswatch_y);
-  if (gpic_visible == 1 && gpic_img) kit::DrawImage(gpic_img, gpic_x, gpic_y);
+  draw_preview_picture();
   if (gmov != 0) carry_draw();
 }
 

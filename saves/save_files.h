@@ -6,12 +6,9 @@
 #include <string>
 
 #include "state/game_state.h"
+#include "model/save_folder_files.h"
 
 namespace game {
-
-inline constexpr char kWorkingOnFile[] = "working_on.txt";
-inline constexpr char kStateEnding[] = ".txt";
-inline constexpr char kThumbnailEnding[] = ".png";
 
 inline std::string saved_state_file(const std::string& name) { return gsave_dir + name + kStateEnding; }
 inline std::string saved_thumbnail_file(const std::string& name) { return gsave_dir + name + kThumbnailEnding; }

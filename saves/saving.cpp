@@ -51,7 +51,7 @@ bool write_thumbnail(const std::string& path) {
 void save1() {
   if (gtot == 0 || !plain_name(gname)) return;  // no puzzle on the table to save
   display();
-  if (gpic_visible != 0 && gpic_img) kit::DrawImage(gpic_img, gpic_x, gpic_y);
+  draw_preview_picture();
   if (!save()) return;
   save_working_on();
   if (gsave != 0) gmessage = "jigsaw saved";

@@ -55,7 +55,7 @@ void frame_row(int page, int i) {
 }
 
 void draw_preview() {
-  if (gpic_visible != 0 && gpic_img) kit::DrawImage(gpic_img, gpic_x, gpic_y);
+  draw_preview_picture();
 }
 
 // The screen behind, as its own state draws it.

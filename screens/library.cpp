@@ -1,12 +1,16 @@
 #include "screens/library.h"
 
 #include <algorithm>
+#include <ctime>
+#include <set>
 
 #include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "saves/save_files.h"
+#include "saves/saved_progress.h"
+#include "screens/hidden_puzzles.h"
 #include "shell/error_screen.h"
 
 namespace game {
@@ -51,14 +55,14 @@ void fill_list(std::vector<tn3_type>& list, const std::vector<std::string>& name
   }
 }
 
-// The puzzle folders among the names of the folder: every sub-folder but the default puzzle's.
-void add_puzzles(std::vector<std::string>& puzzles, const std::string& folder, const std::vector<std::string>& names) {
+// The puzzle folders among the names of the folder: every sub-folder but the default puzzle's,
+// the hidden ones and those whose names the game keeps for its own files.
+void add_puzzles(std::vector<std::string>& puzzles, const std::string& folder, const std::vector<std::string>& names,
+                 const std::set<std::string>& hidden) {
   for (const std::string& name : names) {
     // No puzzle's name begins with "."; such a folder is hidden (a cut still at work, say).
-    const bool hidden = name[0] == '.';
-    if (!hidden && name != kDefaultPuzzle && kit::FileType(folder + "/" + name) == kit::FILETYPE_DIR) {
-      puzzles.push_back(name);
-    }
+    const bool left_out = name[0] == '.' || name == kDefaultPuzzle || reserved_name(name) || hidden.count(name) != 0;
+    if (!left_out && kit::FileType(folder + "/" + name) == kit::FILETYPE_DIR) puzzles.push_back(name);
   }
 }
 
@@ -74,13 +78,17 @@ void library_at_launch() {
 
 void new_init() {
   std::vector<std::string> names;
-  add_puzzles(names, gnew + "jigsaws", folder_names(gnew + "jigsaws"));
+  add_puzzles(names, gnew + "jigsaws", folder_names(gnew + "jigsaws"), hidden_puzzles());
   // The player's own folder is there once they have cut a puzzle; until then it lists nothing.
-  if (!gown.empty() && kit::FileType(gown) == kit::FILETYPE_DIR) add_puzzles(names, gown, folder_names(gown));
+  std::vector<std::string> own;
+  if (!gown.empty() && kit::FileType(gown) == kit::FILETYPE_DIR) add_puzzles(own, gown, folder_names(gown), {});
+  names.insert(names.end(), own.begin(), own.end());
   kit::SortList(names);
   names.erase(std::unique(names.begin(), names.end()), names.end());  // a name is one puzzle
   names.push_back(kDefaultPuzzle);  // always last, whether or not its folder is there
   fill_list(gnew_list, names);
+  const std::set<std::string> own_names(own.begin(), own.end());
+  for (tn3_type& entry : gnew_list) entry.own = own_names.count(entry.qx) != 0 ? 1 : 0;
   gnew_page = 1;
   gnew_last = static_cast<int>(gnew_list.size());
 }
@@ -93,7 +101,7 @@ void load_init() {
     const std::string base = file.substr(0, file.size() - 4);
     if (base == kDefaultPuzzle) {
       default_saved = true;
-    } else {
+    } else if (!reserved_name(base)) {
       names.push_back(base);
     }
   }
@@ -104,14 +112,80 @@ void load_init() {
   gload_last = static_cast<int>(gload_list.size());
 }
 
+void look_puzzle(tn3_type& entry) {
+  entry.looked = 1;
+  const std::string dir = puzzle_dir(entry.qx);
+  entry.img = kit::LoadImage(dir + "/" + kThumbFile, 0);
+  if (!entry.img) return;
+  int rows = 0, cols = 0;
+  entry.pieces = read_grid(dir + "/" + kPiecesFile, rows, cols) ? rows * cols : 0;
+}
+
+kit::Image thumbnail_placeholder() {
+  static kit::Image placeholder;
+  if (!placeholder) {
+    kit::Pixmap plain = kit::CreatePixmap(kThumbWidth, kThumbHeight, 0xFFB4BEC8u);
+    for (int y = 0; y < kThumbHeight; ++y) {
+      for (int x = 0; x < kThumbWidth; ++x) {
+        const bool frame = x < 4 || y < 4 || x >= kThumbWidth - 4 || y >= kThumbHeight - 4;
+        if (frame) kit::WritePixel(plain, x, y, 0xFF78828Cu);
+      }
+    }
+    placeholder = kit::LoadImage(plain, 0);
+  }
+  return placeholder;
+}
+
+void look_saved(tn3_type& entry) {
+  entry.looked = 1;
+  entry.img = kit::LoadImage(saved_thumbnail_file(entry.qx), 0);
+  if (!entry.img) entry.img = thumbnail_placeholder();
+  saved_progress progress;
+  if (read_progress(entry.qx, progress)) {
+    entry.joined = progress.joined;
+    entry.total = progress.total;
+  }
+  const int64_t saved = kit::FileTime(saved_state_file(entry.qx));
+  entry.saved_on = saved < 0 ? "" : saved_day_text(saved, static_cast<int64_t>(std::time(nullptr)));
+}
+
+std::string saved_day_text(int64_t saved, int64_t now) {
+  // Calendar days in local time, counted as whole days since 1970 so that month ends and years
+  // need no care.
+  auto local_day = [](int64_t t, std::tm& out) {
+    const std::time_t tt = static_cast<std::time_t>(t);
+    localtime_r(&tt, &out);
+    std::tm day = {};
+    day.tm_year = out.tm_year;
+    day.tm_mon = out.tm_mon;
+    day.tm_mday = out.tm_mday;
+    return static_cast<int64_t>(timegm(&day)) / 86400;
+  };
+  std::tm when = {}, today = {};
+  const int64_t days = local_day(now, today) - local_day(saved, when);
+  if (days == 0) return "today";
+  if (days == 1) return "yesterday";
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::string text = std::to_string(when.tm_mday) + " " + kMonths[when.tm_mon];
+  if (when.tm_year != today.tm_year) text += " " + std::to_string(1900 + when.tm_year);
+  return text;
+}
+
 bool delete0(const std::string& name) {
   if (!plain_name(name)) {
     error_exit("Unable to delete " + name);
     return false;
   }
-  const std::string folder = puzzle_dir(name);
-  if (!kit::DeleteDir(folder, true)) {
-    error_exit("Unable to delete " + folder);
+  const std::string own = own_puzzle_dir(name);
+  if (!own.empty() && !kit::DeleteDir(own, true)) {
+    error_exit("Unable to delete " + own);
+    return false;
+  }
+  const std::string shipped = shipped_puzzle_dir(name);
+  std::string why;
+  if (!shipped.empty() && !hide_puzzle(name, why)) {
+    error_exit("Unable to hide " + shipped + ": " + why);
     return false;
   }
   for (const std::string& file : {saved_thumbnail_file(name), saved_state_file(name)}) {

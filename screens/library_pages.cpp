@@ -1,19 +1,20 @@
 // The library pages. Every page is visited by one walk: from the page's first entry on, each
 // entry whose thumbnail can be loaded takes the next slot, row by row; one that cannot is passed
 // over. Drawing, picking and marking all use that walk, so the thumbnail drawn in a slot is the
-// one a click there picks. Thumbnails are loaded on first use and kept, so a page drawn again
-// costs no file access.
+// one a click there picks. Thumbnails are loaded on first use and kept, and so is a failure to
+// load one, so a page drawn again costs no file access. Over each thumbnail lie small badges that
+// tell the puzzles apart (the piece count, the player's own) and the saved jigsaws (how far each
+// got, when it was saved); they cover neither an arrow nor a slot of another entry.
 #include "screens/library_pages.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "state/game_state.h"
 #include "kit/kit.h"
-#include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "play/picking.h"
-#include "saves/save_files.h"
 #include "screens/library.h"
 #include "screens/screen_geometry.h"
 #include "shell/display_modes.h"
@@ -36,6 +37,10 @@ struct page_layout {
   int per_page() const { return cols * rows; }
 };
 
+// The badges' box: its alpha, and the room beside the text.
+constexpr float kBadgeAlpha = 0.8f;
+constexpr int kBadgeMargin = 3;
+
 page_layout puzzle_layout() {
   return gfull_screen == 1 ? page_layout{10, 9, 23, 66, 98, 74, 0.36f} : page_layout{8, 7, 8, 66, 98, 74, 0.36f};
 }
@@ -44,19 +49,17 @@ page_layout saved_layout() {
   return gfull_screen == 1 ? page_layout{5, 4, 23, 66, 196, 149, 0.73f} : page_layout{4, 3, 8, 66, 196, 149, 0.73f};
 }
 
-// One of the two lists with its page numbers and where its thumbnails are.
+// One of the two lists with its page numbers and how an entry's thumbnail is looked for.
 struct list_view {
   std::vector<tn3_type>& list;
   int& page;
   int& last_page;
   page_layout layout;
-  std::string (*thumbnail)(const std::string& name);
+  void (*look)(tn3_type& entry);
 };
 
-std::string puzzle_thumbnail(const std::string& name) { return puzzle_dir(name) + "/" + kThumbFile; }
-
-list_view puzzle_view() { return {gnew_list, gnew_page, gnew_last_page, puzzle_layout(), puzzle_thumbnail}; }
-list_view saved_view() { return {gload_list, gload_page, gload_last_page, saved_layout(), saved_thumbnail_file}; }
+list_view puzzle_view() { return {gnew_list, gnew_page, gnew_last_page, puzzle_layout(), look_puzzle}; }
+list_view saved_view() { return {gload_list, gload_page, gload_last_page, saved_layout(), look_saved}; }
 list_view view_for(const std::string& mode) { return mode == kStateLoad1 ? saved_view() : puzzle_view(); }
 
 int last_page_of(const list_view& v) {
@@ -72,8 +75,8 @@ void walk_page(const list_view& v, const std::function<bool(tn3_type&, int, int)
   int slot = 0;
   for (size_t i = static_cast<size_t>(v.page - 1) * l.per_page(); i < v.list.size() && slot < l.per_page(); ++i) {
     tn3_type& entry = v.list[i];
-    if (!entry.img) entry.img = kit::LoadImage(v.thumbnail(entry.qx), 0);
-    if (!entry.img) continue;  // tried again at the next visit
+    if (entry.looked == 0) v.look(entry);
+    if (!entry.img) continue;  // and never tried again while the list lives
     const int x = l.x + slot % l.cols * l.dx;
     const int y = l.y + slot / l.cols * l.dy;
     ++slot;
@@ -92,7 +95,62 @@ tn3_type* entry_under_pointer(const list_view& v) {
   return hit;
 }
 
-void draw_page(const list_view& v, bool marks) {
+// Where a badge lies against the thumbnail's corner.
+enum corner { kTopLeft, kBottomLeft, kBottomRight };
+
+// A badge: the text in the small font, in white on a dark box of the colour, in a corner of the
+// area (x1, y1) to (x2, y2) and never beyond its left or top edge.
+void draw_badge(const std::string& text, int x1, int y1, int x2, int y2, corner where, int r, int g, int b) {
+  kit::SetImageFont(gfont2);
+  const int w = kit::TextWidth(text) + 2 * kBadgeMargin;
+  const int h = kit::TextHeight(text);
+  const int left = std::max(x1, where == kBottomRight ? x2 - w : x1);
+  const int top = std::max(y1, where == kTopLeft ? y1 : y2 - h);
+  const int blend = kit::GetBlend();
+  kit::SetBlend(kit::ALPHABLEND);
+  kit::SetAlpha(kBadgeAlpha);
+  kit::SetColor(r, g, b);
+  kit::DrawRect(left, top, w, h);
+  kit::SetAlpha(1.0f);
+  kit::SetColor(255, 255, 255);
+  kit::DrawText(text, left + kBadgeMargin, top);
+  kit::SetBlend(blend);
+}
+
+// The thumbnail's area on the page: its size at the page's scale, within the slot.
+void thumbnail_area(const list_view& v, const tn3_type& entry, int& x2, int& y2) {
+  const float scale = v.layout.scale;
+  x2 = entry.x + std::min(static_cast<int>(kit::ImageWidth(entry.img) * scale), v.layout.dx - 1);
+  y2 = entry.y + std::min(static_cast<int>(kit::ImageHeight(entry.img) * scale), v.layout.dy - 1);
+}
+
+// The piece count in the bottom-right corner; the player's own puzzles marked in the top-left.
+void puzzle_badges(const list_view& v, const tn3_type& entry) {
+  int x2 = 0, y2 = 0;
+  thumbnail_area(v, entry, x2, y2);
+  if (entry.pieces > 0) draw_badge(std::to_string(entry.pieces), entry.x, entry.y, x2, y2, kBottomRight, 16, 16, 48);
+  if (entry.own == 1) draw_badge("mine", entry.x, entry.y, x2, y2, kTopLeft, 200, 80, 0);
+}
+
+// How far the jigsaw got in the bottom-left corner, when it was saved in the bottom-right; the
+// name over the placeholder of one whose thumbnail could not be read.
+void saved_badges(const list_view& v, const tn3_type& entry) {
+  int x2 = 0, y2 = 0;
+  thumbnail_area(v, entry, x2, y2);
+  if (entry.img == thumbnail_placeholder()) {
+    kit::SetImageFont(gfont2);
+    kit::SetColor(32, 32, 48);
+    kit::DrawText(entry.qx, entry.x + 8, entry.y + 8);
+    kit::SetColor(255, 255, 255);
+  }
+  if (entry.total > 0) {
+    const std::string progress = std::to_string(entry.joined) + " / " + std::to_string(entry.total);
+    draw_badge(progress, entry.x, entry.y, x2, y2, kBottomLeft, 16, 16, 48);
+  }
+  if (!entry.saved_on.empty()) draw_badge(entry.saved_on, entry.x, entry.y, x2, y2, kBottomRight, 16, 16, 48);
+}
+
+void draw_page(const list_view& v, bool saved, bool marks) {
   v.last_page = last_page_of(v);
   walk_page(v, [&](tn3_type& entry, int x, int y) {
     entry.x = x;
@@ -100,6 +158,11 @@ void draw_page(const list_view& v, bool marks) {
     kit::SetScale(v.layout.scale, v.layout.scale);
     kit::DrawImage(entry.img, x, y);
     kit::SetScale(1, 1);
+    if (saved) {
+      saved_badges(v, entry);
+    } else {
+      puzzle_badges(v, entry);
+    }
     if (marks && entry.marked == 1 && gcross) kit::DrawImage(gcross, x, y);
     return true;
   });
@@ -134,7 +197,7 @@ void new_display(const std::string& mode) {
     please_wait("please wait");
     new_init();
   }
-  draw_page(puzzle_view(), mode == kStateDelete1);
+  draw_page(puzzle_view(), false, mode == kStateDelete1);
   draw_arrows(mode);
   page_heading(mode);
 }
@@ -146,7 +209,7 @@ void load_display() {
     please_wait("please wait");
     load_init();
   }
-  draw_page(saved_view(), false);
+  draw_page(saved_view(), true, false);
   draw_arrows(kStateLoad1);
   page_heading(kStateLoad1);
 }
@@ -162,15 +225,13 @@ void draw_arrows(const std::string& mode) {
 
 void page_heading(const std::string& mode) { message(heading_text(mode), 30, 1.0f); }
 
+// Kept short enough that the box stays between the arrows at the small mode's width.
 std::string heading_text(const std::string& mode) {
   const list_view v = view_for(mode);
-  std::string text = "Page " + std::to_string(v.page) + " of " + std::to_string(last_page_of(v));
-  if (mode == kStateLoad1) text = "Saved Jigsaws    " + text;
-  if (mode == kStateDelete1) {
-    const int k = marked_count();
-    if (k > 0) text += "   Press K to Kill " + jigsaws_text(k);
-  }
-  return text;
+  const std::string page = "Page " + std::to_string(v.page) + " of " + std::to_string(last_page_of(v));
+  if (mode == kStateLoad1) return "Saved Jigsaws    " + page;
+  if (mode == kStateDelete1) return "Kill    " + page + "    " + std::to_string(marked_count()) + " marked";
+  return "New Puzzles    " + page;
 }
 
 int marked_count() {

@@ -18,8 +18,8 @@ void new_display(const std::string& mode);
 void load_display();
 // The arrows that lead somewhere from the current page of the mode's list.
 void draw_arrows(const std::string& mode);
-// Draws the heading: "Page p of n", with "Saved Jigsaws" before it on the saved pages and the
-// kill hint on the kill pages when something is marked.
+// Draws the heading: which pages these are ("New Puzzles", "Saved Jigsaws", "Kill") and
+// "Page p of n", on the kill pages with how many puzzles are marked.
 void page_heading(const std::string& mode);
 // The heading's text.
 std::string heading_text(const std::string& mode);

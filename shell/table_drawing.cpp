@@ -31,6 +31,14 @@ void draw_piece_at(const piece_type& p, int x, int y) {
   kit::SetRotation(0);
 }
 
+void draw_preview_picture() {
+  if (gpic_visible == 0 || !gpic_img) return;
+  kit::SetColor(gred, green, gblue);
+  kit::DrawRect(gpic_x, gpic_y, kit::ImageWidth(gpic_img), kit::ImageHeight(gpic_img));
+  kit::SetColor(255, 255, 255);
+  kit::DrawImage(gpic_img, gpic_x, gpic_y);
+}
+
 void start_message() {
   if (ghelp_popup != 0 && gstart_message != 0) message("press H at any time for Help", 0, 0.5f);
 }

@@ -11,6 +11,9 @@ void display();
 void draw_piece(const piece_type& p);
 // The same with its centre at (x, y): the box screen shows pieces away from their table places.
 void draw_piece_at(const piece_type& p, int x, int y);
+// The preview picture, when it is on show, over the table's colour of the moment, which its
+// letterbox bars let through.
+void draw_preview_picture();
 // The start hint, while it is on show and the player wants it.
 void start_message();
 

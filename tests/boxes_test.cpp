@@ -172,10 +172,12 @@ TEST_F(BoxesTest, TakingOutWithoutAHoleAppendsAndLaysTheListOutAgain) {
   EXPECT_EQ(gord_pce[100].n, first) << "appended";
   EXPECT_EQ(gbox_pce_n[1], 0);
   for (int j = 1; j <= 72; ++j) EXPECT_EQ(at(gord_pce[j]), (Place{29 + 102 * ((j - 1) % 8), 106 + 58 * ((j - 1) / 8)}));
-  // Past the bottom row every entry goes a row further down, out of sight.
-  EXPECT_EQ(at(gord_pce[73]), (Place{29, 686}));
+  // What does not fit stays on the pile in the corner, the piece taken out on top, where a click
+  // reaches it.
+  for (int j = 73; j <= 100; ++j) EXPECT_EQ(at(gord_pce[j]), (Place{771, 571})) << "entry " << j;
   EXPECT_EQ(gord_pce[99].n, piled);
-  EXPECT_GT(gord_pce[99].y, 600) << "a piece from the pile now lies below the screen";
+  click_at(771, 571);
+  EXPECT_EQ(box_pieces(1), std::vector<int>{first}) << "the piece on top of the pile";
 }
 
 // ---------------------------------------------------------------- the strip and the label
@@ -198,6 +200,26 @@ TEST_F(BoxesTest, StripPacksPiecesThatFitAndSpreadsThoseThatDoNot) {
   passes(1);
   ASSERT_EQ(gbox_pce_n[1], 8);
   for (int i = 1; i <= 8; ++i) EXPECT_EQ(at(gbox_pce[1][i]), (Place{105 + 86 * (i - 1), 40})) << "spread";
+}
+
+// On a crowded strip the pieces overlap; a click or a right click takes the piece drawn on top,
+// the later of two, as on the list below.
+TEST_F(BoxesTest, OnACrowdedStripTheClickTakesThePieceDrawnOnTop) {
+  load_sized(12, 12, 100);
+  press({'B'});
+  const std::vector<int> pieces = listed();
+  for (int i = 0; i < 20; ++i) click_piece(pieces[i]);
+  passes(1);
+  ASSERT_EQ(gbox_pce_n[1], 20);
+  // Twenty pieces of 100 are spread (800 - 111) / 20 = 34 apart: slots 4 and 5 overlap here.
+  const int x = gbox_pce[1][5].x - 20;
+  ASSERT_EQ(x, gbox_pce[1][4].x + 14);
+  click_at(x, 40, 2);
+  EXPECT_EQ(gpiece[pieces[4]].a, 1) << "the right click turns the piece on top";
+  EXPECT_EQ(gpiece[pieces[3]].a, 0);
+  click_at(x, 40);
+  EXPECT_EQ(gpiece[pieces[4]].box, 0) << "the click takes the piece on top out";
+  EXPECT_EQ(gpiece[pieces[3]].box, 1);
 }
 
 TEST_F(BoxesTest, LabelShowsTheBoxInItsColourAndItAndTheArrowsWrap) {

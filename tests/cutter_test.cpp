@@ -444,6 +444,20 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
   }
 }
 
+// A puzzle named like one of the game's own files in the save folder would have its saved jigsaw
+// take that file's place: the cutter refuses such a name, says why, and writes nothing.
+TEST_F(CutterTest, NamesOfTheGamesOwnFilesAreRefused) {
+  const std::string parent = root_ + "/out";
+  fs::create_directories(parent);
+  for (const std::string name : {"working_on", "prefer", "refresh"}) {
+    std::string message;
+    EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(parent + "/" + name) + " --rows 3 --cols 4", &message), 1)
+        << name;
+    EXPECT_NE(message.find("cannot be named " + name), std::string::npos) << message;
+    EXPECT_TRUE(fs::is_empty(parent)) << name;
+  }
+}
+
 // A photograph beyond 100 megapixels, or wider or taller than 32768 pixels, is refused from its
 // header with the reason, in every format the cutter reads.
 TEST_F(CutterTest, PhotographsBeyondTheLimitAreRefusedFromTheirHeaders) {

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
 #include "support/e2e_fixture.h"
+#include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 
@@ -290,17 +292,36 @@ TEST_F(GameWindowTest, UnusableSaveFolderIsShownAndTheGameGoesOn) {
             std::string::npos);
 }
 
-// A player's install: the game, the cutter, the data folder, the desktop entry and the icon go
-// under the prefix, and the game started from there finds its data folder and shows the table.
-TEST_F(GameWindowTest, InstalledGameStartsFromItsPrefix) {
-  kit::Pixmap picture = assembled_picture();
-  ASSERT_TRUE(picture);
+// Installs this build under the session's folder; the prefix.
+std::string install(e2e::XvfbSession& session) {
   const std::string prefix = session.folder() + "/prefix";
   int status = -1;
   session.run("cmake --install " + std::string(KOVRUNE_BUILD_DIR) + " --prefix " + prefix + " >" + session.folder() +
                   "/install.log 2>&1",
               &status);
-  ASSERT_EQ(status, 0) << "see " << session.folder() << "/install.log";
+  EXPECT_EQ(status, 0) << "see " << session.folder() << "/install.log";
+  return prefix;
+}
+
+// Share of the pixels of one slot of a puzzle page (its thumbnail at 0.36) that look alike in
+// two screenshots.
+double slots_alike(const kit::Pixmap& a, int slot_a, const kit::Pixmap& b, int slot_b) {
+  auto corner = [](int slot) { return std::pair{8 + 98 * (slot % 8), 66 + 74 * (slot / 8)}; };
+  const auto [ax, ay] = corner(slot_a);
+  const auto [bx, by] = corner(slot_b);
+  int same = 0;
+  for (int y = 0; y < 71; ++y)
+    for (int x = 0; x < 95; ++x) same += e2e::alike(kit::ReadPixel(a, ax + x, ay + y), kit::ReadPixel(b, bx + x, by + y));
+  return same / (95.0 * 71.0);
+}
+
+// A player's install: the game, the cutter, the data folder, the desktop entry and the icon go
+// under the prefix, and the game started from there finds its data folder and shows the table.
+TEST_F(GameWindowTest, InstalledGameStartsFromItsPrefix) {
+  kit::Pixmap picture = assembled_picture();
+  ASSERT_TRUE(picture);
+  const std::string prefix = install(session);
+  ASSERT_FALSE(HasFailure());
   for (const char* file : {"bin/kovrune", "bin/kovrune-cut", "share/kovrune/data/jigsaws/0000sorla/pieces.txt",
                            "share/applications/kovrune.desktop", "share/icons/hicolor/128x128/apps/kovrune.png"}) {
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
@@ -312,6 +333,49 @@ TEST_F(GameWindowTest, InstalledGameStartsFromItsPrefix) {
   ASSERT_TRUE(session.start_game(prefix + "/bin/kovrune"));
   ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
   EXPECT_GT(wait_for_picture(session, picture, "installed.png"), 0.9) << session.game_stderr();
+}
+
+// The installed game's data folder is shared and never changed by the game: K on five of its
+// puzzles hides them from this player's pages, the list of them kept in the player's own data
+// folder, and the data folder stays exactly as it was.
+TEST_F(GameWindowTest, InstalledGameHidesTheKilledPuzzlesAndLeavesItsDataFolderAlone) {
+  const std::string prefix = install(session);
+  ASSERT_FALSE(HasFailure());
+  const std::string data = prefix + "/share/kovrune/data/";
+  const std::map<std::string, std::string> before = fixture::folder_stamps(data);
+  ASSERT_GT(before.size(), 100u);
+  ASSERT_TRUE(session.start_game(prefix + "/bin/kovrune"));
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  e2e::sleep_ms(800);
+  session.click(790, 590);  // the opening show cut short
+  e2e::sleep_ms(400);
+  // The kill page, its thumbnails drawn: red around them.
+  auto kill_page = [](const kit::Pixmap& s) {
+    const auto red = [&](int x, int y) { return (kit::ReadPixel(s, x, y) & 0xFFFFFF) == 0xFF0000; };
+    return s->width >= 800 && red(4, 590) && !red(8 + 48, 66 + 36) && !red(8 + 5 * 98 + 48, 66 + 36);
+  };
+  session.key("k");
+  const kit::Pixmap first = shot_until("kill_page.png", kill_page);
+  ASSERT_TRUE(first && kill_page(first));
+  for (int slot = 0; slot < 5; ++slot) session.click(8 + 98 * slot + 48, 66 + 36);  // the five kingfishers
+  e2e::sleep_ms(300);
+  session.key("k");
+  e2e::sleep_ms(300);
+  session.key("y");  // yes, when the game asks first
+  e2e::sleep_ms(300);
+  session.key("k");
+  const kit::Pixmap after = shot_until("kill_page_after.png", [&](const kit::Pixmap& s) {
+    return kill_page(s) && slots_alike(first, 5, s, 0) > 0.9;
+  });
+  ASSERT_TRUE(after);
+  EXPECT_GT(slots_alike(first, 5, after, 0), 0.9) << "the sixth puzzle is now the first";
+  EXPECT_LT(slots_alike(first, 0, after, 0), 0.5) << "the first is gone from the page";
+  EXPECT_EQ(fixture::folder_stamps(data), before) << "the data folder changed";
+  std::ifstream list(session.home() + "/.local/share/kovrune/hidden_puzzles.txt");
+  std::string line;
+  int hidden = 0;
+  while (std::getline(list, line)) hidden += line.rfind("10", 0) == 0;
+  EXPECT_EQ(hidden, 5);
 }
 
 }  // namespace

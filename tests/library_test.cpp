@@ -3,21 +3,30 @@
 // press a key or click.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "state/game_state.h"
+#include "app/deal_commands.h"
 #include "app/library_commands.h"
+#include "cutter/cutter.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
+#include "model/puzzle_format.h"
+#include "screens/hidden_puzzles.h"
 #include "screens/library.h"
 #include "screens/library_pages.h"
 #include "shell/display_modes.h"
+#include "shell/error_screen.h"
 #include "shell/resources.h"
 #include "support/play_fixture.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -35,6 +44,7 @@ class LibraryTest : public fixture::TableTest {
  protected:
   void SetUp() override {
     fixture::TableTest::SetUp();
+    fixture::load_test_fonts();
     for (int n = 1; n <= 4; ++n) garrow3[n] = kit::LoadImage(fixture::solid_picture(85, 41, kArrowColours[n]), 0);
     gcross = kit::LoadImage(fixture::solid_picture(10, 10, kCrossColour), 0);
   }
@@ -50,10 +60,35 @@ class LibraryTest : public fixture::TableTest {
 
   // A puzzle folder holding only its thumbnail (a plain 20 × 15 picture), or nothing at all.
   void add_folder(const std::string& name, bool thumbnail = true, uint32_t colour = 0x808080) {
-    const std::string dir = lib_.puzzle_dir(name);
+    add_folder_at(lib_.puzzle_dir(name), thumbnail, colour);
+  }
+  // The same in the player's own library.
+  void add_own(const std::string& name, bool thumbnail = true, uint32_t colour = 0x808080) {
+    add_folder_at(lib_.own_dir() + name, thumbnail, colour);
+  }
+  static void add_folder_at(const std::string& dir, bool thumbnail, uint32_t colour) {
     fs::create_directories(dir);
     if (!thumbnail) return;
     ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(20, 15, colour), dir + "/tn.png"));
+  }
+  // A thumbnail of the size the cutter makes, in one colour, and the grid lines of "pieces.txt".
+  static void add_full_size(const std::string& dir, uint32_t colour, int rows, int cols) {
+    fs::create_directories(dir);
+    ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(kThumbWidth, kThumbHeight, colour), dir + "/tn.png"));
+    fixture::write_lines(dir + "/pieces.txt", {std::to_string(rows), std::to_string(cols)});
+  }
+  // The names of the puzzle list, in list order.
+  static std::vector<std::string> listed() {
+    std::vector<std::string> names;
+    for (const tn3_type& e : gnew_list) names.push_back(e.qx);
+    return names;
+  }
+  static const tn3_type& entry(const std::vector<tn3_type>& list, const std::string& name) {
+    static const tn3_type none;
+    for (const tn3_type& e : list) {
+      if (e.qx == name) return e;
+    }
+    return none;
   }
   // n folders "p01", "p02" ... and the default puzzle, which the list always ends with.
   void add_folders(int n) {
@@ -92,18 +127,18 @@ TEST_F(LibraryTest, FiftyFiveFoldersFillOnePageAndOneMoreMakesASecondHoldingTheD
   press({'N'});
   EXPECT_EQ(gstate, kStateNew1);
   EXPECT_EQ(gnew_last, 56);
-  EXPECT_EQ(heading_text(kStateNew1), "Page 1 of 1");
+  EXPECT_EQ(heading_text(kStateNew1), "New Puzzles    Page 1 of 1");
   new_display(kStateNew1);
   EXPECT_EQ(arrows_shown(), std::vector<int>{});
 
   add_folder("p56");
   gnew_page = 0;
   passes(1);
-  EXPECT_EQ(heading_text(kStateNew1), "Page 1 of 2");
+  EXPECT_EQ(heading_text(kStateNew1), "New Puzzles    Page 1 of 2");
   new_display(kStateNew1);
   EXPECT_EQ(arrows_shown(), (std::vector<int>{3, 4}));
   press({kit::KEY_RIGHT});
-  EXPECT_EQ(heading_text(kStateNew1), "Page 2 of 2");
+  EXPECT_EQ(heading_text(kStateNew1), "New Puzzles    Page 2 of 2");
   new_display(kStateNew1);
   EXPECT_EQ(arrows_shown(), (std::vector<int>{1, 2}));
   EXPECT_EQ(name_at(8, 66), "0000sorla");
@@ -113,7 +148,7 @@ TEST_F(LibraryTest, FiftyFiveFoldersFillOnePageAndOneMoreMakesASecondHoldingTheD
   // The large mode holds 90 a page: one page, and back to page 1.
   press({'F'});
   EXPECT_EQ(gnew_page, 1);
-  EXPECT_EQ(heading_text(kStateNew1), "Page 1 of 1");
+  EXPECT_EQ(heading_text(kStateNew1), "New Puzzles    Page 1 of 1");
   new_display(kStateNew1);
   EXPECT_EQ(arrows_shown(), std::vector<int>{});
 }
@@ -173,26 +208,180 @@ TEST_F(LibraryTest, PageWalkPassesOverAFolderWithoutThumbnailSoTheDrawnOneIsTheO
   EXPECT_EQ(marked(), (std::vector<std::string>{"a", "c \xc3\xa9t\xc3\xa9"})) << "not the one left off the page";
 }
 
-TEST_F(LibraryTest, MarksSurvivePageTurnsAndTheKillHintCountsThemOnEveryPage) {
+// A thumbnail that could not be loaded is remembered as such while the list lives: a page drawn
+// again, fifty times a second, does not look for it again (thousands of empty folders froze the
+// pages). A rebuilt list looks again.
+TEST_F(LibraryTest, AThumbnailThatFailedIsNotLookedForAgainUntilTheListIsBuiltAgain) {
+  add_folder("0000sorla");
+  add_folder("a", false);
+  add_folder("b", true, 0x0000FF);
+  new_display(kStateNew1);
+  EXPECT_EQ(name_at(8 + 2, 66 + 2), "b");
+  add_folder("a", true, 0xFFFF00);
+  new_display(kStateNew1);
+  EXPECT_EQ(name_at(8 + 2, 66 + 2), "b") << "not looked for again";
+  gnew_page = 0;
+  new_display(kStateNew1);
+  EXPECT_EQ(name_at(8 + 2, 66 + 2), "a");
+  EXPECT_EQ(rgb_at(kit::GrabScreen(), 8 + 2, 66 + 2), 0xFFFF00u);
+}
+
+// A saved jigsaw whose thumbnail cannot be read is shown with a plain placeholder and its name,
+// in its own slot, and can be picked like the others.
+TEST_F(LibraryTest, ASavedJigsawWithAnUnreadableThumbnailGetsAPlaceholderAndCanBePicked) {
+  for (const char* name : {"a", "b", "c"}) lib_.add_saved(name);
+  std::ofstream(lib_.save_dir() + "b.png", std::ios::trunc) << "not a picture";
+  load_display();
+  EXPECT_EQ(gload_last, 3);
+  EXPECT_EQ(name_at(8 + 196 + 2, 66 + 2, true), "b");
+  EXPECT_EQ(name_at(8 + 2 * 196 + 2, 66 + 2, true), "c");
+  const kit::Pixmap screen = kit::GrabScreen();
+  EXPECT_EQ(rgb_at(screen, 8 + 196 + 1, 66 + 1), 0x78828Cu) << "the placeholder's frame";
+  EXPECT_EQ(rgb_at(screen, 8 + 196 + 150, 66 + 60), 0xB4BEC8u) << "the placeholder";
+  int text = 0;  // the name, written on the placeholder
+  for (int y = 66 + 8; y < 66 + 24; ++y)
+    for (int x = 8 + 196 + 8; x < 8 + 196 + 30; ++x) text += rgb_at(screen, x, y) != 0xB4BEC8u;
+  EXPECT_GT(text, 5);
+}
+
+// Each puzzle's thumbnail carries its piece count, read from "pieces.txt" once per list build,
+// in a dark badge in its bottom-right corner; the player's own puzzles carry a mark in the top-left.
+TEST_F(LibraryTest, PuzzleThumbnailsShowTheirPieceCountAndThePlayersOwnAMark) {
+  add_full_size(lib_.puzzle_dir("0000sorla"), 0xFFFFFF, 5, 7);
+  add_full_size(lib_.puzzle_dir("a"), 0xFFFFFF, 4, 6);
+  add_full_size(lib_.own_dir() + "b", 0x101010, 3, 3);
+  add_folder("c");  // no "pieces.txt": no count
+  new_display(kStateNew1);
+  ASSERT_EQ(listed(), (std::vector<std::string>{"a", "b", "c", "0000sorla"}));
+  EXPECT_EQ(entry(gnew_list, "a").pieces, 24);
+  EXPECT_EQ(entry(gnew_list, "b").pieces, 9);
+  EXPECT_EQ(entry(gnew_list, "c").pieces, 0);
+  EXPECT_EQ(entry(gnew_list, "0000sorla").pieces, 35);
+  EXPECT_EQ(entry(gnew_list, "a").own, 0);
+  EXPECT_EQ(entry(gnew_list, "b").own, 1);
+
+  // The thumbnail at 0.36 is 95 × 71: the badge lies in its bottom-right corner, dark with white
+  // letters, over a white thumbnail and over a dark one alike.
+  const kit::Pixmap screen = kit::GrabScreen();
+  auto badge_at = [&](int x2, int y2) {
+    int dark = 0, white = 0;
+    for (int y = y2 - 16; y < y2; ++y) {
+      for (int x = x2 - 20; x < x2; ++x) {
+        const uint32_t p = rgb_at(screen, x, y);
+        dark += (p >> 16) < 80 && (p & 0xFF) < 100;
+        white += (p >> 16) > 200 && (p & 0xFF) > 200;
+      }
+    }
+    return dark > 80 && white > 15;
+  };
+  EXPECT_TRUE(badge_at(8 + 95, 66 + 71)) << "a";
+  EXPECT_TRUE(badge_at(8 + 98 + 95, 66 + 71)) << "b";
+  EXPECT_EQ(rgb_at(screen, 8 + 2, 66 + 2), 0xFFFFFFu) << "no mark on the game's puzzle";
+  const uint32_t mark = rgb_at(screen, 8 + 98 + 2, 66 + 2);
+  EXPECT_TRUE((mark >> 16) > 150 && (mark & 0xFF) < 60) << std::hex << mark << ": the player's own";
+
+  // Read once: a changed "pieces.txt" shows only when the list is built again.
+  fixture::write_lines(lib_.puzzle_dir("a") + "/pieces.txt", {"2", "2"});
+  new_display(kStateNew1);
+  EXPECT_EQ(entry(gnew_list, "a").pieces, 24);
+  gnew_page = 0;
+  new_display(kStateNew1);
+  EXPECT_EQ(entry(gnew_list, "a").pieces, 4);
+}
+
+// Hand-made saved jigsaws of a 2 × 3 puzzle: the saved page shows how many of the pieces are
+// joined into groups, and nothing for a file that would not restore.
+TEST_F(LibraryTest, SavedPagesShowHowFarEachJigsawGotAndWhenItWasSaved) {
+  const struct {
+    std::string name;
+    std::vector<int> groups;  // of pieces 1 to 6
+    int counter;
+    int joined, total;
+  } cases[] = {
+      {"a none", {0, 0, 0, 0, 0, 0}, 0, 0, 6},
+      {"b half", {1, 1, 0, 2, 2, 0}, 2, 4, 6},
+      {"c finished", {1, 1, 1, 1, 1, 1}, 1, 6, 6},
+      {"d short", {0, 0, 0, 0, 0}, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    lib_.add_puzzle(c.name);
+    ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(kThumbWidth, kThumbHeight, 0xFFFFFF),
+                                   lib_.save_dir() + c.name + ".png"));
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < c.groups.size(); ++i) {
+      const int k = static_cast<int>(i) + 1;
+      for (int v : {100 + 40 * k, 200, 0, 1, c.groups[i], k, 0}) lines.push_back(std::to_string(v));
+    }
+    for (int v : {10, 20, 30, 0, c.counter}) lines.push_back(std::to_string(v));
+    fixture::write_lines(lib_.save_dir() + c.name + ".txt", lines);
+  }
+  load_display();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const tn3_type& e = entry(gload_list, c.name);
+    EXPECT_EQ(e.joined, c.joined);
+    EXPECT_EQ(e.total, c.total);
+    EXPECT_EQ(e.saved_on, "today");
+  }
+  // The progress in the bottom-left corner of a thumbnail 193 × 145, the day in the bottom-right.
+  const kit::Pixmap screen = kit::GrabScreen();
+  int dark_left = 0, dark_right = 0;
+  for (int y = 66 + 130; y < 66 + 144; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      dark_left += (rgb_at(screen, 8 + 2 + x, y) >> 16) < 80;
+      dark_right += (rgb_at(screen, 8 + 190 - x, y) >> 16) < 80;
+    }
+  }
+  EXPECT_GT(dark_left, 200);
+  EXPECT_GT(dark_right, 200);
+}
+
+TEST(SavedDayText, TodayYesterdayOrTheDate) {
+  auto local = [](int year, int month, int day, int hour, int minute) {
+    std::tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&t));
+  };
+  const int64_t now = local(2026, 3, 1, 0, 30);
+  const struct {
+    int64_t saved;
+    const char* text;
+  } cases[] = {
+      {local(2026, 3, 1, 0, 1), "today"},       {local(2026, 2, 28, 23, 59), "yesterday"},
+      {local(2026, 2, 28, 0, 0), "yesterday"},  {local(2026, 2, 27, 23, 59), "27 Feb"},
+      {local(2025, 12, 31, 12, 0), "31 Dec 2025"}, {local(2026, 3, 2, 9, 0), "2 Mar"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(saved_day_text(c.saved, now), c.text);
+}
+
+TEST_F(LibraryTest, MarksSurvivePageTurnsAndTheHeadingCountsThemOnEveryPage) {
   add_folders(58);
   add_folder("0000extra");  // sorts first: page 1 holds 0000extra and p01 to p55, page 2 p56 to 0000sorla
   press({'K'});
   ASSERT_EQ(gstate, kStateDelete1);
-  EXPECT_EQ(heading_text(kStateDelete1), "Page 1 of 2");
+  EXPECT_EQ(heading_text(kStateDelete1), "Kill    Page 1 of 2    0 marked");
   click_at(8 + 98 + 2, 66 + 2);  // p01
   EXPECT_EQ(marked(), std::vector<std::string>{"p01"});
-  EXPECT_EQ(heading_text(kStateDelete1), "Page 1 of 2   Press K to Kill 1 jigsaw");
+  EXPECT_EQ(heading_text(kStateDelete1), "Kill    Page 1 of 2    1 marked");
   new_display(kStateDelete1);
   const kit::Pixmap screen = kit::GrabScreen();
   EXPECT_EQ(rgb_at(screen, 8 + 98 + 2, 66 + 2), kCrossColour);
   EXPECT_EQ(rgb_at(screen, 8 + 98, 66 + 40), kKillColour);
+  EXPECT_EQ(rgb_at(screen, 619, 30), kArrowColours[3]) << "the heading's box keeps clear of the arrows";
 
   press({kit::KEY_RIGHT});
   click_at(8 + 98 + 2, 66 + 2);      // p57
   click_at(8 + 2 * 98 + 2, 66 + 2);  // p58
-  EXPECT_EQ(heading_text(kStateDelete1), "Page 2 of 2   Press K to Kill 3 jigsaws");
+  EXPECT_EQ(heading_text(kStateDelete1), "Kill    Page 2 of 2    3 marked");
+  new_display(kStateDelete1);
+  EXPECT_EQ(rgb_at(kit::GrabScreen(), 9 + 87 + 84, 30), kArrowColours[2]);
   press({'N', 'K', kit::KEY_LEFT});  // to the new-puzzle pages and back
-  EXPECT_EQ(heading_text(kStateDelete1), "Page 1 of 2   Press K to Kill 3 jigsaws");
+  EXPECT_EQ(heading_text(kStateDelete1), "Kill    Page 1 of 2    3 marked");
   click_at(8 + 98 + 2, 66 + 2);  // p01 again: unmarked
   EXPECT_EQ(marked(), (std::vector<std::string>{"p57", "p58"}));
 
@@ -268,45 +457,140 @@ TEST_F(LibraryTest, NewPagePickDealsThatPuzzle) {
   EXPECT_EQ(gtot, 6);
 }
 
-// The kill removes the marked puzzle folders and their saved jigsaws, and nothing else: not the
-// other puzzles, not what a link in the library points to; then the default puzzle is dealt.
-TEST_F(LibraryTest, KillRemovesMarkedFoldersAndTheirSavesAndNothingElse) {
+// The kill deletes the player's own puzzles that are marked, with their saved jigsaws, and hides
+// the game's own for this player, since the game never changes its library; nothing else goes:
+// not the other puzzles, not what a link in the player's library points to. Then the default
+// puzzle is dealt.
+TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingElse) {
   lib_.add_puzzle("0000sorla");
-  for (const char* name : {"a", "b", "c"}) add_folder(name);
-  for (const char* name : {"a", "c"}) lib_.add_saved(name);
+  for (const char* name : {"a", "b", "c"}) add_folder(name);  // the game's
+  for (const char* name : {"b", "d"}) add_own(name);          // the player's: their "b" takes the game's place
+  for (const char* name : {"a", "b", "c", "d"}) lib_.add_saved(name);
   const std::string outside = lib_.root() + "outside";
   fs::create_directories(outside + "/keep");
   std::ofstream(outside + "/keep/tn.png") << "";
   ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(20, 15, 0x123456), outside + "/tn.png"));
-  fs::create_directory_symlink(outside, lib_.puzzle_dir("d link"));
-  fs::create_symlink(outside + "/keep", lib_.puzzle_dir("a") + "/inner link");
+  fs::create_directory_symlink(outside, lib_.own_dir() + "e link");
+  fs::create_symlink(outside + "/keep", lib_.own_dir() + "d/inner link");
   load(2, 2);
+  const std::map<std::string, std::string> game_library = fixture::folder_stamps(lib_.root() + "jigsaws");
   gmov = 3;  // carried into the kill pages
+  take_errors_for_test();  // from here on
 
   press({'K'});
-  for (int slot : {1, 4}) click_at(8 + 98 * (slot - 1) + 2, 66 + 2);  // "a" and "d link"
-  ASSERT_EQ(marked(), (std::vector<std::string>{"a", "d link"}));
-  press({'K'});
-  EXPECT_FALSE(fs::exists(lib_.puzzle_dir("a")));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(lib_.puzzle_dir("d link"))));
-  EXPECT_FALSE(fs::exists(lib_.save_dir() + "a.png"));
-  EXPECT_FALSE(fs::exists(lib_.save_dir() + "a.txt"));
-  for (const std::string& kept : {lib_.puzzle_dir("b"), lib_.puzzle_dir("c"), lib_.save_dir() + "c.png",
-                                  lib_.save_dir() + "c.txt", outside + "/tn.png", outside + "/keep/tn.png"})
+  ASSERT_EQ(listed(), (std::vector<std::string>{"a", "b", "c", "d", "e link", "t", "0000sorla"}));
+  for (int slot : {1, 2, 4, 5}) click_at(8 + 98 * (slot - 1) + 2, 66 + 2);
+  ASSERT_EQ(marked(), (std::vector<std::string>{"a", "b", "d", "e link"}));
+  press({'K', 'Y'});  // Y answers the question that K may ask first
+  EXPECT_EQ(fixture::folder_stamps(lib_.root() + "jigsaws"), game_library) << "the game's library is as it was";
+  EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(hidden_puzzles_file(), lib_.root() + "hidden_puzzles.txt") << "beside the player's own library";
+  for (const std::string& gone : {lib_.own_dir() + "b", lib_.own_dir() + "d", lib_.own_dir() + "e link"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(gone))) << gone;
+  for (const char* name : {"a", "b", "d"}) {
+    EXPECT_FALSE(fs::exists(lib_.save_dir() + name + ".png")) << name;
+    EXPECT_FALSE(fs::exists(lib_.save_dir() + name + ".txt")) << name;
+  }
+  for (const std::string& kept : {lib_.save_dir() + "c.png", lib_.save_dir() + "c.txt", outside + "/tn.png",
+                                  outside + "/keep/tn.png"})
     EXPECT_TRUE(fs::exists(kept)) << kept;
+  EXPECT_TRUE(take_errors_for_test().empty());
   EXPECT_EQ(gstate, kStateJigsaw);
   EXPECT_EQ(gname, "0000sorla");
   EXPECT_EQ(gmov, 0);
   EXPECT_EQ(gnew_page, 0);
   EXPECT_EQ(gload_page, 0);
+  // Gone from the pages, and so from what D and Q deal.
   press({'N'});
-  EXPECT_EQ(gnew_last, 4);  // b, c, t and the default
+  EXPECT_EQ(listed(), (std::vector<std::string>{"c", "t", "0000sorla"}));
 
   // The kill with nothing marked deals the default puzzle in place of the one in play.
   load(2, 2);
   press({'K', 'K'});
   EXPECT_EQ(gname, "0000sorla");
   EXPECT_TRUE(fs::exists(lib_.puzzle_dir("t")));
+}
+
+// The hidden list leaves the game's puzzles of its names off the pages, but never the default
+// puzzle, which the game deals at the start and after every kill, nor a puzzle of the player's own
+// that bears one of its names.
+TEST_F(LibraryTest, HiddenNamesLeaveOnlyTheGamesPuzzlesOffThePages) {
+  lib_.add_puzzle("0000sorla");
+  for (const char* name : {"a", "b", "c"}) add_folder(name);
+  add_own("c");
+  fixture::write_lines(hidden_puzzles_file(), {"0000sorla", "a", "c", "../b", ""});
+  EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "c"}));
+  new_init();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"b", "c", "0000sorla"}));
+  EXPECT_EQ(entry(gnew_list, "c").own, 1);
+  new_fetch(kDefaultPuzzle);
+  EXPECT_EQ(gname, kDefaultPuzzle);
+  EXPECT_EQ(gtot, 6);
+
+  // Without a folder of the player's own the game's puzzle cannot be hidden: the kill says so and
+  // keeps its saved jigsaw.
+  lib_.add_saved("b");
+  gown.clear();
+  take_errors_for_test();  // from here on
+  EXPECT_FALSE(delete0("b"));
+  const std::vector<std::string> errors = take_errors_for_test();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Unable to hide " + lib_.puzzle_dir("b"), 0), 0u) << errors[0];
+  EXPECT_TRUE(fs::exists(lib_.save_dir() + "b.png"));
+  EXPECT_TRUE(fs::exists(lib_.puzzle_dir("b")));
+}
+
+// No puzzle may bear the name of one of the game's own files in the save folder, whose place its
+// saved jigsaw would take: the cutter refuses to make one, and the library lists none that is
+// there anyway, in either library, nor a saved thumbnail of such a name.
+TEST_F(LibraryTest, NamesOfTheGamesOwnFilesAreNeitherCutNorListed) {
+  const struct {
+    std::string name;
+    bool reserved;
+  } cases[] = {{"working_on", true}, {"prefer", true},       {"refresh", true},  {"prefer/", true},
+               {"prefer2", false},   {"Refresh", false},     {"refresh.txt", false}, {"working", false}};
+  kit::Pixmap photo = kit::CreatePixmap(120, 90, 0xFF000000u);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) kit::WritePixel(photo, x, y, 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8);
+  const std::string photo_path = lib_.root() + "photo.png";
+  ASSERT_TRUE(kit::SavePixmapPNG(photo, photo_path));
+  fs::create_directories(lib_.own_dir());
+  std::vector<std::string> cut_names, reserved;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(reserved_name(c.name), c.reserved && c.name.back() != '/');
+    cut::CutOptions options;
+    options.photo = photo_path;
+    options.out = lib_.own_dir() + c.name;
+    options.rows = 2;
+    options.cols = 2;
+    std::string summary, error;
+    EXPECT_EQ(cut::cut_puzzle(options, summary, error), !c.reserved) << error;
+    const std::string bare = c.name.substr(0, c.name.find('/'));
+    if (c.reserved) {
+      EXPECT_NE(error.find("cannot be named " + bare), std::string::npos) << error;
+      EXPECT_FALSE(fs::exists(lib_.own_dir() + bare));
+      reserved.push_back(bare);
+    } else {
+      cut_names.push_back(bare);
+      lib_.add_saved(bare);
+    }
+  }
+  for (const std::string& name : reserved) {
+    add_own(name);         // made by hand, in the player's library
+    add_folder(name);      // and in the game's
+    lib_.add_saved(name);  // with a saved thumbnail
+  }
+  new_init();
+  std::vector<std::string> want = cut_names;
+  kit::SortList(want);
+  std::vector<std::string> want_listed = want;
+  want_listed.push_back(kDefaultPuzzle);
+  EXPECT_EQ(listed(), want_listed);
+  load_init();
+  std::vector<std::string> saved;
+  for (const tn3_type& e : gload_list) saved.push_back(e.qx);
+  EXPECT_EQ(saved, want);
 }
 
 // The kill page's help: drawn over the red page, its rows A and U mark and unmark the page, and
@@ -333,8 +617,7 @@ TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
   click_row(1);
   click_row(5);  // K
   EXPECT_EQ(gstate, kStateJigsaw);
-  EXPECT_FALSE(fs::exists(lib_.puzzle_dir("a")));
-  EXPECT_FALSE(fs::exists(lib_.puzzle_dir("b")));
+  EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "b"})) << "the game's puzzles, hidden";
   EXPECT_EQ(gname, "0000sorla");
 }
 

@@ -40,6 +40,7 @@
 #include "model/puzzle_format.h"
 #include "saves/save_files.h"
 #include "screens/help_pages.h"
+#include "screens/hidden_puzzles.h"
 #include "screens/library.h"
 #include "screens/screen_geometry.h"
 #include "shell/display_modes.h"
@@ -825,11 +826,12 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     }
   }
 
-  // What the temporary home holds: the save folder with whole files only, the own library and the
-  // copied library; and outside it nothing has changed.
+  // What the temporary home holds: the save folder with whole files only, the own library (with the
+  // list of hidden puzzles beside it) and the copied library; and outside it nothing has changed.
   void check_home() {
     for (const auto& [path, stamp] : fixture::folder_stamps(home_->root())) {
       const bool in_place = path.rfind(gsave_dir, 0) == 0 || path.rfind(gown, 0) == 0 ||
+                            path == hidden_puzzles_file() ||
                             path.rfind(home_->library(), 0) == 0 || gsave_dir.rfind(path, 0) == 0 ||
                             gown.rfind(path, 0) == 0 || home_->library().rfind(path, 0) == 0;
       EXPECT_TRUE(in_place) << path;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/deal_commands.h"
 #include "state/game_state.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
@@ -222,6 +223,40 @@ TEST_F(TableTest, PreviewPictureIsCarriedLikeAPieceButAlwaysAfterTheCarriedPiece
   EXPECT_EQ(gpic_carrying, 0);
   move_to(500, 500);
   EXPECT_EQ(gpic_x, 290) << "put down, the picture stays";
+}
+
+// A thumbnail letterboxed by the cutter: bars in the colour the puzzle was cut for, above and
+// below a picture of another shape. Once the swatch has changed the table's colour, the preview
+// shows its bars in the new colour, and the picture as it is, even a line of the old colour in it.
+TEST_F(TableTest, PreviewBarsTakeTheTableColourTheSwatchChose) {
+  fixture::PuzzleShape shape;
+  shape.rows = 1;
+  shape.cols = 2;
+  shape.table_colour = {10, 20, 30};
+  load(shape);
+  constexpr uint32_t kCut = 0xFF0A141Eu, kPicture = 0xFFC08040u;
+  kit::Pixmap tn = kit::CreatePixmap(60, 40, kCut);
+  for (int y = 10; y < 30; ++y) {
+    for (int x = 0; x < 60; ++x) kit::WritePixel(tn, x, y, y == 20 ? kCut : kPicture);
+  }
+  ASSERT_TRUE(kit::SavePixmapPNG(tn, lib_.puzzle_dir("t") + "/tn.png"));
+  ASSERT_TRUE(load_fixed("t"));
+  gpic_visible = 1;
+  gpic_x = 300;
+  gpic_y = 300;
+  gswatch_px = kit::CreatePixmap(4, 3, 0xFFC80000u);
+  gswatch_visible = 1;
+  point(gswatch_x + 1, gswatch_y + 1);
+  gleft_click = 1;
+  swatch();
+  gswatch_visible = 0;
+  ASSERT_EQ(gred, 200);
+  jigsaw();
+  const kit::Pixmap screen = kit::GrabScreen();
+  EXPECT_EQ(kit::ReadPixel(screen, 330, 305) & 0xFFFFFF, 0xC80000u) << "the bar above";
+  EXPECT_EQ(kit::ReadPixel(screen, 330, 335) & 0xFFFFFF, 0xC80000u) << "the bar below";
+  EXPECT_EQ(kit::ReadPixel(screen, 330, 315) & 0xFFFFFF, kPicture & 0xFFFFFF) << "the picture";
+  EXPECT_EQ(kit::ReadPixel(screen, 330, 320) & 0xFFFFFF, kCut & 0xFFFFFF) << "a line of the picture";
 }
 
 TEST_F(TableTest, SwatchReadsItsLastPixelButNotOnePast) {

@@ -11,6 +11,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "cutter/puzzle_places.h"
+#include "screens/hidden_puzzles.h"
 #include "support/table_data.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +108,11 @@ int TempHome::restock() const {
   int copied = 0;
   for (const PuzzleCopy& p : library_) copied += ensure_puzzle(p.from, library() + "jigsaws/" + p.name);
   for (const PuzzleCopy& p : own_) copied += ensure_puzzle(p.from, own_library_in(data_home()) + p.name);
+  const std::string hidden = game::hidden_puzzles_file();
+  if (hidden.rfind(root_, 0) == 0) {  // the game's folders lie in this home
+    copied += static_cast<int>(game::hidden_puzzles().size());
+    fs::remove(hidden);
+  }
   return copied;
 }
 

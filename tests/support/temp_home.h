@@ -2,7 +2,8 @@
 // machine as it was. While a TempHome lives, HOME and XDG_DATA_HOME point into it, and
 // find_folders works out the game's folders there with the game's own routines: the save folder
 // (with the preferences) under HOME, the player's own library under XDG_DATA_HOME. The puzzle
-// library is a copy of some of the data folder's puzzles, so that killing a puzzle deletes a copy.
+// library is a copy of some of the data folder's puzzles, so that nothing a kill does reaches the
+// data folder.
 //
 //   fixture::TempHome home({{"0000sorla", "0000sorla"}}, {{"3510boats1", "0001boats"}});
 //   home.find_folders();        // game::gsave_dir, game::gown, game::gnew now lie in home.root()
@@ -42,7 +43,8 @@ class TempHome {
   // As start-up does: the save folder made under HOME, the preferences read from it, the own
   // library named from XDG_DATA_HOME; the puzzle root is the copied library.
   void find_folders() const;
-  // Copies again every puzzle that a kill has taken; how many came back.
+  // Copies again every puzzle that a kill has taken, and shows again those it hid (the game's
+  // own, which a kill hides instead); how many came back.
   int restock() const;
 
  private:
