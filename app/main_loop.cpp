@@ -114,6 +114,32 @@ void carry_piece() {
   align(gmov);
 }
 
+// The carried piece, or the preview picture being dragged, is not yet where the pointer read in
+// this pass puts it: the carry update after the wait moves it, and the next pass draws it.
+bool carry_catching_up() {
+  const bool piece = gmov >= 1 && gmov <= gtot && (gpiece[gmov].x != g_mx - gmdx || gpiece[gmov].y != g_my - gmdy);
+  const bool picture = gpic_carrying == 1 && (gpic_x != g_mx - gpic_dx || gpic_y != g_my - gpic_dy);
+  return piece || picture;
+}
+
+// The screen has settled: the pass was brought by a tick (or by nothing, a test's empty wait),
+// not by input, and drew the frame already on show. Input is acted on partly after the flip (the
+// pending click settled, a pointer read before the wait), so the pass after it may still change
+// what is shown.
+bool screen_settled() {
+  const int event = kit::EventID();
+  return (event == kit::EVENT_TIMERTICK || event == kit::EVENT_NONE) && kit::FrameChanged() == 0;
+}
+
+// Whether anything on screen changes with time now: the opening, a show or the straightening
+// moving pass by pass, a carried piece catching up with the pointer, or a screen not settled
+// since the last input. Otherwise the loop sleeps until input comes; the message box, the pop-ups,
+// the pages and the table stand still, and the pointer wakes the loop as it moves.
+bool changes_with_time() {
+  return gstate == kStateTitle || show_under_way() || straightening_under_way() || carry_catching_up() ||
+         !screen_settled();
+}
+
 void mouse_down(int button) {
   gmessage = "";
   gstart_message = 0;
@@ -136,7 +162,7 @@ void main_pass() {
   g_my = kit::MouseY();
   settle_left_click();
   completion_check();
-  kit::WaitEvent();
+  kit::WaitEvent(changes_with_time() ? kit::WAIT_TICK : kit::WAIT_INPUT);
   handle_event();
   carry_picture();
   if (gleft_click == 1) pop_check();

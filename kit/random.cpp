@@ -4,6 +4,7 @@
 #include <random>
 #include <thread>
 
+#include "kit/internal.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 
@@ -56,5 +57,11 @@ void Delay(int ms) {
 }
 
 void SetMilliSecsForTest(int ms) { gFrozenMillis = ms < 0 ? -1 : ms; }
+
+namespace internal {
+
+int FrozenClock() { return gFrozenMillis; }
+
+}  // namespace internal
 
 }  // namespace kit
