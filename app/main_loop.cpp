@@ -114,30 +114,23 @@ void carry_piece() {
   align(gmov);
 }
 
-// The carried piece, or the preview picture being dragged, is not yet where the pointer read in
-// this pass puts it: the carry update after the wait moves it, and the next pass draws it.
-bool carry_catching_up() {
-  const bool piece = gmov >= 1 && gmov <= gtot && (gpiece[gmov].x != g_mx - gmdx || gpiece[gmov].y != g_my - gmdy);
-  const bool picture = gpic_carrying == 1 && (gpic_x != g_mx - gpic_dx || gpic_y != g_my - gpic_dy);
-  return piece || picture;
-}
-
 // The screen has settled: the pass was brought by a tick (or by nothing, a test's empty wait),
-// not by input, and drew the frame already on show. Input is acted on partly after the flip (the
-// pending click settled, a pointer read before the wait), so the pass after it may still change
-// what is shown.
+// not by input, and drew the frame already on show. Input is acted on partly after the flip: the
+// pending click is settled after it (help opens or closes, a piece is picked up), and the carried
+// piece and the dragged preview picture are placed from the pointer read before the wait, so they
+// reach a still pointer one pass later. The pass after input, and after a changed frame, may
+// still change what is shown; a tick keeps them coming until one changes nothing.
 bool screen_settled() {
   const int event = kit::EventID();
   return (event == kit::EVENT_TIMERTICK || event == kit::EVENT_NONE) && kit::FrameChanged() == 0;
 }
 
 // Whether anything on screen changes with time now: the opening, a show or the straightening
-// moving pass by pass, a carried piece catching up with the pointer, or a screen not settled
-// since the last input. Otherwise the loop sleeps until input comes; the message box, the pop-ups,
-// the pages and the table stand still, and the pointer wakes the loop as it moves.
+// moving pass by pass, or a screen not yet settled since the last input or change. Otherwise the
+// loop sleeps until input comes: the message box, the pop-ups, the pages and the table stand
+// still, and the pointer, which a carried piece follows, wakes the loop as it moves.
 bool changes_with_time() {
-  return gstate == kStateTitle || show_under_way() || straightening_under_way() || carry_catching_up() ||
-         !screen_settled();
+  return gstate == kStateTitle || show_under_way() || straightening_under_way() || !screen_settled();
 }
 
 void mouse_down(int button) {
