@@ -4,6 +4,7 @@
 // sent through the window system for every tick. A wait for input only takes no ticks and has no
 // timeout beyond the kit's own duties (resting the sound device): a still program sleeps until
 // input, a window event or a quit request comes.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,14 +39,15 @@ std::vector<std::string> gDropped;
 volatile std::sig_atomic_t gQuitSignal = 0;
 // The handler writes a byte here for every quit signal; a thread of its own reads them and puts an
 // event in the queue, which ends a wait that has no timeout (a handler may not touch the queue).
+// The handler's end never blocks: a full pipe holds bytes enough to wake the wait.
 int gSignalPipe[2] = {-1, -1};
 
 void on_quit_signal(int) {
   gQuitSignal = 1;
   const int saved = errno;
   const char byte = 1;
-  if (gSignalPipe[1] >= 0 && write(gSignalPipe[1], &byte, 1) < 0) {
-    // A full pipe already holds a byte that wakes the wait.
+  if (gSignalPipe[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
   }
   errno = saved;
 }
@@ -119,7 +121,7 @@ bool take_due_tick(Uint64 now) {
   return false;
 }
 
-// Milliseconds from `now` until the next tick is due; -1 when no timer is held.
+// Milliseconds from `now` until the next tick is due, at most a second; -1 when no timer is held.
 int until_next_tick(Uint64 now) {
   int wait = -1;
   for (const auto& held : gTimers) {
@@ -328,7 +330,8 @@ int AppTerminate() {
 }
 
 void CatchQuitSignals() {
-  if (gSignalPipe[0] < 0 && start_events() && pipe(gSignalPipe) == 0) {
+  if (gSignalPipe[0] < 0 && start_events() && pipe2(gSignalPipe, O_CLOEXEC) == 0) {
+    fcntl(gSignalPipe[1], F_SETFL, O_NONBLOCK);
     wake_event_type();
     std::thread(watch_quit_signals).detach();
   }

@@ -379,7 +379,7 @@ void Flip(int sync) {
     internal::Present(sync, &changed);
     gFrameChanged = true;
   }
-  gFramesShown += gFrameChanged;
+  if (gFrameChanged) ++gFramesShown;
   // The window shows the frame, the back buffer holds it, and drawing goes on from it.
   gShown.erase(gShown.begin() + gShared, gShown.end());
   std::move(gTail.begin(), gTail.end(), std::back_inserter(gShown));

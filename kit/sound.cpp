@@ -144,7 +144,7 @@ struct SoundData {
   Mix_Chunk* chunk = nullptr;
   Mix_Music* stream = nullptr;
   ~SoundData() {
-    if (gAudio != Audio::OPEN) return;  // resting, the mixer still frees them
+    if (gAudio != Audio::OPEN) return;  // the mixer frees them while the device rests too
     if (chunk) Mix_FreeChunk(chunk);
     if (stream) Mix_FreeMusic(stream);
   }
@@ -179,6 +179,7 @@ void RestAudioWhenSilent() {
   gResting = true;
 }
 
+// A wait longer than a minute (music) is cut to one, when the rest is looked at again.
 int UntilAudioRest() {
   if (!audio_open()) return -1;
   const Uint64 now = now_ms();

@@ -8,8 +8,8 @@
 
 #include "model/board.h"
 #include "play/picking.h"
-#include "state/game_state.h"
 #include "play/visibility.h"
+#include "state/game_state.h"
 
 namespace game {
 
