@@ -100,13 +100,6 @@ void push_tick() {
 // The timers still held by their owners.
 std::vector<std::weak_ptr<TimerData>> gTimers;
 
-// The timers' clock in milliseconds: SDL's, or a test's frozen clock, which a test's wait for a
-// tick moves on to the tick.
-Uint64 timer_clock() {
-  const int frozen = internal::FrozenClock();
-  return frozen >= 0 ? Uint64(frozen) : SDL_GetTicks64();
-}
-
 // Takes the tick of a timer that is due at `now`, if there is one. A timer that fell behind
 // ticks once, not once for every tick it missed, and then keeps to its beat.
 bool take_due_tick(Uint64 now) {
@@ -266,7 +259,7 @@ int NextEvent(Wait wait) {
   for (;;) {
     RestAudioWhenSilent();
     int id = EVENT_NONE, data = 0;
-    const Uint64 now = timer_clock();
+    const Uint64 now = internal::ClockMs();
     if (take_quit_signal()) {
       id = EVENT_APPTERMINATE;
     } else if (wait != Wait::INPUT && take_due_tick(now)) {
@@ -311,7 +304,7 @@ Timer CreateTimer(int hertz) {
   if (hertz <= 0 || !start_events()) return nullptr;
   auto timer = std::make_shared<TimerData>();
   timer->hertz = hertz;
-  timer->start = timer_clock();
+  timer->start = internal::ClockMs();
   timer->due = Uint64(TimerDelay(0, hertz));
   gTimers.push_back(timer);
   return timer;

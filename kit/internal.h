@@ -164,6 +164,9 @@ enum class Wait { NONE, TICK, INPUT };
 int NextEvent(Wait wait);
 // The test's frozen clock (SetMilliSecsForTest), -1 while the real clock runs.
 int FrozenClock();
+// Milliseconds for the kit's own timing (the timers, the sound device's rest): SDL's clock, or the
+// test's frozen one.
+Uint64 ClockMs();
 
 // Pixel memory of pictures just freed; once enough has been, the next still frame gives the C
 // library's free pages back to the system.

@@ -62,6 +62,8 @@ namespace internal {
 
 int FrozenClock() { return gFrozenMillis; }
 
+Uint64 ClockMs() { return gFrozenMillis >= 0 ? Uint64(gFrozenMillis) : SDL_GetTicks64(); }
+
 }  // namespace internal
 
 }  // namespace kit

@@ -51,12 +51,6 @@ constexpr Uint64 kRestAfterMs = 1000;
 constexpr Uint64 kLookAgainMs = 250;
 constexpr int kFrequency = 44100, kChannels = 2, kBufferSamples = 2048;
 
-// The kit's clock: SDL's milliseconds, or the test's frozen clock.
-Uint64 now_ms() {
-  const int frozen = internal::FrozenClock();
-  return frozen >= 0 ? Uint64(frozen) : SDL_GetTicks64();
-}
-
 void plan_rest() { gRestAt = std::max(gChunksEnd, gStreamEnd) + kRestAfterMs; }
 
 bool open_mixer() {
@@ -98,7 +92,7 @@ bool open_audio() {
   }
   gChannelSerial.assign(Mix_AllocateChannels(kFirstChannels), 0);
   gAudio = Audio::OPEN;
-  gChunksEnd = gStreamEnd = now_ms();
+  gChunksEnd = gStreamEnd = internal::ClockMs();
   plan_rest();
   return true;
 }
@@ -169,7 +163,7 @@ namespace internal {
 
 void RestAudioWhenSilent() {
   if (!audio_open()) return;
-  const Uint64 now = now_ms();
+  const Uint64 now = internal::ClockMs();
   if (now < gRestAt) return;
   if (Mix_Playing(-1) > 0 || Mix_PlayingMusic()) {
     gRestAt = now + kLookAgainMs;  // longer than its length said
@@ -182,7 +176,7 @@ void RestAudioWhenSilent() {
 // A wait longer than a minute (music) is cut to one, when the rest is looked at again.
 int UntilAudioRest() {
   if (!audio_open()) return -1;
-  const Uint64 now = now_ms();
+  const Uint64 now = internal::ClockMs();
   return gRestAt > now ? int(std::min<Uint64>(gRestAt - now, 60000)) : 0;
 }
 
@@ -192,7 +186,7 @@ Channel PlaySound(const Sound& sound) {
   if (!sound) return 0;
   if (gRecordingSounds) gPlayedSounds.push_back(sound->name);
   if (gAudio != Audio::OPEN || !wake_audio() || !audio_open()) return 0;
-  const Uint64 now = now_ms();
+  const Uint64 now = internal::ClockMs();
   if (sound->stream) {
     if (Mix_PlayMusic(sound->stream, 0) != 0) return 0;
     Mix_VolumeMusic(MIX_MAX_VOLUME);
@@ -222,7 +216,7 @@ void StopChannel(Channel channel) {
   if (channel <= 0 || !audio_open()) return;
   if (channel == gStreamSerial) {
     Mix_HaltMusic();
-    gStreamEnd = now_ms();
+    gStreamEnd = internal::ClockMs();
     plan_rest();
     return;
   }
