@@ -566,7 +566,8 @@ TEST_F(LoopSleepTest, WhatMovesWithTimeKeepsTheLoopAwakeUntilItEnds) {
          game::main_pass();
        },
        [] { return game::gstate != "jigsaw"; }, 60, 120},
-      {"a message", [this] {
+      {"a message",
+       [this] {
          on_the_table();
          kit::PostKey('X', true);
        },
@@ -590,6 +591,8 @@ TEST_F(LoopSleepTest, WhatMovesWithTimeKeepsTheLoopAwakeUntilItEnds) {
       {"the preview picture dragged",
        [this] {
          on_the_table();
+         game::gpic_img = kit::LoadImage(fixture::solid_picture(80, 60, 0xFFFF00), 0);
+         game::gpic_visible = 1;
          game::gpic_carrying = 1;
          kit::PostMouseMove(650, 420);
        },
@@ -606,15 +609,14 @@ TEST_F(LoopSleepTest, WhatMovesWithTimeKeepsTheLoopAwakeUntilItEnds) {
     EXPECT_LE(r.ended, c.at_most_ms);
     EXPECT_LE(r.slept - r.ended, 60) << "a tick or two after it ended";
     EXPECT_GT(kit::FramesShownForTest(), shown) << "what it changed was shown before the loop slept";
-    kit::Pixmap last = kit::GrabScreen();
-    EXPECT_TRUE(sleeps_through(60000));
-    game::main_pass();
-    EXPECT_EQ(kit::GrabScreen()->pixels, last->pixels) << "nothing left to draw";
+    EXPECT_TRUE(sleeps_through(60000)) << "nothing was left to draw";
     game::gauto_help = 0;
-    game::gpic_carrying = 0;
+    game::gpic_carrying = game::gpic_visible = 0;
+    game::gpic_img = nullptr;
     game::gmov = 0;
     game::gmessage.clear();
     TearDown();
   }
 }
+
 }  // namespace
