@@ -114,6 +114,25 @@ void carry_piece() {
   align(gmov);
 }
 
+// The screen has settled: the pass was brought by a tick (or by nothing, a test's empty wait),
+// not by input, and drew the frame already on show. Input is acted on partly after the flip: the
+// pending click is settled after it (help opens or closes, a piece is picked up), and the carried
+// piece and the dragged preview picture are placed from the pointer read before the wait, so they
+// reach a still pointer one pass later. The pass after input, and after a changed frame, may
+// still change what is shown; a tick keeps them coming until one changes nothing.
+bool screen_settled() {
+  const int event = kit::EventID();
+  return (event == kit::EVENT_TIMERTICK || event == kit::EVENT_NONE) && kit::FrameChanged() == 0;
+}
+
+// Whether anything on screen changes with time now: the opening, a show or the straightening
+// moving pass by pass, or a screen not yet settled since the last input or change. Otherwise the
+// loop sleeps until input comes: the message box, the pop-ups, the pages and the table stand
+// still, and the pointer, which a carried piece follows, wakes the loop as it moves.
+bool changes_with_time() {
+  return gstate == kStateTitle || show_under_way() || straightening_under_way() || !screen_settled();
+}
+
 void mouse_down(int button) {
   gmessage = "";
   gstart_message = 0;
@@ -136,7 +155,7 @@ void main_pass() {
   g_my = kit::MouseY();
   settle_left_click();
   completion_check();
-  kit::WaitEvent();
+  kit::WaitEvent(changes_with_time() ? kit::WAIT_TICK : kit::WAIT_INPUT);
   handle_event();
   carry_picture();
   if (gleft_click == 1) pop_check();

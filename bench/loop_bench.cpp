@@ -1,17 +1,19 @@
 // The main loop's cost on a table of 300 pieces: a pass that carries one piece a few pixels on
 // and a pass over a still table, each against a bare pass that clears the whole frame to a new
-// colour and shows it; the processor time of the game idling on the table at 50 passes a second
-// against a loop that only waits for the same ticks; its peak and private memory against the
-// size of its piece pictures.
+// colour and shows it; the processor time and the wake-ups of the game idling on the table
+// against a loop that only waits for events, and of bare passes 50 times a second; its peak and
+// private memory against the size of its piece pictures.
 // Headless by default (SDL's dummy video and audio drivers, software renderer); with
 // SDL_VIDEODRIVER=x11 under Xvfb it draws and waits as the game does in a window. Read the
 // figures as ratios to their baselines.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "state/game_state.h"
 #include "app/main_loop.h"
@@ -101,40 +103,68 @@ double cpu_seconds() {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Passes paced by the 50 Hz timer for state.range(0) seconds of wall time: processor time per
-// second of wall time, and passes per second. Under a window system SDL blocks in the event
-// wait; with the dummy video driver it polls the queue every millisecond instead.
+// Voluntary context switches of every thread of the process so far: each a sleep it woke from.
+double wakeups() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_nvcsw);
+}
+
+// Passes until ms of wall time have passed: a pass that waits for input alone sleeps until then,
+// when a thread of the benchmark posts an event (its own two wake-ups are counted). The number of
+// passes.
+template <typename Pass>
+int passes_for(int ms, Pass pass) {
+  const int end = kit::MilliSecs() + ms;
+  std::thread alarm([end] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(end - kit::MilliSecs()));
+    kit::PostTick();
+  });
+  int passes = 0;
+  while (kit::MilliSecs() < end) {
+    pass();
+    ++passes;
+  }
+  alarm.join();
+  return passes;
+}
+
+// Passes for state.range(0) seconds of wall time with the 50 Hz timer held, after a second to
+// settle (the deal's table drawn and shown): processor time and wake-ups per second of wall time,
+// and passes per second. Under a window system SDL blocks in the event wait; with the dummy video
+// driver it polls the queue every millisecond instead.
 template <typename Pass>
 void idle(benchmark::State& state, Pass pass) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
   kit::SetNonBlockingForTest(false);
   kit::Timer timer = kit::CreateTimer(50);
   for (auto _ : state) {
-    int passes = 0;
-    double cpu0 = cpu_seconds();
-    int start = kit::MilliSecs();
-    while (kit::MilliSecs() - start < state.range(0) * 1000) {
-      pass();
-      ++passes;
-    }
-    double wall = (kit::MilliSecs() - start) / 1000.0;
+    state.PauseTiming();
+    passes_for(1000, pass);
+    state.ResumeTiming();
+    const double cpu0 = cpu_seconds(), woken0 = wakeups();
+    const int start = kit::MilliSecs();
+    const int passes = passes_for(int(state.range(0)) * 1000, pass);
+    const double wall = (kit::MilliSecs() - start) / 1000.0;
     state.counters["cpu_ms_per_s"] = (cpu_seconds() - cpu0) * 1000 / wall;
+    state.counters["wakeups_per_s"] = (wakeups() - woken0) / wall;
     state.counters["passes_per_s"] = passes / wall;
   }
   kit::SetNonBlockingForTest(true);
   state.SetLabel(video_driver());
 }
 
-// The baselines: the same wait for each tick, with no drawing at all, and with a bare pass that
-// clears the whole frame to a new colour and shows it. All three run equally long and count the
-// processor time of every thread of the process, so their CPU times compare as they stand.
-void BM_IdleWaiting(benchmark::State& state) { idle(state, [] { kit::WaitEvent(); }); }
+// The baselines: a loop that only waits for events (no tick wakes it), and bare passes that
+// clear the whole frame to a new colour and show it at every tick. All three run equally long
+// and count the processor time of every thread of the process, so their figures compare as they
+// stand.
+void BM_IdleWaiting(benchmark::State& state) { idle(state, [] { kit::WaitEvent(kit::WAIT_INPUT); }); }
 BENCHMARK(BM_IdleWaiting)->Arg(10)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_IdleClearing(benchmark::State& state) {
   idle(state, [] {
     clear_and_present();
-    kit::WaitEvent();
+    kit::WaitEvent(kit::WAIT_TICK);
   });
 }
 BENCHMARK(BM_IdleClearing)->Arg(10)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
@@ -188,10 +218,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter({{"BM_PassCarryingOnePiece", "BM_ClearAndPresent", "pass carrying one piece / bare pass", 2},
                           {"BM_MainPassOnTable", "BM_ClearAndPresent", "pass on the still table / bare pass", 2},
-                          {"BM_IdleOnTable", "BM_IdleWaiting",
-                           "idle on the table / only waiting for the ticks", 2},
+                          {"BM_IdleOnTable", "BM_IdleWaiting", "idle on the table / only waiting for events", 2},
                           {"BM_IdleClearing", "BM_IdleWaiting",
-                           "idle bare passes / only waiting for the ticks", 2}});
+                           "idle bare passes at 50 a second / only waiting for events", 2}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -5,20 +5,22 @@ processor in windows of the same size on one Xvfb server, in one run:
 
   * launch to pieces first drawn: the game with its default puzzle, Palapeli reopening a puzzle it
     has already cut (the median of several launches);
-  * processor time idle on a dealt table of about 300 pieces, per second;
+  * processor time and wake-ups idle on a dealt table of about 300 pieces, per second (20 seconds
+    of it);
   * processor time per pointer movement while one piece is dragged, and while the pointer only
     moves over the table (the bare movement, measured the same way);
   * private (anonymous) memory with that table up, from /proc/<pid>/smaps_rollup;
   * and, for the game, its own benchmark of idling on the table against a loop that only waits for
-    the same 50 ticks a second (build/bench/loop_bench in the same X session).
+    events (build/bench/loop_bench in the same X session).
 
 Processor time is read from /proc/<pid>/task/*/schedstat (every thread), for the game and for the X
-server separately. Needs Xvfb, openbox and xdotool (scripts/setup.sh installs them) and Python 3.
+server separately; wake-ups are the voluntary context switches of every thread of the program
+(/proc/<pid>/task/*/status), each a sleep it woke from. Needs Xvfb, openbox and xdotool (scripts/setup.sh installs them) and Python 3.
 Palapeli is looked for on PATH and in /usr/games; when it is not installed its column is skipped
 (install it with `apt-get install palapeli`). It runs with a fresh HOME, so nothing of the user's
 own puzzles is touched.
 
-    python3 bench/window_bench.py [--build build] [--launches 5] [--idle 10] [--moves 500]
+    python3 bench/window_bench.py [--build build] [--launches 5] [--idle 20] [--moves 500]
 """
 import argparse
 import glob
@@ -32,7 +34,7 @@ import sys
 import tempfile
 import time
 
-from x_session import Session, cpu_ns, private_mib, stop
+from x_session import Session, cpu_ns, private_mib, stop, wakeups
 
 TITLE = "Kovrune AI3 v6.12"
 SCREEN_W, SCREEN_H = 1280, 1024
@@ -72,11 +74,12 @@ def first_pieces(session, command, env, threshold, timeout=20):
 
 
 def idle_cpu(session, pid, seconds):
-    """Processor time per second of the program and of the X server, left alone."""
-    game0, x0, t0 = cpu_ns(pid), cpu_ns(session.xvfb.pid), time.perf_counter()
+    """Processor time per second of the program and of the X server, and wake-ups per second of
+    the program, left alone."""
+    game0, x0, w0, t0 = cpu_ns(pid), cpu_ns(session.xvfb.pid), wakeups(pid), time.perf_counter()
     time.sleep(seconds)
-    game1, x1, t1 = cpu_ns(pid), cpu_ns(session.xvfb.pid), time.perf_counter()
-    return (game1 - game0) / 1e6 / (t1 - t0), (x1 - x0) / 1e6 / (t1 - t0)
+    game1, x1, w1, t1 = cpu_ns(pid), cpu_ns(session.xvfb.pid), wakeups(pid), time.perf_counter()
+    return (game1 - game0) / 1e6 / (t1 - t0), (x1 - x0) / 1e6 / (t1 - t0), (w1 - w0) / (t1 - t0)
 
 
 def pointer_moves(session, pid, cx, cy, moves, radius=60):
@@ -301,8 +304,8 @@ def measure_palapeli(session, palapeli, repo, args, work):
 # ---------------------------------------------------------------- the game's own idle benchmark
 
 def loop_bench_idle(session, build, work):
-    """cpu_ms_per_s of the game's loop idling on the table and of a loop that only waits for the
-    ticks, from loop_bench in this X session."""
+    """(cpu_ms_per_s, wakeups_per_s) of the game's loop idling on the table and of a loop that only
+    waits for events, from loop_bench in this X session."""
     bench = os.path.join(build, "bench", "loop_bench")
     if not os.access(bench, os.X_OK):
         return None
@@ -313,7 +316,8 @@ def loop_bench_idle(session, build, work):
     try:
         with open(out) as f:
             runs = {b["name"].split("/")[0]: b for b in json.load(f)["benchmarks"]}
-        return runs["BM_IdleOnTable"]["cpu_ms_per_s"], runs["BM_IdleWaiting"]["cpu_ms_per_s"]
+        return tuple((runs[name]["cpu_ms_per_s"], runs[name]["wakeups_per_s"])
+                     for name in ("BM_IdleOnTable", "BM_IdleWaiting"))
     except (OSError, ValueError, KeyError):
         return None
 
@@ -336,8 +340,10 @@ def report(game, pala, idle_bench):
         return statistics.median(values) if values else None
 
     row("launch to pieces first drawn (median)", median(game), median(pala), "s", 2)
-    row("idle on the table, processor per second", game.get("idle", (None,))[0], pala.get("idle", (None,))[0], "ms/s")
-    row("  the X server meanwhile", game.get("idle", (None, None))[1], pala.get("idle", (None, None))[1], "ms/s")
+    idle_game, idle_pala = game.get("idle", (None,) * 3), pala.get("idle", (None,) * 3)
+    row("idle on the table, processor per second", idle_game[0], idle_pala[0], "ms/s", 2)
+    row("idle on the table, wake-ups per second", idle_game[2], idle_pala[2], "/s", 2)
+    row("  the X server meanwhile, processor per second", idle_game[1], idle_pala[1], "ms/s", 2)
     row("pointer moving over the table, per movement", game.get("hover", (None,))[0], pala.get("hover", (None,))[0],
         "ms", 3)
     row("dragging one piece, per pointer movement", game.get("drag", (None,))[0], pala.get("drag", (None,))[0], "ms", 3)
@@ -349,9 +355,9 @@ def report(game, pala, idle_bench):
     for r in rows:
         print("| " + " | ".join(r) + " |")
     if idle_bench:
-        table, waiting = idle_bench
-        print(f"\nloop_bench in this session: idle on the table {table:.1f} ms/s, only waiting for the ticks "
-              f"{waiting:.1f} ms/s: {table / waiting:.2f}x")
+        (table, table_wakes), (waiting, waiting_wakes) = idle_bench
+        print(f"\nloop_bench in this session: idle on the table {table:.2f} ms/s and {table_wakes:.2f} wake-ups/s; "
+              f"a loop that only waits for events {waiting:.2f} ms/s and {waiting_wakes:.2f} wake-ups/s")
     print("launches, this game:", ", ".join(fmt(t, "s", 2) for t in game.get("launch", [])))
     print("launches, Palapeli: ", ", ".join(fmt(t, "s", 2) for t in pala.get("launch", [])))
 
@@ -361,7 +367,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=os.path.join(repo, "build"), help="the build tree (default: build)")
     parser.add_argument("--launches", type=int, default=5, help="launches timed for each program")
-    parser.add_argument("--idle", type=float, default=10, help="seconds idle on the table")
+    parser.add_argument("--idle", type=float, default=20, help="seconds idle on the table")
     parser.add_argument("--moves", type=int, default=500, help="pointer movements for each measurement")
     args = parser.parse_args()
     build = os.path.abspath(args.build)

@@ -1,6 +1,6 @@
 """What the window benchmarks share: an Xvfb server with the openbox window manager started for a
 run, the pointer, the keyboard and the screen's pixels through Xlib and XTest, and a process's
-processor time and private memory from /proc."""
+processor time, wake-ups and private memory from /proc."""
 import array
 import ctypes
 import glob
@@ -93,6 +93,21 @@ def cpu_ns(pid):
         try:
             with open(stat) as f:
                 total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total
+
+
+def wakeups(pid):
+    """Voluntary context switches of every thread of the process so far: each is a wait for
+    something (an event, a timeout, a lock) that the thread slept in and woke from."""
+    total = 0
+    for status in glob.glob(f"/proc/{pid}/task/*/status"):
+        try:
+            with open(status) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
         except (OSError, ValueError, IndexError):
             pass
     return total

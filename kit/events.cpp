@@ -1,11 +1,18 @@
 // The event queue: SDL's own queue translated into the game's events one at a time, with the
 // timers' ticks coming out of the wait itself: waiting for events ends at the next tick that is
 // due, so the loop sleeps in the window system's wait with no thread waking it and no message
-// sent through the window system for every tick.
+// sent through the window system for every tick. A wait for input only takes no ticks and has no
+// timeout beyond the kit's own duties (resting the sound device): a still program sleeps until
+// input, a window event or a quit request comes.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/internal.h"
@@ -30,11 +37,20 @@ std::vector<std::string> gDropping;
 std::vector<std::string> gDropped;
 // Set by SIGTERM and SIGINT once CatchQuitSignals is on; taken as the quit request.
 volatile std::sig_atomic_t gQuitSignal = 0;
-// The longest a wait for events blocks before it looks at gQuitSignal again; the window system
-// wakes it at once for anything else.
-constexpr int kLongestWaitMs = 100;
+// The handler writes a byte here for every quit signal; a thread of its own reads them and puts an
+// event in the queue, which ends a wait that has no timeout (a handler may not touch the queue).
+// The handler's end never blocks: a full pipe holds bytes enough to wake the wait.
+int gSignalPipe[2] = {-1, -1};
 
-void on_quit_signal(int) { gQuitSignal = 1; }
+void on_quit_signal(int) {
+  gQuitSignal = 1;
+  const int saved = errno;
+  const char byte = 1;
+  if (gSignalPipe[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
+  }
+  errno = saved;
+}
 
 // A quit signal becomes the quit request; true when it came now.
 bool take_quit_signal() {
@@ -47,6 +63,24 @@ bool take_quit_signal() {
 Uint32 tick_event_type() {
   static const Uint32 type = SDL_RegisterEvents(1);
   return type;
+}
+
+// The event that only wakes a wait, for a quit signal: the wait then takes the signal itself.
+Uint32 wake_event_type() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+void watch_quit_signals() {
+  for (;;) {
+    char byte = 0;
+    const ssize_t n = read(gSignalPipe[0], &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != 1) return;
+    SDL_Event event = {};
+    event.type = wake_event_type();
+    SDL_PushEvent(&event);
+  }
 }
 
 // SDL marks the end of each poll cycle with a sentinel event, and a poll that meets it reports an
@@ -80,13 +114,26 @@ bool take_due_tick(Uint64 now) {
   return false;
 }
 
-// Milliseconds from `now` until the next tick is due, at most `longest`.
-int until_next_tick(Uint64 now, int longest) {
-  Uint64 wait = Uint64(longest);
-  for (const auto& held : gTimers)
-    if (const std::shared_ptr<TimerData> timer = held.lock())
-      wait = std::min(wait, timer->start + timer->due > now ? timer->start + timer->due - now : 0);
-  return int(wait);
+// Milliseconds from `now` until the next tick is due, at most a second; -1 when no timer is held.
+int until_next_tick(Uint64 now) {
+  int wait = -1;
+  for (const auto& held : gTimers) {
+    if (const std::shared_ptr<TimerData> timer = held.lock()) {
+      const Uint64 due = timer->start + timer->due;
+      const int until = due > now ? int(std::min<Uint64>(due - now, 1000)) : 0;
+      wait = wait < 0 ? until : std::min(wait, until);
+    }
+  }
+  return wait;
+}
+
+// How long a blocking wait may last before the kit has something to do: the next tick when the
+// wait takes ticks, the sound device's rest; -1 for no timeout at all.
+int wait_timeout(internal::Wait wait, Uint64 now) {
+  int timeout = wait == internal::Wait::TICK ? until_next_tick(now) : -1;
+  const int duty = internal::UntilAudioRest();
+  if (duty >= 0) timeout = timeout < 0 ? duty : std::min(timeout, duty);
+  return timeout < 0 ? -1 : std::max(1, timeout);
 }
 
 // SDL's buttons (1 left, 2 middle, 3 right) as the game numbers them (1 left, 2 right, 3 middle).
@@ -182,6 +229,7 @@ int translate(const SDL_Event& e, int& data) {
       gDropping.clear();
       return EVENT_DROP;
     default:
+      if (e.type == wake_event_type()) return EVENT_NONE;  // the quit signal is taken by the wait
       return e.type == tick_event_type() ? EVENT_TIMERTICK : EVENT_OTHER;
   }
 }
@@ -205,26 +253,32 @@ Uint32 window_id() { return internal::Window() ? SDL_GetWindowID(internal::Windo
 
 namespace internal {
 
-int NextEvent(bool block) {
+int NextEvent(Wait wait) {
   if (!start_events()) return EVENT_NONE;
-  RestAudioWhenSilent();
   SDL_Event e;
   for (;;) {
+    RestAudioWhenSilent();
     int id = EVENT_NONE, data = 0;
+    const Uint64 now = internal::ClockMs();
     if (take_quit_signal()) {
       id = EVENT_APPTERMINATE;
-    } else if (take_due_tick(SDL_GetTicks64())) {
+    } else if (wait != Wait::INPUT && take_due_tick(now)) {
       id = EVENT_TIMERTICK;
-    } else if (block) {
-      // Until something comes or the next tick is due; never so long that a quit signal waits.
-      const int wait = std::max(1, until_next_tick(SDL_GetTicks64(), kLongestWaitMs));
-      if (SDL_WaitEventTimeout(&e, wait) != 1) continue;
-      id = translate(e, data);
     } else if (SDL_PollEvent(&e) == 1) {
       id = translate(e, data);
-    } else {
+    } else if (wait == Wait::NONE || gNonBlocking) {
+      // A test's wait for a tick on its frozen clock lasts until the tick: the clock moves on.
+      const int until = until_next_tick(now);
+      if (wait == Wait::TICK && internal::FrozenClock() >= 0 && until >= 0) {
+        Delay(std::max(1, until));
+        continue;
+      }
       gEventId = gEventData = EVENT_NONE;
       return EVENT_NONE;
+    } else {
+      // Until something comes or the kit has something to do.
+      if (SDL_WaitEventTimeout(&e, wait_timeout(wait, now)) != 1) continue;
+      id = translate(e, data);
     }
     if (id == EVENT_NONE) continue;  // an event that makes no event of the game's
     gEventId = id;
@@ -232,8 +286,6 @@ int NextEvent(bool block) {
     return id;
   }
 }
-
-bool NonBlocking() { return gNonBlocking; }
 
 }  // namespace internal
 
@@ -252,14 +304,16 @@ Timer CreateTimer(int hertz) {
   if (hertz <= 0 || !start_events()) return nullptr;
   auto timer = std::make_shared<TimerData>();
   timer->hertz = hertz;
-  timer->start = SDL_GetTicks64();
+  timer->start = internal::ClockMs();
   timer->due = Uint64(TimerDelay(0, hertz));
   gTimers.push_back(timer);
   return timer;
 }
 
-int WaitEvent() { return internal::NextEvent(!gNonBlocking); }
-int PollEvent() { return internal::NextEvent(false); }
+int WaitEvent(int wait_for) {
+  return internal::NextEvent(wait_for == WAIT_INPUT ? internal::Wait::INPUT : internal::Wait::TICK);
+}
+int PollEvent() { return internal::NextEvent(internal::Wait::NONE); }
 int EventID() { return gEventId; }
 const std::vector<std::string>& DroppedFiles() { return gDropped; }
 int EventData() { return gEventData; }
@@ -269,6 +323,11 @@ int AppTerminate() {
 }
 
 void CatchQuitSignals() {
+  if (gSignalPipe[0] < 0 && start_events() && pipe2(gSignalPipe, O_CLOEXEC) == 0) {
+    fcntl(gSignalPipe[1], F_SETFL, O_NONBLOCK);
+    wake_event_type();
+    std::thread(watch_quit_signals).detach();
+  }
   struct sigaction action = {};
   action.sa_handler = on_quit_signal;
   sigemptyset(&action.sa_mask);

@@ -57,6 +57,7 @@ Record gBack;
 bool gShowWhole = true;
 uint64_t gLastSerial = 0;
 int gFramesShown = 0;
+bool gFrameChanged = false;  // the last Flip showed something new
 int gClsRed = 0, gClsGreen = 0, gClsBlue = 0;
 
 // A record seen as a shared part of another record followed by a tail of its own.
@@ -361,6 +362,7 @@ void DrawText(const std::string& text, float x, float y) {
 }
 
 void Flip(int sync) {
+  gFrameChanged = false;
   if (!GraphicsOpen()) return;
   if (!gShowWhole && gRepeating && gShared == gShown.size()) {  // on screen already
     internal::ReturnFreedMemory();  // a still moment, when the player waits for nothing
@@ -372,11 +374,12 @@ void Flip(int sync) {
   SDL_Rect changed;
   if (gShowWhole || prefix == 0) {
     internal::Present(sync, nullptr);
-    ++gFramesShown;
+    gFrameChanged = true;
   } else if (difference(shown, frame, prefix, changed)) {
     internal::Present(sync, &changed);
-    ++gFramesShown;
+    gFrameChanged = true;
   }
+  if (gFrameChanged) ++gFramesShown;
   // The window shows the frame, the back buffer holds it, and drawing goes on from it.
   gShown.erase(gShown.begin() + gShared, gShown.end());
   std::move(gTail.begin(), gTail.end(), std::back_inserter(gShown));
@@ -387,6 +390,8 @@ void Flip(int sync) {
   gRepeating = true;
   gShowWhole = false;
 }
+
+int FrameChanged() { return gFrameChanged ? 1 : 0; }
 
 int FramesShownForTest() { return gFramesShown; }
 

@@ -66,7 +66,7 @@ void FlushMouse() { gMouseHits.fill(0); }
 // Returns 0 when the program is asked to quit while waiting, so that the wait cannot outlive it.
 int WaitKey() {
   for (;;) {
-    const int id = internal::NextEvent(!internal::NonBlocking());
+    const int id = internal::NextEvent(internal::Wait::INPUT);
     if (id == EVENT_NONE || id == EVENT_APPTERMINATE) return 0;
     if (id == EVENT_KEYDOWN) return EventData();
   }

@@ -133,9 +133,12 @@ void ShowWholeWindowNext();
 // is shown whole next time.
 void ImageChanged(const ImageData& image);
 
-// Pauses the sound device once nothing has played for a second (sound.cpp); the next sound
-// wakes it. Cheap enough to call at every event.
+// Closes the sound device once nothing has played for a second (sound.cpp); the next sound opens
+// it again. Cheap enough to call at every event.
 void RestAudioWhenSilent();
+// Milliseconds until RestAudioWhenSilent has something to do, so that a wait that would sleep
+// until input wakes for it once; -1 while the device is closed.
+int UntilAudioRest();
 
 // SDL key code to the game's virtual-key number (0 when the game has no number for it), and back.
 int VirtualKey(const SDL_Keysym& key);
@@ -151,12 +154,19 @@ void ReadPointerAfresh();
 void CountMouseHit(int button);
 void CountKeyHit(int key);
 void ForgetHits();
-// The next event, translated and made current; EVENT_NONE when block is false and nothing is
-// queued. Events that make no event of their own (key repeats, a pointer movement followed by
-// another) are handled and passed over.
-int NextEvent(bool block);
-// True while WaitEvent and WaitKey must not block (tests).
-bool NonBlocking();
+// How NextEvent waits when nothing is queued: not at all, until the next tick of a timer held,
+// or for input alone (a window event and the quit request included), taking no ticks.
+enum class Wait { NONE, TICK, INPUT };
+// The next event, translated and made current; EVENT_NONE when nothing is queued and the call
+// does not wait, or must not block (tests). A test's wait for a tick on its frozen clock moves the
+// clock on to the tick. Events that make no event of their own (key repeats, a pointer movement
+// followed by another) are handled and passed over.
+int NextEvent(Wait wait);
+// The test's frozen clock (SetMilliSecsForTest), -1 while the real clock runs.
+int FrozenClock();
+// Milliseconds for the kit's own timing (the timers, the sound device's rest): SDL's clock, or the
+// test's frozen one.
+Uint64 ClockMs();
 
 // Pixel memory of pictures just freed; once enough has been, the next still frame gives the C
 // library's free pages back to the system.

@@ -43,6 +43,8 @@ std::string RendererName();
 // as the one on screen is not drawn or shown again; one that differs in part is drawn and shown
 // only where it differs.
 void Flip(int sync);
+// 1 when the last Flip changed what the window shows, 0 when it found the frame on show already.
+int FrameChanged();
 void Cls();
 void SetClsColor(int r, int g, int b);
 
@@ -196,9 +198,14 @@ Timer CreateTimer(int hertz);
 // elapsed_ms, so that ticks taken early or late neither add nor drop ticks.
 int TimerDelay(int elapsed_ms, int hertz);
 
+// What a wait for events waits for: WAIT_TICK ends at the next tick of a timer held, or at input
+// before it; WAIT_INPUT takes no ticks and ends only at input, a window event or the quit request,
+// however long that takes: for a program with nothing on screen that changes with time, which
+// then costs nothing until something happens.
+enum WaitFor { WAIT_TICK = 0, WAIT_INPUT = 1 };
 // Blocks until the next event and makes it current. A pointer movement followed in the queue by
 // another one is dropped, so that the game never falls behind the pointer.
-int WaitEvent();
+int WaitEvent(int wait_for = WAIT_TICK);
 // The next event if there is one, else EVENT_NONE; never blocks.
 int PollEvent();
 int EventID();

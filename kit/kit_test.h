@@ -23,10 +23,13 @@ void PostDrop(const std::vector<std::string>& paths);
 void PostQuit();
 void FlushEvents();
 // While on, WaitEvent and WaitKey return at once when nothing is queued (EVENT_NONE, 0), so that
-// a test that forgot an input fails instead of hanging.
+// a test that forgot an input fails instead of hanging. Only a wait for a tick (WAIT_TICK) on the
+// frozen clock below, with a timer held, does not return empty: the clock moves on to the tick,
+// so that a test runs the loop as it runs in time, and a wait that would sleep until input
+// returns EVENT_NONE with the clock where it was.
 void SetNonBlockingForTest(bool on);
-// A clock that stands still at ms and moves only by Delay; a negative value brings the real
-// clock back.
+// A clock that stands still at ms and moves only by Delay (and by a wait for a tick, above); the
+// timers made while it stands tick on it. A negative value brings the real clock back.
 void SetMilliSecsForTest(int ms);
 // How many times Flip has shown a frame on the window (a frame drawn exactly as the one shown is
 // not shown again).
@@ -45,6 +48,9 @@ int MemoryReturnsForTest();
 // Off: the player's own files are not flushed to the disk before they replace the old ones, so
 // that a benchmark can measure the flush apart. On by default.
 void SetSyncForTest(bool on);
+// Whether the sound device is open: it closes once nothing has played for a second, and the
+// next sound opens it again.
+bool SoundDeviceOpenForTest();
 // Sounds started since the last call, by file name without folder. The first call starts the
 // record and returns it empty.
 std::vector<std::string> TakePlayedSounds();

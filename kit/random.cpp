@@ -4,6 +4,7 @@
 #include <random>
 #include <thread>
 
+#include "kit/internal.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 
@@ -56,5 +57,13 @@ void Delay(int ms) {
 }
 
 void SetMilliSecsForTest(int ms) { gFrozenMillis = ms < 0 ? -1 : ms; }
+
+namespace internal {
+
+int FrozenClock() { return gFrozenMillis; }
+
+Uint64 ClockMs() { return gFrozenMillis >= 0 ? Uint64(gFrozenMillis) : SDL_GetTicks64(); }
+
+}  // namespace internal
 
 }  // namespace kit

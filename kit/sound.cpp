@@ -38,26 +38,41 @@ Channel gLastSerial = 0;
 bool gRecordingSounds = false;
 std::vector<std::string> gPlayedSounds;
 
-// An open sound device with nothing to play still wakes its thread some twenty times a second to
-// mix silence. Once nothing has played for a while it is paused, and the next sound wakes it.
-SDL_AudioDeviceID gDevice = 0;  // the device the mixer opened, 0 when it cannot be told
-bool gResting = false;
-Uint64 gLastHeard = 0;
-Uint64 gLastLooked = 0;
+// An open sound device, even paused, wakes its thread some twenty times a second to feed it
+// silence. Once nothing has played for a second it is closed (the sounds loaded stay), and the
+// next sound opens it again. The rest is due a second after the sounds started so far end by
+// their lengths, so that a waiting program wakes for it once.
+bool gResting = false;        // the device closed for the rest
+Uint64 gChunksEnd = 0;        // when the short sounds started so far end
+Uint64 gStreamEnd = 0;        // when the streamed sound ends, or was stopped
+Uint64 gRestAt = 0;           // when the device is looked at to close it
 constexpr Uint64 kRestAfterMs = 1000;
+// A sound found still playing at its rest is looked at again this much later.
+constexpr Uint64 kLookAgainMs = 250;
+constexpr int kFrequency = 44100, kChannels = 2, kBufferSamples = 2048;
 
-// The mixer does not say which device it opened; it is the one playing right after it opened.
-SDL_AudioDeviceID mixer_device() {
-  for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
-    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
-  return 0;
+void plan_rest() { gRestAt = std::max(gChunksEnd, gStreamEnd) + kRestAfterMs; }
+
+bool open_mixer() {
+  return internal::Quietly([] { return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kBufferSamples) == 0; });
 }
 
-void wake_audio() {
-  gLastHeard = SDL_GetTicks64();
-  if (!gResting) return;
-  SDL_PauseAudioDevice(gDevice, 0);
+// Opens the resting device again; false when it cannot be opened.
+bool wake_audio() {
+  if (!gResting) return true;
+  if (!open_mixer()) return false;
+  Mix_AllocateChannels(int(gChannelSerial.size()));
   gResting = false;
+  return true;
+}
+
+// Milliseconds of sound in the chunk as the mixer plays it.
+Uint64 chunk_ms(const Mix_Chunk* chunk) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
+  const Uint64 frame_bytes = Uint64(SDL_AUDIO_BITSIZE(format) / 8) * Uint64(channels);
+  return frame_bytes == 0 ? 0 : Uint64(chunk->alen) / frame_bytes * 1000 / Uint64(frequency);
 }
 
 // The sound libraries print a screenful when there is no sound device; the player reads one line.
@@ -67,7 +82,7 @@ bool open_audio() {
   const bool opened = internal::Quietly([] {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kBufferSamples) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   });
@@ -77,12 +92,13 @@ bool open_audio() {
   }
   gChannelSerial.assign(Mix_AllocateChannels(kFirstChannels), 0);
   gAudio = Audio::OPEN;
-  gDevice = mixer_device();
-  gLastHeard = SDL_GetTicks64();
+  gChunksEnd = gStreamEnd = internal::ClockMs();
+  plan_rest();
   return true;
 }
 
-bool audio_open() { return gAudio == Audio::OPEN && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+// The device is open and playing (not resting).
+bool audio_open() { return gAudio == Audio::OPEN && !gResting && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
 
 // Reads the first bytes of the file: an Ogg stream begins with "OggS". False when unreadable.
 bool read_kind(const std::string& path, bool& ogg) {
@@ -122,7 +138,7 @@ struct SoundData {
   Mix_Chunk* chunk = nullptr;
   Mix_Music* stream = nullptr;
   ~SoundData() {
-    if (!audio_open()) return;
+    if (gAudio != Audio::OPEN) return;  // the mixer frees them while the device rests too
     if (chunk) Mix_FreeChunk(chunk);
     if (stream) Mix_FreeMusic(stream);
   }
@@ -133,7 +149,7 @@ Sound LoadSound(const std::string& path, int flags) {
   if (!read_kind(path, ogg)) return nullptr;
   auto sound = std::make_shared<SoundData>();
   sound->name = StripDir(path);
-  if (!open_audio()) return sound;
+  if (!open_audio() || !wake_audio()) return sound;
   if (ogg) {
     sound->stream = Mix_LoadMUS(path.c_str());
   } else {
@@ -146,15 +162,22 @@ Sound LoadSound(const std::string& path, int flags) {
 namespace internal {
 
 void RestAudioWhenSilent() {
-  const Uint64 now = SDL_GetTicks64();
-  if (gResting || gDevice == 0 || now - gLastLooked < kRestAfterMs / 4 || !audio_open()) return;
-  gLastLooked = now;
+  if (!audio_open()) return;
+  const Uint64 now = internal::ClockMs();
+  if (now < gRestAt) return;
   if (Mix_Playing(-1) > 0 || Mix_PlayingMusic()) {
-    gLastHeard = now;
-  } else if (now - gLastHeard >= kRestAfterMs) {
-    SDL_PauseAudioDevice(gDevice, 1);
-    gResting = true;
+    gRestAt = now + kLookAgainMs;  // longer than its length said
+    return;
   }
+  Mix_CloseAudio();
+  gResting = true;
+}
+
+// A wait longer than a minute (music) is cut to one, when the rest is looked at again.
+int UntilAudioRest() {
+  if (!audio_open()) return -1;
+  const Uint64 now = internal::ClockMs();
+  return gRestAt > now ? int(std::min<Uint64>(gRestAt - now, 60000)) : 0;
 }
 
 }  // namespace internal
@@ -162,17 +185,22 @@ void RestAudioWhenSilent() {
 Channel PlaySound(const Sound& sound) {
   if (!sound) return 0;
   if (gRecordingSounds) gPlayedSounds.push_back(sound->name);
-  if (!audio_open()) return 0;
-  wake_audio();
+  if (gAudio != Audio::OPEN || !wake_audio() || !audio_open()) return 0;
+  const Uint64 now = internal::ClockMs();
   if (sound->stream) {
     if (Mix_PlayMusic(sound->stream, 0) != 0) return 0;
     Mix_VolumeMusic(MIX_MAX_VOLUME);
+    const double seconds = Mix_MusicDuration(sound->stream);
+    gStreamEnd = now + (seconds > 0 ? Uint64(seconds * 1000) : 0);
+    plan_rest();
     gStreamSerial = ++gLastSerial;
     return gStreamSerial;
   }
   if (!sound->chunk) return 0;
   const int at = play_chunk(sound->chunk);
   if (at < 0) return 0;
+  gChunksEnd = std::max(gChunksEnd, now + chunk_ms(sound->chunk));
+  plan_rest();
   gChannelSerial[at] = ++gLastSerial;
   return gLastSerial;
 }
@@ -188,6 +216,8 @@ void StopChannel(Channel channel) {
   if (channel <= 0 || !audio_open()) return;
   if (channel == gStreamSerial) {
     Mix_HaltMusic();
+    gStreamEnd = internal::ClockMs();
+    plan_rest();
     return;
   }
   const int at = mixer_channel(channel);
@@ -203,6 +233,8 @@ void SetChannelVolume(Channel channel, float volume) {
   const int at = mixer_channel(channel);
   if (at >= 0) Mix_Volume(at, mixer_volume(volume));
 }
+
+bool SoundDeviceOpenForTest() { return audio_open(); }
 
 std::vector<std::string> TakePlayedSounds() {
   gRecordingSounds = true;

@@ -9,6 +9,7 @@
 #include "model/board.h"
 #include "play/picking.h"
 #include "play/visibility.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -84,6 +85,8 @@ void unrotate() {
     unrotate_finish();
   }
 }
+
+bool straightening_under_way() { return gstate == kStateUnrotate && gunrotate_state != 4; }
 
 // Turns group g upright about its middle cell's piece. When that piece is not a member, it
 // stands in for the member that would lie there and is then given back untouched.

@@ -10,6 +10,9 @@ void rotation_at_launch();
 // A pending right click on the table turns the carried piece or the piece under the pointer.
 void turn_on_right_click();
 void unrotate();
+// True while the straightening show turns the pieces pass by pass: the loop then wakes for every
+// tick.
+bool straightening_under_way();
 void unrotate_gp(int g);
 void unrotate_all_gps();
 

@@ -100,6 +100,8 @@ void end_show() {
   end_opening();
 }
 
+bool show_under_way() { return gstate == kStateAnim && ganim_state != 4; }
+
 void end_opening() {
   gstart = 0;
   gmouse_visible = 1;

@@ -20,6 +20,8 @@ extern int ganim_ms, ganim_state, ganim_int;
 void anim();
 // Ends a show whose phase has reached 4 (the main loop calls it after anim and display).
 void end_show();
+// True while a show moves the pieces pass by pass: the loop then wakes for every tick.
+bool show_under_way();
 // The opening show is over: the game's pointer is drawn from now on.
 void end_opening();
 

@@ -4,9 +4,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/kit.h"
@@ -625,6 +629,63 @@ TEST(KitFlip, FramesAreShownNoFasterThanTheDisplay) {
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(kit::FlipWait(c.since_ms, c.hertz, c.sync, c.renderer_waits), c.wait_ms)
         << c.since_ms << " ms after, " << c.hertz << " Hz, sync " << c.sync << ", renderer waits " << c.renderer_waits;
+}
+
+// On the test's still clock a wait for a tick lasts until the tick: the clock moves on to it. A
+// wait for input alone takes no tick however long the clock has run, and with nothing queued
+// returns nothing where the game would sleep; input comes out of either wait.
+TEST_F(KitEvents, WaitForATickOrForInputAloneOnTheTestClock) {
+  kit::SetMilliSecsForTest(1000);
+  kit::Timer timer = kit::CreateTimer(50);
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_TICK), kit::EVENT_TIMERTICK);
+  EXPECT_EQ(kit::MilliSecs(), 1020);
+  EXPECT_EQ(kit::WaitEvent(), kit::EVENT_TIMERTICK) << "waiting for a tick is the default";
+  EXPECT_EQ(kit::MilliSecs(), 1040);
+  kit::Delay(60000);
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_INPUT), kit::EVENT_NONE) << "three thousand ticks overdue, none taken";
+  EXPECT_EQ(kit::PollEvent(), kit::EVENT_TIMERTICK) << "a poll takes what is due";
+  EXPECT_EQ(kit::MilliSecs(), 61040);
+  kit::PostKey(kit::KEY_A, true);
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_INPUT), kit::EVENT_KEYDOWN);
+  kit::PostKey(kit::KEY_A, false);
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_TICK), kit::EVENT_KEYUP) << "input before the next tick";
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_TICK), kit::EVENT_TIMERTICK);
+  EXPECT_EQ(kit::MilliSecs(), 61060);
+  timer.reset();
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_TICK), kit::EVENT_NONE) << "no timer, no tick to wait for";
+  kit::SetMilliSecsForTest(-1);
+}
+
+// A real wait for input alone sleeps through the ticks of a timer held and ends when input comes,
+// or when a quit signal does; a second thread posts them.
+TEST_F(KitEvents, RealWaitForInputAloneEndsOnlyForInputOrAQuitSignal) {
+  using namespace std::chrono;
+  kit::Timer timer = kit::CreateTimer(50);
+  kit::SetNonBlockingForTest(false);
+  const auto start = steady_clock::now();
+  std::thread key([] {
+    std::this_thread::sleep_for(milliseconds(150));
+    kit::PostKey(kit::KEY_A + 1, true);
+  });
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_INPUT), kit::EVENT_KEYDOWN) << "seven ticks were due meanwhile";
+  EXPECT_GE(steady_clock::now() - start, milliseconds(150));
+  key.join();
+
+  kit::CatchQuitSignals();
+  std::atomic<bool> ended{false};
+  std::thread signal([&ended] {
+    std::this_thread::sleep_for(milliseconds(100));
+    kill(getpid(), SIGTERM);
+    for (int i = 0; i < 300 && !ended; ++i) std::this_thread::sleep_for(milliseconds(10));
+    if (!ended) kit::PostKey(kit::KEY_A + 2, true);  // a wait the signal failed to end ends here
+  });
+  const auto asked = steady_clock::now();
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_INPUT), kit::EVENT_APPTERMINATE);
+  ended = true;
+  EXPECT_LT(steady_clock::now() - asked, milliseconds(1000));
+  EXPECT_EQ(kit::AppTerminate(), 1);
+  signal.join();
+  kit::SetNonBlockingForTest(true);
 }
 
 TEST(KitTimer, RealTimerPostsTicks) {

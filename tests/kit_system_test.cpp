@@ -714,6 +714,61 @@ TEST_F(KitFiles, PlayedSoundsAreRecordedAndChannelsStopAndStayDistinct) {
   EXPECT_FALSE(kit::ChannelPlaying(0));
 }
 
+// The sound device is closed a second after the last sound ends, by the sounds' lengths or when
+// they are stopped, and the next sound opens it again. The test's clock stands far beyond any
+// real reading, so that what earlier tests played is long over on it.
+TEST_F(KitFiles, SilentSoundDeviceClosesAndTheNextSoundOpensIt) {
+  write_wav(path("tone.wav"));  // a second long
+  kit::SetMilliSecsForTest(1 << 30);
+  kit::Sound tone = kit::LoadSound(path("tone.wav"));
+  ASSERT_NE(tone, nullptr);
+  const kit::Channel first = kit::PlaySound(tone);
+  ASSERT_NE(first, 0);
+  EXPECT_TRUE(kit::SoundDeviceOpenForTest());
+  kit::StopChannel(first);
+  kit::Delay(1999);
+  kit::PollEvent();
+  EXPECT_TRUE(kit::SoundDeviceOpenForTest()) << "the tone's second and one more";
+  kit::Delay(1);
+  kit::PollEvent();
+  EXPECT_FALSE(kit::SoundDeviceOpenForTest());
+  EXPECT_FALSE(kit::ChannelPlaying(first));
+
+  const kit::Channel second = kit::PlaySound(tone);
+  ASSERT_NE(second, 0) << "the next sound opens the device again";
+  EXPECT_TRUE(kit::SoundDeviceOpenForTest());
+  EXPECT_TRUE(kit::ChannelPlaying(second));
+  kit::Delay(2000);  // the test's clock runs ahead of the sound, which still plays
+  kit::PollEvent();
+  EXPECT_TRUE(kit::SoundDeviceOpenForTest()) << "not closed under a sound still playing";
+  kit::StopChannel(second);
+  kit::Delay(250);
+  kit::PollEvent();
+  EXPECT_FALSE(kit::SoundDeviceOpenForTest()) << "looked at again a moment later";
+  kit::SetMilliSecsForTest(-1);
+  kit::TakePlayedSounds();
+}
+
+TEST(KitSound, StoppedMusicLetsTheDeviceRestASecondLater) {
+  const std::string music = fixture::data_folder() + "sounds/music.ogg";
+  if (kit::FileType(music) != kit::FILETYPE_FILE) GTEST_SKIP() << "no data folder with " << music;
+  kit::SetMilliSecsForTest((1 << 30) + 100000);
+  kit::Sound sound = kit::LoadSound(music);
+  ASSERT_NE(sound, nullptr);
+  const kit::Channel channel = kit::PlaySound(sound);
+  ASSERT_NE(channel, 0);
+  kit::Delay(500);
+  kit::StopChannel(channel);
+  kit::Delay(999);
+  kit::PollEvent();
+  EXPECT_TRUE(kit::SoundDeviceOpenForTest());
+  kit::Delay(1);
+  kit::PollEvent();
+  EXPECT_FALSE(kit::SoundDeviceOpenForTest()) << "a second after the stop, not after the music's minutes";
+  kit::SetMilliSecsForTest(-1);
+  kit::TakePlayedSounds();
+}
+
 TEST_F(KitFiles, ManySoundsAtOnceEachGetAChannel) {
   write_wav(path("tone.wav"));
   kit::Sound tone = kit::LoadSound(path("tone.wav"));

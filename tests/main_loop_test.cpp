@@ -463,4 +463,160 @@ TEST_F(MainLoopTest, UnknownStateDrawsNothingAndTheLoopGoesOn) {
   game::gmessage.clear();
 }
 
+// ---------------------------------------------------------------- sleeping while nothing moves
+
+// The loop with the game's 50 ticks a second on the test's still clock: a wait for a tick moves
+// the clock on to it, and a wait for input alone returns nothing at once: the loop has gone to
+// sleep, and in the game nothing but input would wake it.
+class LoopSleepTest : public MainLoopTest {
+ protected:
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    timer_ = kit::CreateTimer(50);
+  }
+  void TearDown() override {
+    timer_.reset();
+    MainLoopTest::TearDown();
+  }
+  struct Run {
+    int ended = -1;  // milliseconds until the effect was over
+    int slept = -1;  // until the loop went to sleep; -1 when it never did
+  };
+  // Passes as the game makes them, from now until the loop sleeps or a minute has passed.
+  static Run run(const std::function<bool()>& under_way) {
+    Run r;
+    const int start = kit::MilliSecs();
+    if (!under_way()) r.ended = 0;
+    while (kit::MilliSecs() - start < 60000) {
+      game::main_pass();
+      if (r.ended < 0 && !under_way()) r.ended = kit::MilliSecs() - start;
+      if (kit::EventID() == kit::EVENT_NONE) {
+        r.slept = kit::MilliSecs() - start;
+        EXPECT_FALSE(under_way()) << "asleep while it went on";
+        break;
+      }
+    }
+    return r;
+  }
+  // A long stretch with the loop asleep makes no pass: a pass run after it still finds nothing
+  // to wake for (a wait for a tick would take one at once, the timer being far behind).
+  static bool sleeps_through(int ms) {
+    kit::Delay(ms);
+    const int shown = kit::FramesShownForTest();
+    game::main_pass();
+    return kit::EventID() == kit::EVENT_NONE && kit::FramesShownForTest() == shown;
+  }
+  // Piece 1 picked up with a click at its centre, the pieces lying apart.
+  void pick_up_piece_1() {
+    for (int k = 1; k <= game::gtot; ++k) place(k, 60 * k, 300);
+    point_at(60, 300);
+    kit::PostMouseButton(1, true);
+    game::main_pass();
+    game::main_pass();
+    ASSERT_EQ(game::gmov, 1);
+  }
+  kit::Timer timer_;
+};
+
+TEST_F(LoopSleepTest, StillTableSleepsUntilInputAndTheInputIsHandledAtOnce) {
+  on_the_table();
+  for (int k = 1; k <= game::gtot; ++k) game::gpiece[k].a = 1;
+  const Run r = run([] { return false; });
+  EXPECT_GE(r.slept, 0) << "never slept";
+  EXPECT_LE(r.slept, 40) << "a tick or two to settle at most";
+  EXPECT_TRUE(sleeps_through(60000));
+  EXPECT_TRUE(sleeps_through(600000));
+  kit::PostKey('U', true);  // after ten minutes asleep
+  game::main_pass();
+  EXPECT_EQ(kit::EventID(), kit::EVENT_KEYDOWN);
+  EXPECT_EQ(game::gstate, "unrotate") << "the key was handled in the pass it woke";
+  game::main_pass();
+  EXPECT_EQ(kit::EventID(), kit::EVENT_TIMERTICK) << "the straightening has the ticks again";
+}
+
+// Each thing that changes with time keeps the ticks coming, at their pace, until it is over, and
+// then lets the loop sleep with its last frame on the screen.
+TEST_F(LoopSleepTest, WhatMovesWithTimeKeepsTheLoopAwakeUntilItEnds) {
+  const struct Case {
+    const char* what;
+    std::function<void()> start;
+    std::function<bool()> under_way;
+    int at_least_ms, at_most_ms;  // how long it lasts
+  } cases[] = {
+      {"the opening show", [] {}, [] { return game::gstate != "jigsaw"; }, 3900, 4200},
+      {"the completion show",
+       [this] {
+         on_the_table();
+         game::gfinale = 0;
+         game::solve();  // the player has just finished it
+       },
+       [] { return game::gfinale == 0 || game::gstate == "anim"; }, 3900, 4200},
+      {"the sparkling message after a show",
+       [this] {
+         on_the_table();
+         game::gname = "4975red_mixer";
+         game::wow();
+       },
+       [] { return game::gstate == "anim"; }, 24000, 24400},
+      {"the straightening",
+       [this] {
+         on_the_table();
+         for (int k = 1; k <= 3; ++k) game::gpiece[k].a = 2;  // the last passes turn nothing
+         kit::PostKey('U', true);
+         game::main_pass();
+       },
+       [] { return game::gstate != "jigsaw"; }, 60, 120},
+      {"a message",
+       [this] {
+         on_the_table();
+         kit::PostKey('X', true);
+       },
+       [] { return game::gmessage.empty(); }, 0, 20},
+      {"help opened by a click that nothing took",
+       [this] {
+         on_the_table();
+         game::gauto_help = 1;
+         game::ghelp[0] = kit::LoadImage(fixture::solid_picture(200, 200, 0x0000FF), 0);
+         point_at(700, 500);
+         kit::PostMouseButton(1, true);
+       },
+       [] { return game::gstate != "help"; }, 20, 40},
+      {"a carried piece following the pointer",
+       [this] {
+         on_the_table();
+         pick_up_piece_1();
+         kit::PostMouseMove(600, 450);
+       },
+       [] { return game::gpiece[1].x != 600 - game::gmdx || game::gpiece[1].y != 450 - game::gmdy; }, 20, 40},
+      {"the preview picture dragged",
+       [this] {
+         on_the_table();
+         game::gpic_img = kit::LoadImage(fixture::solid_picture(80, 60, 0xFFFF00), 0);
+         game::gpic_visible = 1;
+         game::gpic_carrying = 1;
+         kit::PostMouseMove(650, 420);
+       },
+       [] { return game::gpic_x != 650 - game::gpic_dx || game::gpic_y != 420 - game::gpic_dy; }, 20, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.start();
+    const int shown = kit::FramesShownForTest();
+    const Run r = run(c.under_way);
+    ASSERT_GE(r.slept, 0) << "never slept";
+    EXPECT_GE(r.ended, c.at_least_ms);
+    EXPECT_LE(r.ended, c.at_most_ms);
+    EXPECT_LE(r.slept - r.ended, 60) << "a tick or two after it ended";
+    EXPECT_GT(kit::FramesShownForTest(), shown) << "what it changed was shown before the loop slept";
+    EXPECT_TRUE(sleeps_through(60000)) << "nothing was left to draw";
+    game::gauto_help = 0;
+    game::gpic_carrying = game::gpic_visible = 0;
+    game::gpic_img = nullptr;
+    game::gmov = 0;
+    game::gmessage.clear();
+    TearDown();
+  }
+}
+
 }  // namespace
