@@ -280,7 +280,7 @@ bool make_back_buffer(int width, int height) {
     Log(std::string("cannot make the back buffer: ") + SDL_GetError());
     return false;
   }
-  // Smooth when Flip scales it by a fraction; Present makes it exact at a whole scale.
+  // Smooth when Flip scales it by a fraction (set_scale_mode says when).
   SDL_SetTextureScaleMode(gBackBuffer, SDL_ScaleModeLinear);
   gScaleMode = SDL_ScaleModeLinear;
   SDL_SetTextureBlendMode(gBackBuffer, SDL_BLENDMODE_NONE);  // Flip copies it over the bars
@@ -309,9 +309,13 @@ int whole_scale(const SDL_Rect& box) {
 }
 
 // The back buffer's scale mode for the letterbox: exact at a whole scale, each pixel a square of
-// window pixels, so that the picture stays sharp; smooth at any other.
+// window pixels, so that the picture stays sharp; smooth at any other where the graphics device
+// scales. SDL's software renderer scales smoothly at a cost the game cannot pay at every frame
+// (about 20 ms of processor for a 1200 × 900 window, against 1.5 ms for the nearest pixel), so
+// there every scale takes the nearest pixel.
 void set_scale_mode(const SDL_Rect& box) {
-  const SDL_ScaleMode mode = whole_scale(box) > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  const bool exact = gSoftware || whole_scale(box) > 0;
+  const SDL_ScaleMode mode = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
   if (mode == gScaleMode) return;
   SDL_SetTextureScaleMode(gBackBuffer, mode);
   gScaleMode = mode;
@@ -324,25 +328,31 @@ SDL_Rect window_letterbox() {
 }
 
 // One axis of the letterbox: the buffer's `size` pixels span `span` window pixels from `start`
-// (span is at least 1 whenever size is). Before the display opens there is no buffer and a
+// (span is at least 1 whenever size is). A window pixel stands for the buffer pixel under its
+// middle, the one Flip shows there when it scales by the nearest pixel, so that a click lands on
+// what the player sees under the pointer. Before the display opens there is no buffer and a
 // coordinate passes through as it is.
 int window_to_buffer(int w, int start, int span, int size) {
   if (size <= 0) return w;
   // Clicks in the bars land on the nearest edge of the buffer.
-  return std::clamp(int((long long)(w - start) * size / span), 0, size - 1);
+  return std::clamp(int((2LL * (w - start) + 1) * size / (2LL * span)), 0, size - 1);
 }
 
-// The first window pixel whose way back (window_to_buffer) lands on buffer pixel b.
-long long first_window_pixel(long long b, int span, int size) { return (b * span + size - 1) / size; }
+// The first window pixel (from the letterbox's start) whose way back (window_to_buffer) lands on
+// buffer pixel b or beyond: the first whose middle lies at b or beyond.
+long long first_window_pixel(long long b, int span, int size) {
+  const long long twice = 2 * b * span - size;
+  return twice <= 0 ? 0 : (twice + 2LL * size - 1) / (2LL * size);
+}
 
 int buffer_to_window(int b, int start, int span, int size) {
   if (size <= 0) return b;
   // The middle one of the window pixels that come back as b, so that the way back is exact; when
-  // the window is smaller than the buffer some buffer pixels have none, and the window pixel they
-  // lie in stands for them.
+  // the window is smaller than the buffer some buffer pixels have none, and the window pixel
+  // under b's middle stands for them.
   const long long first = first_window_pixel(b, span, size);
   const long long last = first_window_pixel(b + 1LL, span, size) - 1;
-  if (last < first) return start + int((long long)b * span / size);
+  if (last < first) return start + int((2LL * b + 1) * span / (2LL * size));
   return start + int((first + last) / 2);
 }
 

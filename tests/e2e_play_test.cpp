@@ -208,24 +208,27 @@ struct Letterbox {
 
 // A click on the first piece of the easy deal's column picks it up, and the piece goes with the
 // pointer: what lies just left of and above the pointer (the game's own pointer is drawn right of
-// and below it) is the same before the click and after the move.
+// and below it) is the same before the click and after the move, read back in table pixels.
 void expect_click_carries_the_piece_under_it(e2e::XvfbSession& session, const Letterbox& box) {
-  const auto [sx, sy] = box.to_window(kColumnX, slot_y(1));
+  const int x = kColumnX, y = slot_y(1);
+  const auto [sx, sy] = box.to_window(x, y);
   ASSERT_TRUE(session.move_mouse(sx, sy));
   e2e::sleep_ms(300);
   const kit::Pixmap before = session.screenshot("before_pick.png");
   ASSERT_TRUE(session.click(sx, sy));
   e2e::sleep_ms(250);
-  const auto [px, py] = box.to_window(965, 380);
+  const int to_x = 965, to_y = 380;
+  const auto [px, py] = box.to_window(to_x, to_y);
   ASSERT_TRUE(session.move_mouse(px, py));
   e2e::sleep_ms(400);
   const kit::Pixmap after = session.screenshot("after_pick.png");
   ASSERT_TRUE(before && after);
+  const kit::Pixmap table_before = box.table_pixels(before), table_after = box.table_pixels(after);
   int same = 0, total = 0;
   for (int dy = -8; dy <= -3; ++dy) {
     for (int dx = -8; dx <= -3; ++dx) {
       ++total;
-      same += e2e::alike(kit::ReadPixel(before, sx + dx, sy + dy), kit::ReadPixel(after, px + dx, py + dy));
+      same += e2e::alike(kit::ReadPixel(table_before, x + dx, y + dy), kit::ReadPixel(table_after, to_x + dx, to_y + dy));
     }
   }
   EXPECT_GT(same, total * 4 / 5);
