@@ -44,8 +44,7 @@ int gLiveTextures = 0;
 int gGivenW = 0, gGivenH = 0;
 int gChosenW = 0, gChosenH = 0;
 bool gChosenMaximised = false;
-// How Flip scales the back buffer into the window: exactly, pixel for pixel, when the window holds
-// it a whole number of times; smoothly otherwise.
+// How Flip scales the back buffer into the window now (set_scale_mode chooses).
 SDL_ScaleMode gScaleMode = SDL_ScaleModeLinear;
 // The smallest window the player can make: the table still shows, if small.
 constexpr int kSmallestWindowW = 160, kSmallestWindowH = 120;
