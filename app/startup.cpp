@@ -46,9 +46,9 @@ void shared_level(const std::string& path) {
 // Without its data folder the game has no pictures, fonts or puzzles: tell the player (on screen
 // in a system font when there is one) and end with a failure status.
 void data_folder_missing() {
-  std::string text = "The game cannot find its data folder (" + cut::data_folder_beside_program();
-  if (!cut::data_folder_in_share().empty()) text += " or " + cut::data_folder_in_share();
-  text += ")";
+  std::string places;
+  for (const std::string& place : cut::data_folder_places()) places += (places.empty() ? "" : " or ") + place;
+  const std::string text = "The game cannot find its data folder (" + places + ")";
   tell_on_stderr(text);
   gfont2 = kit::LoadImageFont(kFallbackFont, 14, kit::SMOOTHFONT);
   if (gfont2) {

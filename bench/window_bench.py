@@ -301,6 +301,84 @@ def measure_palapeli(session, palapeli, repo, args, work):
     return result
 
 
+# ---------------------------------------------------------------- resizing the game's window
+
+RESIZES = [(1000, 750), (1200, 900), (1100, 700)]  # the last one letterboxed: bars left and right
+
+
+def wait_until(test, timeout=5.0):
+    """Seconds until test() holds, polled every millisecond; None after timeout."""
+    start = time.perf_counter()
+    while time.perf_counter() - start < timeout:
+        if test():
+            return time.perf_counter() - start
+        time.sleep(0.001)
+    return None
+
+
+def measure_resize(session, build, args, work):
+    """The game's window resized by the window manager, from 800 x 600 to each of RESIZES and back,
+    args.resizes times: seconds from the request until the X server has the new size, and until
+    the first frame at the new size shows (a pixel of the newly uncovered bottom edge turns the
+    table's colour); beside it, as the baseline, a key to the frame that shows it (Z hides every
+    piece: the middle of the assembled picture turns the table's colour). Medians."""
+    env = game_env(session, os.path.join(work, "resize_home"))
+    process = subprocess.Popen([os.path.join(build, "kovrune")], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    result = {"sized": [], "frame": [], "key": []}
+    try:
+        window = session.window_of(process.pid)
+        if not window:
+            return result
+        time.sleep(2)
+        session.xdotool("windowmove", window, "0", "0")  # room below and to the right to grow
+        session.activate(window)
+        time.sleep(0.3)
+        ox, oy = session.origin(window)
+        session.x.click(ox + 790, oy + 590)  # cuts the opening show short
+        time.sleep(1.5)
+        session.x.move(ox + 5, oy + 5)  # the game's pointer out of the way
+        time.sleep(0.5)
+        table = session.x.grab(ox + 10, oy + 300, 1, 1)[0] & 0xFFFFFF
+        shows_table = lambda x, y: (session.x.grab(x, y, 1, 1)[0] & 0xFFFFFF) == table
+        for _ in range(args.resizes):
+            for w, h in RESIZES:
+                start = time.perf_counter()
+                session.x.resize(window, w, h)
+                sized = wait_until(lambda: session.x.size(window) == (w, h))
+                framed = wait_until(lambda: shows_table(ox + w // 2, oy + h - 4))
+                if sized is None or framed is None:
+                    return result
+                result["sized"].append(sized)
+                result["frame"].append(time.perf_counter() - start)
+                session.x.resize(window, 800, 600)
+                if wait_until(lambda: session.x.size(window) == (800, 600)) is None:
+                    return result
+                time.sleep(0.3)
+            start = time.perf_counter()
+            session.x.key("z", pause=0)
+            if wait_until(lambda: shows_table(ox + 400, oy + 300)) is None:
+                return result
+            result["key"].append(time.perf_counter() - start)
+            session.x.key("a")
+            time.sleep(0.3)
+    finally:
+        stop(process)
+    return result
+
+
+def report_resize(resize):
+    def median_ms(values):
+        return f"{statistics.median(values) * 1000:.1f} ms" if values else "-"
+
+    frame = statistics.median(resize["frame"]) if resize.get("frame") else None
+    key = statistics.median(resize["key"]) if resize.get("key") else None
+    print(f"\nwindow resized ({', '.join(f'{w}x{h}' for w, h in RESIZES)}, {len(resize.get('frame', []))} times): "
+          f"the X server has the new size after {median_ms(resize.get('sized'))}, the first frame at it shows after "
+          f"{median_ms(resize.get('frame'))}; a key to its frame (Z): {median_ms(resize.get('key'))}"
+          + (f": {frame / key:.1f}x" if frame and key else ""))
+
+
 # ---------------------------------------------------------------- the game's own idle benchmark
 
 def loop_bench_idle(session, build, work):
@@ -369,6 +447,7 @@ def main():
     parser.add_argument("--launches", type=int, default=5, help="launches timed for each program")
     parser.add_argument("--idle", type=float, default=20, help="seconds idle on the table")
     parser.add_argument("--moves", type=int, default=500, help="pointer movements for each measurement")
+    parser.add_argument("--resizes", type=int, default=5, help="rounds of window resizes")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     for tool in ("Xvfb", "openbox", "xdotool"):
@@ -386,10 +465,12 @@ def main():
         game = measure_game(session, build, repo, args, work)
         pala = measure_palapeli(session, palapeli, repo, args, work) if palapeli else {}
         idle_bench = loop_bench_idle(session, build, work)
+        resize = measure_resize(session, build, args, work)
     finally:
         session.close()
         shutil.rmtree(work, ignore_errors=True)
     report(game, pala, idle_bench)
+    report_resize(resize)
 
 
 if __name__ == "__main__":

@@ -40,6 +40,9 @@ class X:
         self.xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
         self.xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.xlib.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+        self.xlib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+            [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
         self.dpy = self.xlib.XOpenDisplay(display.encode())
         if not self.dpy:
             raise RuntimeError("cannot open display " + display)
@@ -75,15 +78,30 @@ class X:
         time.sleep(0.05)
         self.button(False, number)
 
-    def key(self, name):
-        """Presses and releases the key of the X key name ("a", "Escape", "Right", "equal", "F1")."""
+    def resize(self, window, width, height):
+        """Asks for the window to be width x height, as a player dragging its edge does (the window
+        manager carries it out)."""
+        self.xlib.XResizeWindow(self.dpy, int(window), width, height)
+        self.xlib.XFlush(self.dpy)
+
+    def size(self, window):
+        """The window's width and height as the X server has them now."""
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        self.xlib.XGetGeometry(self.dpy, int(window), ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                               ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+        return w.value, h.value
+
+    def key(self, name, pause=0.02):
+        """Presses and releases the key of the X key name ("a", "Escape", "Right", "equal", "F1"),
+        pausing after each."""
         code = self.xlib.XKeysymToKeycode(self.dpy, self.xlib.XStringToKeysym(name.encode()))
         if not code:
             raise ValueError("no key for " + name)
         for down in (1, 0):
             self.xtst.XTestFakeKeyEvent(self.dpy, code, down, 0)
             self.xlib.XFlush(self.dpy)
-            time.sleep(0.02)
+            time.sleep(pause)
 
 
 def cpu_ns(pid):

@@ -30,3 +30,19 @@ add_custom_target(data_pictures DEPENDS ${KOVRUNE_PICTURE_FILES})
 # The font is made by data_fonts; building that first keeps its rule from running twice at once.
 add_dependencies(data_pictures data_fonts)
 add_dependencies(data data_pictures)
+
+# The desktop icon at the sizes desktops ask for, in an icon theme's layout (icons/<N>x<N>/apps/).
+# Not read by the game, but made with the data folder so that whatever builds the game to play it
+# can also install it.
+set(KOVRUNE_ICON_FILES)
+foreach(size 48 64 128 256)
+  list(APPEND KOVRUNE_ICON_FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps/kovrune.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${KOVRUNE_ICON_FILES}
+  COMMAND kovrune-paint --icons ${CMAKE_BINARY_DIR}/icons
+  DEPENDS kovrune-paint
+  COMMENT "Drawing the desktop icons"
+  VERBATIM)
+add_custom_target(data_icons DEPENDS ${KOVRUNE_ICON_FILES})
+add_dependencies(data data_icons)

@@ -43,20 +43,16 @@ int leading_number(const std::string& name) {
 
 }  // namespace
 
-std::string data_folder_beside_program() { return program_folder() + "data/"; }
-
-std::string data_folder_in_share() {
-#ifdef KOVRUNE_BIN_TO_DATA
-  return program_folder() + KOVRUNE_BIN_TO_DATA;
-#else
-  return "";
-#endif
+std::vector<std::string> data_folder_places() {
+  std::vector<std::string> places;
+  for (const char* place : {"data/", "../share/kovrune/data/", "../share/games/kovrune/"})
+    places.push_back(fs::path(program_folder() + place).lexically_normal().string());
+  return places;
 }
 
 std::string find_data_folder() {
-  if (kit::FileType(data_folder_beside_program()) == kit::FILETYPE_DIR) return data_folder_beside_program();
-  const std::string share = data_folder_in_share();
-  if (!share.empty() && kit::FileType(share) == kit::FILETYPE_DIR) return share;
+  for (const std::string& place : data_folder_places())
+    if (kit::FileType(place) == kit::FILETYPE_DIR) return place;
   return "";
 }
 

@@ -7,11 +7,13 @@
 
 namespace cut {
 
-// The data folder beside the program (the build tree) and in the share folder of the program's
-// prefix (an installed game), each ending in "/"; the second is "" when the build names none.
-std::string data_folder_beside_program();
-std::string data_folder_in_share();
-// The first of the two that exists; "" when neither does.
+// The places the data folder is looked for, from the folder of the running program, each ending
+// in "/": beside it (the build tree), in the share folder of its prefix (cmake --install: bin/
+// and share/kovrune/data), and in the share folder for games (the Debian package: /usr/games
+// and /usr/share/games/kovrune). Worked out when the program runs, so that one build serves
+// every layout.
+std::vector<std::string> data_folder_places();
+// The first of them that exists; "" when none does.
 std::string find_data_folder();
 
 // The player's own puzzles: $XDG_DATA_HOME/kovrune/jigsaws/ (XDG_DATA_HOME when it is an

@@ -1,5 +1,6 @@
 // The display: one window, one renderer and a back buffer of the game's own size for the whole
-// run. Flip scales and letterboxes the back buffer into the window.
+// run. Flip scales and letterboxes the back buffer into the window, which the player may resize
+// or maximise.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,16 @@ int gDepth = 0;
 int gHertz = 0;
 const std::vector<GraphicsMode>* gTestModes = nullptr;
 int gLiveTextures = 0;
+// The window's size as the kit last gave it, and the size the player gave it through the window
+// manager (0 × 0 while the player has not resized it): the player's size is kept for the whole
+// session, in both sizes of the game and on the way back from full screen.
+int gGivenW = 0, gGivenH = 0;
+int gChosenW = 0, gChosenH = 0;
+bool gChosenMaximised = false;
+// How Flip scales the back buffer into the window now (set_scale_mode chooses).
+SDL_ScaleMode gScaleMode = SDL_ScaleModeLinear;
+// The smallest window the player can make: the table still shows, if small.
+constexpr int kSmallestWindowW = 160, kSmallestWindowH = 120;
 
 bool is_headless_driver() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -121,12 +132,13 @@ void window_frame(int& top, int& left, int& bottom, int& right) {
   left = right = bottom = 8;
 }
 
-// Where a window showing a back buffer of width × height goes: at that size when it fits with its
-// frame into the usable part of the desktop, else scaled down (aspect kept) until it does, so
-// that its title bar and close button stay reachable; Flip letterboxes the buffer into it.
-// Window managers differ in whether they put a window's frame or its client area where asked, so
-// a scaled window leaves room for its title bar and left border on either reading. False when the
-// desktop's size is unknown; the window then keeps the buffer's size.
+// Where a window showing a back buffer of width × height goes: at twice that size when it fits
+// twice with its frame into the usable part of the desktop (a whole scale stays sharp), else at
+// that size when it fits, else scaled down (aspect kept) until it does, so that its title bar and
+// close button stay reachable; Flip letterboxes the buffer into it. Window managers differ in
+// whether they put a window's frame or its client area where asked, so a scaled window leaves
+// room for its title bar and left border on either reading. False when the desktop's size is
+// unknown; the window then keeps the buffer's size.
 bool window_place(int width, int height, SDL_Rect& place) {
   place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
   SDL_Rect usable;
@@ -134,6 +146,11 @@ bool window_place(int width, int height, SDL_Rect& place) {
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return false;
   int top, left, bottom, right;
   window_frame(top, left, bottom, right);
+  if (2 * width + left + right <= usable.w && 2 * height + top + bottom <= usable.h) {
+    place.w = 2 * width;
+    place.h = 2 * height;
+    return true;
+  }
   if (width + left + right <= usable.w && height + top + bottom <= usable.h) return true;
   const int room_w = usable.w - 2 * left - right;
   const int room_h = usable.h - 2 * top - bottom;
@@ -146,24 +163,64 @@ bool window_place(int width, int height, SDL_Rect& place) {
   return true;
 }
 
-// Sizes and places the window for a back buffer of width × height.
-void fit_window(int width, int height) {
-  SDL_Rect place;
-  window_place(width, height, place);
+bool full_screen_now() { return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool maximised_now() { return (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MAXIMIZED) != 0; }
+
+// A window whose size is not the one the kit gave it was resized (or maximised) by the player:
+// that size is theirs from now on, unless it is the very size the game gives the window itself.
+// Read before the kit changes the window.
+void note_player_size() {
+  if (!gWindow || gDepth != 0 || full_screen_now()) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(gWindow, &w, &h);
+  const bool maximised = maximised_now();
+  if (w == gGivenW && h == gGivenH && maximised == gChosenMaximised) return;
+  gGivenW = w;
+  gGivenH = h;
+  SDL_Rect own;
+  window_place(gWidth, gHeight, own);
+  const bool chosen = maximised || w != own.w || h != own.h;
+  gChosenW = chosen ? w : 0;
+  gChosenH = chosen ? h : 0;
+  gChosenMaximised = maximised;
+}
+
+// Sizes and places the window for a back buffer of width × height; a window the player sized
+// keeps its size, and one the player maximised is maximised again (full screen undoes it), the
+// buffer letterboxed into it.
+void fit_window(int width, int height) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(gWindow, &w, &h);
+  if (gChosenW > 0) {
+    if (gChosenMaximised)
+      SDL_MaximizeWindow(gWindow);
+    else if (w != gChosenW || h != gChosenH)
+      SDL_SetWindowSize(gWindow, gChosenW, gChosenH);
+    gGivenW = gChosenW;
+    gGivenH = gChosenH;
+    return;
+  }
+  SDL_Rect place;
+  window_place(width, height, place);
   if (w != place.w || h != place.h) SDL_SetWindowSize(gWindow, place.w, place.h);
   SDL_SetWindowPosition(gWindow, place.x, place.y);
+  gGivenW = place.w;
+  gGivenH = place.h;
 }
 
 bool open_window(int width, int height) {
   SDL_Rect place;
   window_place(width, height, place);
-  gWindow = SDL_CreateWindow(AppTitle.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_SHOWN);
+  gWindow = SDL_CreateWindow(AppTitle.c_str(), place.x, place.y, place.w, place.h,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!gWindow) {
     Log(std::string("cannot open a window: ") + SDL_GetError());
     return false;
   }
+  gGivenW = place.w;
+  gGivenH = place.h;
+  SDL_SetWindowMinimumSize(gWindow, std::min(kSmallestWindowW, place.w), std::min(kSmallestWindowH, place.h));
   gRenderer = create_renderer(gWindow);
   if (!gRenderer) {
     Log(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -222,8 +279,9 @@ bool make_back_buffer(int width, int height) {
     Log(std::string("cannot make the back buffer: ") + SDL_GetError());
     return false;
   }
-  // Smooth when Flip scales it into a larger screen; at the same size it copies exactly.
+  // Smooth when Flip scales it by a fraction (set_scale_mode says when).
   SDL_SetTextureScaleMode(gBackBuffer, SDL_ScaleModeLinear);
+  gScaleMode = SDL_ScaleModeLinear;
   SDL_SetTextureBlendMode(gBackBuffer, SDL_BLENDMODE_NONE);  // Flip copies it over the bars
   SDL_SetRenderTarget(gRenderer, gBackBuffer);
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
@@ -242,6 +300,26 @@ SDL_Rect letterbox(int area_w, int area_h) {
   return {(area_w - w) / 2, (area_h - h) / 2, w, h};
 }
 
+// How many times the letterbox holds the back buffer across and down when that is the same whole
+// number both ways; 0 otherwise.
+int whole_scale(const SDL_Rect& box) {
+  if (gWidth <= 0 || gHeight <= 0 || box.w % gWidth != 0 || box.h % gHeight != 0) return 0;
+  return box.w / gWidth == box.h / gHeight ? box.w / gWidth : 0;
+}
+
+// The back buffer's scale mode for the letterbox: exact at a whole scale, each pixel a square of
+// window pixels, so that the picture stays sharp; smooth at any other where the graphics device
+// scales. SDL's software renderer scales smoothly at a cost the game cannot pay at every frame
+// (about 20 ms of processor for a 1200 × 900 window, against 1.5 ms for the nearest pixel), so
+// there every scale takes the nearest pixel.
+void set_scale_mode(const SDL_Rect& box) {
+  const bool exact = gSoftware || whole_scale(box) > 0;
+  const SDL_ScaleMode mode = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (mode == gScaleMode) return;
+  SDL_SetTextureScaleMode(gBackBuffer, mode);
+  gScaleMode = mode;
+}
+
 SDL_Rect window_letterbox() {
   int w = 0, h = 0;
   if (gWindow) SDL_GetWindowSize(gWindow, &w, &h);
@@ -249,25 +327,31 @@ SDL_Rect window_letterbox() {
 }
 
 // One axis of the letterbox: the buffer's `size` pixels span `span` window pixels from `start`
-// (span is at least 1 whenever size is). Before the display opens there is no buffer and a
+// (span is at least 1 whenever size is). A window pixel stands for the buffer pixel under its
+// middle, the one Flip shows there when it scales by the nearest pixel, so that a click lands on
+// what the player sees under the pointer. Before the display opens there is no buffer and a
 // coordinate passes through as it is.
 int window_to_buffer(int w, int start, int span, int size) {
   if (size <= 0) return w;
   // Clicks in the bars land on the nearest edge of the buffer.
-  return std::clamp(int((long long)(w - start) * size / span), 0, size - 1);
+  return std::clamp(int((2LL * (w - start) + 1) * size / (2LL * span)), 0, size - 1);
 }
 
-// The first window pixel whose way back (window_to_buffer) lands on buffer pixel b.
-long long first_window_pixel(long long b, int span, int size) { return (b * span + size - 1) / size; }
+// The first window pixel (from the letterbox's start) whose way back (window_to_buffer) lands on
+// buffer pixel b or beyond: the first whose middle lies at b or beyond.
+long long first_window_pixel(long long b, int span, int size) {
+  const long long twice = 2 * b * span - size;
+  return twice <= 0 ? 0 : (twice + 2LL * size - 1) / (2LL * size);
+}
 
 int buffer_to_window(int b, int start, int span, int size) {
   if (size <= 0) return b;
   // The middle one of the window pixels that come back as b, so that the way back is exact; when
-  // the window is smaller than the buffer some buffer pixels have none, and the window pixel they
-  // lie in stands for them.
+  // the window is smaller than the buffer some buffer pixels have none, and the window pixel
+  // under b's middle stands for them.
   const long long first = first_window_pixel(b, span, size);
   const long long last = first_window_pixel(b + 1LL, span, size) - 1;
-  if (last < first) return start + int((long long)b * span / size);
+  if (last < first) return start + int((2LL * b + 1) * span / (2LL * size));
   return start + int((first + last) / 2);
 }
 
@@ -407,11 +491,15 @@ void Present(int sync, const SDL_Rect* changed) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(gRenderer, &out_w, &out_h);
   const SDL_Rect box = letterbox(out_w, out_h);
+  set_scale_mode(box);
+  const int whole = whole_scale(box);
   pace_like_vsync(sync);
-  if (changed && gSoftware && box.w == gWidth && box.h == gHeight) {
-    // Shown one to one: only the changed rectangle is copied to the window and sent to the
-    // window system; the rest of the window already shows the same pixels.
-    const SDL_Rect to = {box.x + changed->x, box.y + changed->y, changed->w, changed->h};
+  if (changed && gSoftware && whole > 0) {
+    // Shown at a whole scale: only the changed rectangle is copied to the window, each pixel a
+    // square of whole window pixels, and sent to the window system; the rest of the window
+    // already shows the same pixels.
+    const SDL_Rect to = {box.x + changed->x * whole, box.y + changed->y * whole, changed->w * whole,
+                         changed->h * whole};
     SDL_RenderCopy(gRenderer, gBackBuffer, changed, &to);
     SDL_RenderFlush(gRenderer);
     SDL_UpdateWindowSurfaceRects(gWindow, &to, 1);
@@ -460,6 +548,7 @@ void BufferToWindow(int bx, int by, int& wx, int& wy) {
 void Graphics(int width, int height, int depth, int hertz, int flags) {
   if (width <= 0 || height <= 0 || !start_video()) return;
   if (gWindow) {
+    note_player_size();
     SDL_SetWindowTitle(gWindow, AppTitle.c_str());
     set_window_mode(width, height, depth, hertz);
   } else {
@@ -500,6 +589,17 @@ std::vector<GraphicsMode> GraphicsModes() {
 }
 
 void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes) { gTestModes = modes; }
+
+void ResizeWindowForTest(int width, int height) {
+  if (!gWindow) return;
+  if (width > 0 && height > 0) {
+    SDL_SetWindowSize(gWindow, width, height);
+    return;
+  }
+  gChosenW = gChosenH = 0;
+  gChosenMaximised = false;
+  if (gDepth == 0) fit_window(gWidth, gHeight);
+}
 
 int LiveTexturesForTest() { return gLiveTextures; }
 

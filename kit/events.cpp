@@ -369,11 +369,18 @@ void PostMouseButton(int button, bool down) {
 }
 
 void PostMouseMove(int x, int y) {
+  int wx = 0, wy = 0;
+  internal::BufferToWindow(x, y, wx, wy);
+  PostMouseMoveInWindow(wx, wy);
+}
+
+void PostMouseMoveInWindow(int x, int y) {
   if (!start_events()) return;
   SDL_Event e = {};
   e.type = SDL_MOUSEMOTION;
   e.motion.windowID = window_id();
-  internal::BufferToWindow(x, y, e.motion.x, e.motion.y);
+  e.motion.x = x;
+  e.motion.y = y;
   SDL_PushEvent(&e);
 }
 

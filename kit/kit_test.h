@@ -17,6 +17,9 @@ void PostKey(int key, bool down);
 void PostKeyOnLayout(int key, int character, bool down);
 void PostMouseButton(int button, bool down);
 void PostMouseMove(int x, int y);
+// A pointer movement to (x, y) in the window's own pixels, as the window system reports it
+// whatever the window's size (the kit maps it into back-buffer pixels through the letterbox).
+void PostMouseMoveInWindow(int x, int y);
 void PostTick();
 // Files dropped on the window, as the desktop delivers them (one drop, one EVENT_DROP).
 void PostDrop(const std::vector<std::string>& paths);
@@ -34,6 +37,9 @@ void SetMilliSecsForTest(int ms);
 // How many times Flip has shown a frame on the window (a frame drawn exactly as the one shown is
 // not shown again).
 int FramesShownForTest();
+// Resizes the window as the player does through the window manager; 0 × 0 forgets the size the
+// player gave it and gives the window the size the game opens it at.
+void ResizeWindowForTest(int width, int height);
 // A mode list in place of the display's; nullptr brings the real list back.
 void SetGraphicsModesForTest(const std::vector<GraphicsMode>* modes);
 // How long Flip waits before showing a frame that comes since_last_ms after the last one shown,

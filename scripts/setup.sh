@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs: `setup.sh play` what building and playing it need,
-# `setup.sh` (or `setup.sh all`) also what its tests and benchmarks need.
+# `setup.sh` (or `setup.sh all`) also what its tests and benchmarks need, and what builds and
+# checks the Debian package (scripts/package.sh).
 # Safe to run again: packages already present are left alone. When another install holds the
 # package manager's lock, it waits for it instead of failing.
 set -euo pipefail
@@ -14,6 +15,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool imagemagick
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  dpkg-dev python3 lintian desktop-file-utils appstream
 )
 
 packages=("${play_packages[@]}")

@@ -182,6 +182,58 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   EXPECT_TRUE(session.game_running());
 }
 
+// Where the table lands in a window of w × h: as large as fits, aspect kept, centred, as the
+// game letterboxes it; table pixels map to window pixels through it as the game maps the pointer.
+struct Letterbox {
+  int table_w = 800, table_h = 600;
+  int w = 800, h = 600;
+  double scale() const { return std::min(double(w) / table_w, double(h) / table_h); }
+  // The window pixel at the middle of table pixel (x, y).
+  std::pair<int, int> to_window(int x, int y) const {
+    const double s = scale();
+    return {int((w - table_w * s) / 2 + (x + 0.5) * s), int((h - table_h * s) / 2 + (y + 0.5) * s)};
+  }
+  // The screenshot of the window read back in table pixels, each from its middle.
+  kit::Pixmap table_pixels(const kit::Pixmap& shot) const {
+    kit::Pixmap table = kit::CreatePixmap(table_w, table_h, 0);
+    for (int y = 0; y < table_h; ++y) {
+      for (int x = 0; x < table_w; ++x) {
+        const auto [wx, wy] = to_window(x, y);
+        kit::WritePixel(table, x, y, kit::ReadPixel(shot, wx, wy));
+      }
+    }
+    return table;
+  }
+};
+
+// A click on the first piece of the easy deal's column picks it up, and the piece goes with the
+// pointer: what lies just left of and above the pointer (the game's own pointer is drawn right of
+// and below it) is the same before the click and after the move, read back in table pixels.
+void expect_click_carries_the_piece_under_it(e2e::XvfbSession& session, const Letterbox& box) {
+  const int x = kColumnX, y = slot_y(1);
+  const auto [sx, sy] = box.to_window(x, y);
+  ASSERT_TRUE(session.move_mouse(sx, sy));
+  e2e::sleep_ms(300);
+  const kit::Pixmap before = session.screenshot("before_pick.png");
+  ASSERT_TRUE(session.click(sx, sy));
+  e2e::sleep_ms(250);
+  const int to_x = 965, to_y = 380;
+  const auto [px, py] = box.to_window(to_x, to_y);
+  ASSERT_TRUE(session.move_mouse(px, py));
+  e2e::sleep_ms(400);
+  const kit::Pixmap after = session.screenshot("after_pick.png");
+  ASSERT_TRUE(before && after);
+  const kit::Pixmap table_before = box.table_pixels(before), table_after = box.table_pixels(after);
+  int same = 0, total = 0;
+  for (int dy = -8; dy <= -3; ++dy) {
+    for (int dx = -8; dx <= -3; ++dx) {
+      ++total;
+      same += e2e::alike(kit::ReadPixel(table_before, x + dx, y + dy), kit::ReadPixel(table_after, to_x + dx, to_y + dy));
+    }
+  }
+  EXPECT_GT(same, total * 4 / 5);
+}
+
 // A desktop too small for the large window with its frame.
 class SmallDesktopTest : public e2e::GameTest {
  protected:
@@ -210,33 +262,65 @@ TEST_F(SmallDesktopTest, LargeWindowIsScaledToFitAndAClickPicksThePieceUnderIt) 
   EXPECT_LE(value("X") + w, 900) << at;
   EXPECT_LE(value("Y") + h, 700) << at;
   e2e::sleep_ms(1000);
+  expect_click_carries_the_piece_under_it(session, {1024, 768, w, h});
+  EXPECT_TRUE(session.game_running());
+}
 
-  // Table pixels to window pixels through the letterbox, as the game maps the pointer.
-  const double scale = std::min(w / 1024.0, h / 768.0);
-  auto to_window = [&](int x, int y) {
-    return std::pair{int((w - 1024 * scale) / 2 + (x + 0.5) * scale), int((h - 768 * scale) / 2 + (y + 0.5) * scale)};
+// A desktop with room for the small window twice over, where the player resizes the window
+// through the window manager.
+class LargeDesktopTest : public e2e::GameTest {
+ protected:
+  LargeDesktopTest() : GameTest(1800, 1400) {}
+  // Waits until the window is width × height; false after timeout_ms.
+  bool window_becomes(int width, int height, int timeout_ms = 5000) {
+    int w = 0, h = 0;
+    for (int waited = 0; waited <= timeout_ms; waited += 100) {
+      if (session.window_size(w, h) && w == width && h == height) return true;
+      e2e::sleep_ms(100);
+    }
+    ADD_FAILURE() << "the window is " << w << " x " << h << ", not " << width << " x " << height;
+    return false;
+  }
+};
+
+TEST_F(LargeDesktopTest, WindowOpensTwiceAsLargeSharpAndKeepsTheSizeThePlayerGivesIt) {
+  start_on_table();
+  ASSERT_TRUE(window_becomes(1600, 1200, 0));
+  const Letterbox twice = {800, 600, 1600, 1200};
+  const auto assembled_twice = [&](const kit::Pixmap& s) {
+    return share_assembled(twice.table_pixels(s), pieces) > 0.9;
   };
-  const auto [sx, sy] = to_window(kColumnX, slot_y(1));
-  ASSERT_TRUE(session.move_mouse(sx, sy));
-  e2e::sleep_ms(300);
-  const kit::Pixmap before = session.screenshot("before_pick.png");
-  ASSERT_TRUE(session.click(sx, sy));
-  e2e::sleep_ms(250);
-  const auto [px, py] = to_window(965, 380);
-  ASSERT_TRUE(session.move_mouse(px, py));
-  e2e::sleep_ms(400);
-  const kit::Pixmap after = session.screenshot("after_pick.png");
-  ASSERT_TRUE(before && after);
-  // The piece under the pointer went with it: what lies just left of and above the pointer (the
-  // game's own pointer is drawn right of and below it) is the same before the click and after.
-  int same = 0, total = 0;
-  for (int dy = -8; dy <= -3; ++dy) {
-    for (int dx = -8; dx <= -3; ++dx) {
-      ++total;
-      same += e2e::alike(kit::ReadPixel(before, sx + dx, sy + dy), kit::ReadPixel(after, px + dx, py + dy));
+  const kit::Pixmap shot = shot_until("twice.png", assembled_twice);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(assembled_twice(shot));
+  long squares = 0, sharp = 0;
+  for (int y = 0; y + 1 < 1200; y += 2) {
+    for (int x = 0; x + 1 < 1600; x += 2) {
+      const uint32_t p = kit::ReadPixel(shot, x, y);
+      ++squares;
+      sharp += p == kit::ReadPixel(shot, x + 1, y) && p == kit::ReadPixel(shot, x, y + 1) &&
+               p == kit::ReadPixel(shot, x + 1, y + 1);
     }
   }
-  EXPECT_GT(same, total * 4 / 5);
+  EXPECT_EQ(sharp, squares) << "each table pixel is two by two window pixels of its colour";
+
+  session.run("/usr/bin/xdotool windowsize " + session.window() + " 1200 900");
+  ASSERT_TRUE(window_becomes(1200, 900)) << "the window can be resized";
+  const Letterbox resized = {800, 600, 1200, 900};
+  const auto assembled = [&](const kit::Pixmap& s) { return share_assembled(resized.table_pixels(s), pieces) > 0.9; };
+  EXPECT_TRUE(assembled(shot_until("resized.png", assembled))) << "the table drawn half as large again, whole";
+
+  ASSERT_TRUE(session.key("v"));  // the easy deal switches to the large mode: the window keeps its size
+  e2e::sleep_ms(1500);
+  ASSERT_TRUE(window_becomes(1200, 900, 0));
+  expect_click_carries_the_piece_under_it(session, {1024, 768, 1200, 900});
+
+  // Full screen and back: the player's size again.
+  session.click(10, 10);  // puts the piece down
+  ASSERT_TRUE(session.key("w"));
+  ASSERT_TRUE(window_becomes(1800, 1400));
+  ASSERT_TRUE(session.key("w"));
+  EXPECT_TRUE(window_becomes(1200, 900));
   EXPECT_TRUE(session.game_running());
 }
 

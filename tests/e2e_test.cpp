@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -323,7 +326,9 @@ TEST_F(GameWindowTest, InstalledGameStartsFromItsPrefix) {
   const std::string prefix = install(session);
   ASSERT_FALSE(HasFailure());
   for (const char* file : {"bin/kovrune", "bin/kovrune-cut", "share/kovrune/data/jigsaws/0000sorla/pieces.txt",
-                           "share/applications/kovrune.desktop", "share/icons/hicolor/128x128/apps/kovrune.png"}) {
+                           "share/applications/kovrune.desktop", "share/icons/hicolor/48x48/apps/kovrune.png",
+                           "share/icons/hicolor/256x256/apps/kovrune.png", "share/man/man6/kovrune.6",
+                           "share/man/man6/kovrune-cut.6", "share/metainfo/io.github.kovrune.kovrune.metainfo.xml"}) {
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
   }
   std::ifstream entry(prefix + "/share/applications/kovrune.desktop");
@@ -376,6 +381,147 @@ TEST_F(GameWindowTest, InstalledGameHidesTheKilledPuzzlesAndLeavesItsDataFolderA
   int hidden = 0;
   while (std::getline(list, line)) hidden += line.rfind("10", 0) == 0;
   EXPECT_EQ(hidden, 5);
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> all;
+  for (std::string w; in >> w;) all.push_back(w);
+  return all;
+}
+
+// The targets the play command (scripts/play.sh) builds: the words after --target on its line
+// that runs scripts/build.sh.
+std::vector<std::string> play_targets() {
+  std::istringstream lines(read_text(std::string(KOVRUNE_SOURCE_DIR) + "scripts/play.sh"));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find("--target");
+    if (line.find("build.sh") != std::string::npos && at != std::string::npos)
+      return words(line.substr(at + std::string("--target").size()));
+  }
+  return {};
+}
+
+// What `cmake --install` takes from the build tree, relative to it, as its install scripts name it
+// (a folder ends in "/"): the top script and those it includes.
+void install_inputs(const std::string& script, const std::string& build, std::set<std::string>& inputs) {
+  const std::string text = read_text(script);
+  static const std::regex included(R"re(include\("([^"]+cmake_install\.cmake)"\))re");
+  for (std::sregex_iterator m(text.begin(), text.end(), included), end; m != end; ++m)
+    install_inputs((*m)[1], build, inputs);
+  static const std::regex install(R"re(file\(INSTALL DESTINATION "[^"]*" TYPE \w+ FILES((?: "[^"]+")+)\))re");
+  static const std::regex quoted(R"re("([^"]+)")re");
+  for (std::sregex_iterator m(text.begin(), text.end(), install), end; m != end; ++m) {
+    const std::string files = (*m)[1];
+    for (std::sregex_iterator q(files.begin(), files.end(), quoted); q != end; ++q) {
+      const std::string path = (*q)[1];
+      if (path.rfind(build, 0) == 0) inputs.insert(path.substr(build.size()));
+    }
+  }
+}
+
+// The play command's build can be installed: whatever `cmake --install` takes from the build tree
+// is made by the targets the play command builds, as the build's own dependency graph says.
+TEST(PlayBuild, MakesEverythingTheInstallTakes) {
+  const std::string build = KOVRUNE_BUILD_DIR;
+  if (!fs::exists(build + "build.ninja")) GTEST_SKIP() << "the build was not made with Ninja";
+  const std::vector<std::string> targets = play_targets();
+  ASSERT_FALSE(targets.empty()) << "no --target on the build line of scripts/play.sh";
+  // Every file the targets are made of, as the nodes of the build's graph of them.
+  std::string command = "ninja -C " + build + " -t graph";
+  for (const std::string& t : targets) command += " " + t;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string graph;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) graph.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0) << command;
+  std::set<std::string> made;
+  static const std::regex node(R"re(\[label="([^"]+)"\])re");
+  for (std::sregex_iterator m(graph.begin(), graph.end(), node), end; m != end; ++m) made.insert((*m)[1]);
+
+  std::set<std::string> inputs;
+  install_inputs(build + "cmake_install.cmake", build, inputs);
+  ASSERT_TRUE(inputs.count("kovrune")) << "the install scripts were not read";
+  for (const std::string& input : inputs) {
+    const bool folder = input.back() == '/';
+    const bool found = folder ? std::any_of(made.begin(), made.end(), [&](const std::string& m) { return m.rfind(input, 0) == 0; })
+                              : made.count(input) > 0;
+    EXPECT_TRUE(found) << input << " is installed but not made by: bash scripts/build.sh --target"
+                       << testing::PrintToString(targets);
+  }
+}
+
+// The Debian package, made from this build without building again: unpacked into a temporary
+// root, it holds the game in Debian's places, passes the desktop's and the software centres'
+// validators and lintian's error checks, and the game started from there deals its puzzle.
+TEST_F(GameWindowTest, DebianPackageHoldsTheGameInItsPlacesAndStartsFromThere) {
+  kit::Pixmap picture = assembled_picture();
+  ASSERT_TRUE(picture);
+  const std::string out = session.folder(), root = out + "/root";
+  int status = -1;
+  const std::string made = session.run("bash " + std::string(KOVRUNE_SOURCE_DIR) + "scripts/package.sh --from " +
+                                           std::string(KOVRUNE_BUILD_DIR) + " --out " + out + " 2>" + out +
+                                           "/package.log",
+                                       &status);
+  ASSERT_EQ(status, 0) << read_text(out + "/package.log");
+  const std::string deb = out + "/kovrune_6.12_amd64.deb";
+  ASSERT_NE(made.find(deb), std::string::npos) << made;
+  const std::string depends = session.run("dpkg-deb -f " + deb + " Depends");
+  for (const char* package : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libpng16-16", "libc6", "fonts-dejavu-core"})
+    EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
+
+  session.run("dpkg-deb -x " + deb + " " + root, &status);
+  ASSERT_EQ(status, 0);
+  for (const char* file : {"usr/games/kovrune", "usr/games/kovrune-cut", "usr/share/games/kovrune/jigsaws/0000sorla/pieces.txt",
+                           "usr/share/games/kovrune/images/pointer.bmp", "usr/share/applications/kovrune.desktop",
+                           "usr/share/icons/hicolor/48x48/apps/kovrune.png", "usr/share/icons/hicolor/64x64/apps/kovrune.png",
+                           "usr/share/icons/hicolor/128x128/apps/kovrune.png", "usr/share/icons/hicolor/256x256/apps/kovrune.png",
+                           "usr/share/man/man6/kovrune.6.gz", "usr/share/man/man6/kovrune-cut.6.gz",
+                           "usr/share/doc/kovrune/changelog.gz", "usr/share/doc/kovrune/copyright"}) {
+    EXPECT_TRUE(fs::exists(root + "/" + file)) << file;
+  }
+  // The copyright file names every photograph's author, from the credits.
+  const std::string copyright = read_text(root + "/usr/share/doc/kovrune/copyright");
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/", 0), 0u);
+  std::istringstream credits(read_text(std::string(KOVRUNE_SOURCE_DIR) + "art/photos/CREDITS.md"));
+  int authors = 0;
+  for (std::string line; std::getline(credits, line);) {
+    std::vector<std::string> cells;
+    for (size_t at = 0; (at = line.find('|', at)) != std::string::npos; ++at) cells.push_back(line.substr(at + 1, line.find('|', at + 1) - at - 1));
+    if (cells.size() < 5 || cells[0].find(".jpg") == std::string::npos) continue;
+    const std::string author = cells[3].substr(1, cells[3].size() - 2);
+    ++authors;
+    EXPECT_NE(copyright.find("Copyright: " + author + "\n"), std::string::npos) << author;
+  }
+  EXPECT_GE(authors, 12);
+
+  session.run("desktop-file-validate " + root + "/usr/share/applications/kovrune.desktop", &status);
+  EXPECT_EQ(status, 0) << "desktop-file-validate";
+  const std::string valid = session.run("appstreamcli validate --no-net " + root +
+                                            "/usr/share/metainfo/io.github.kovrune.kovrune.metainfo.xml",
+                                        &status);
+  EXPECT_EQ(status, 0) << valid;
+  // Lintian's checks that can report an error (all of them take a minute; the package passes
+  // them without a warning: scripts/package.sh's notes in the README).
+  const std::string lint = session.run(
+      "cd " + out + " && lintian-explain-tags --list-tags | sort >known && grep -rl '^Severity: error' "
+      "/usr/share/lintian/tags | xargs grep -h '^Tag:' | awk '{print $2}' | sort >errors && "
+      "comm -12 known errors >error_tags && test -s error_tags && "
+      "lintian --no-cfg --fail-on error --tags-from-file error_tags " + deb,
+      &status);
+  EXPECT_EQ(status, 0) << "lintian: " << lint;
+
+  // The fonts link to Debian's font packages, which the package depends on: installed here.
+  fs::create_directory_symlink("/usr/share/fonts", root + "/usr/share/fonts");
+  ASSERT_TRUE(session.start_game(root + "/usr/games/kovrune"));
+  ASSERT_NE(session.find_window(kTitle, 20000), "") << session.game_stderr();
+  EXPECT_GT(wait_for_picture(session, picture, "packaged.png"), 0.9) << session.game_stderr();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // press a key or click.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,52 @@ TEST_F(LibraryTest, NeighbouringSlotsShareTheirEdgesAndTheFirstSlotWins) {
       new_display(kStateNew1);
     }
     EXPECT_EQ(name_at(c.x, c.y, c.saved), c.name);
+  }
+}
+
+// A window the player resized: a click at each corner of a slot, in the window's own pixels,
+// marks that slot's puzzle, and one just outside marks its neighbour, at any scale and beside the
+// bars of a window wider than the table.
+TEST_F(LibraryTest, ClicksAtASlotsCornersPickItInAWindowOfAnyScale) {
+  struct WindowSize {
+    ~WindowSize() { kit::ResizeWindowForTest(0, 0); }
+  } restore;
+  add_folders(30);
+  press({'K'});
+  ASSERT_EQ(gstate, kStateDelete1);
+  // p10: the second slot of the second row, x 107 to 204 and y 141 to 214 (the edges it shares
+  // with p09 and p02 are theirs).
+  struct Corner {
+    int x, y;    // a pixel of the table
+    int dx, dy;  // which of its window pixels: -1 the first wholly inside it, 1 the last
+    std::string name;
+  } const corners[] = {
+      {107, 141, -1, -1, "p10"}, {204, 141, 1, -1, "p10"}, {107, 214, -1, 1, "p10"}, {204, 214, 1, 1, "p10"},
+      {106, 141, 1, -1, "p09"},  {205, 214, -1, 1, "p11"}, {107, 140, -1, 1, "p02"}, {204, 215, 1, -1, "p18"},
+  };
+  struct Scale {
+    int window_w, window_h;
+    double scale;
+  } const scales[] = {{800, 600, 1}, {1200, 900, 1.5}, {1300, 900, 1.5}, {1600, 1200, 2}};
+  for (const Scale& s : scales) {
+    kit::ResizeWindowForTest(s.window_w, s.window_h);
+    kit::FlushEvents();
+    const double left = (s.window_w - 800 * s.scale) / 2, top = (s.window_h - 600 * s.scale) / 2;
+    // The window pixels wholly inside table pixel p span [p * scale, (p + 1) * scale).
+    auto window_pixel = [&](double start, int p, int d) {
+      return d < 0 ? int(std::ceil(start + p * s.scale)) : int(std::floor(start + (p + 1) * s.scale)) - 1;
+    };
+    for (const Corner& c : corners) {
+      const int wx = window_pixel(left, c.x, c.dx), wy = window_pixel(top, c.y, c.dy);
+      SCOPED_TRACE(testing::Message() << "window " << s.window_w << " x " << s.window_h << ", table pixel " << c.x
+                                      << ", " << c.y << ", window pixel " << wx << ", " << wy);
+      kit::PostMouseMoveInWindow(wx, wy);
+      passes(2);
+      press_button(1);
+      EXPECT_EQ(marked(), std::vector<std::string>{c.name});
+      press_button(1);  // unmarked again
+      ASSERT_EQ(marked(), std::vector<std::string>{});
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 // kovrune-paint <images folder> <regular font> <bold font>: draws every screen picture of the
 // game into the images folder. The text is set by the kit's font renderer on a headless display.
-// kovrune-paint --icon <file>: draws the desktop icon.
+// kovrune-paint --icons <folder>: draws the desktop icon at each of its sizes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,9 +11,9 @@
 #include "tools/tool_report.h"
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--icon") return paint::paint_icon(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::string(argv[1]) == "--icons") return paint::paint_icons(argv[2]) ? 0 : 1;
   if (argc != 4) {
-    std::fprintf(stderr, "usage: kovrune-paint <images folder> <regular font> <bold font>\n       kovrune-paint --icon <file>\n");
+    std::fprintf(stderr, "usage: kovrune-paint <images folder> <regular font> <bold font>\n       kovrune-paint --icons <folder>\n");
     return 2;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);

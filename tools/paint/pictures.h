@@ -13,6 +13,9 @@ bool paint_box_screen(const std::string& images);     // box.png, boxf.png and j
 bool paint_page_marks(const std::string& images);     // arrow1.png to arrow4.png and cross.png
 bool paint_small_pictures(const std::string& images); // pointer.bmp, white.bmp and swatch.bmp
 bool paint_sparkle(const std::string& images);        // flash/1/1.png to 7.png
-bool paint_icon(const std::string& path);             // the 128 × 128 desktop icon
+// The desktop icon at each of its sizes, as a desktop's icon theme holds it:
+// folder/<size>x<size>/apps/kovrune.png.
+inline constexpr int kIconSizes[] = {48, 64, 128, 256};
+bool paint_icons(const std::string& folder);
 
 }  // namespace paint
