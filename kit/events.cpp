@@ -30,6 +30,8 @@ std::vector<std::string> gDropping;
 std::vector<std::string> gDropped;
 // Set by SIGTERM and SIGINT once CatchQuitSignals is on; taken as the quit request.
 volatile std::sig_atomic_t gQuitSignal = 0;
+// The window's close button was pressed and the game has not been told yet.
+bool gCloseWaiting = false;
 // The longest a wait for events blocks before it looks at gQuitSignal again; the window system
 // wakes it at once for anything else.
 constexpr int kLongestWaitMs = 100;
@@ -54,6 +56,15 @@ Uint32 tick_event_type() {
 bool start_events() {
   if (!internal::InitSubsystem(SDL_INIT_EVENTS)) return false;
   SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
+  // The close button is the game's to answer (EVENT_CLOSE), not a quit request of SDL's own.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  return true;
+}
+
+// A press of the close button, once.
+bool take_close() {
+  if (!gCloseWaiting) return false;
+  gCloseWaiting = false;
   return true;
 }
 
@@ -145,8 +156,10 @@ int translate(const SDL_Event& e, int& data) {
         internal::ShowWholeWindowNext();
         return EVENT_OTHER;
       }
-      gTerminate = 1;
-      return EVENT_APPTERMINATE;
+      // Kept until the game takes it, also through a poll that drops every other event.
+      gCloseWaiting = true;
+      internal::CountCloseHit();
+      return EVENT_NONE;
     case SDL_KEYDOWN:
       if (e.key.repeat) return EVENT_NONE;  // a held key is one press
       data = internal::VirtualKey(e.key.keysym);
@@ -213,6 +226,8 @@ int NextEvent(bool block) {
     int id = EVENT_NONE, data = 0;
     if (take_quit_signal()) {
       id = EVENT_APPTERMINATE;
+    } else if (take_close()) {
+      id = EVENT_CLOSE;
     } else if (take_due_tick(SDL_GetTicks64())) {
       id = EVENT_TIMERTICK;
     } else if (block) {
@@ -284,6 +299,11 @@ void PollSystem() {
   while (SDL_PollEvent(&e) == 1) translate(e, data);
 }
 
+void DropInput() {
+  PollSystem();
+  internal::ForgetHits();
+}
+
 void PostKey(int key, bool down) { PostKeyOnLayout(key, internal::SdlKey(key), down); }
 
 void PostKeyOnLayout(int key, int character, bool down) {
@@ -345,6 +365,15 @@ void PostQuit() {
   SDL_PushEvent(&e);
 }
 
+void PostWindowClose() {
+  if (!start_events()) return;
+  SDL_Event e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = window_id();
+  SDL_PushEvent(&e);
+}
+
 void FlushEvents() {
   if (!start_events()) return;
   SDL_PumpEvents();
@@ -355,6 +384,7 @@ void FlushEvents() {
   gEventId = EVENT_NONE;
   gEventData = 0;
   gTerminate = 0;
+  gCloseWaiting = false;
 }
 
 void SetNonBlockingForTest(bool on) { gNonBlocking = on; }

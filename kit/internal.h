@@ -150,6 +150,8 @@ void SetPointerInWindow(bool inside);
 void ReadPointerAfresh();
 void CountMouseHit(int button);
 void CountKeyHit(int key);
+// A press of the window's close button, which AnyHit counts.
+void CountCloseHit();
 void ForgetHits();
 // The next event, translated and made current; EVENT_NONE when block is false and nothing is
 // queued. Events that make no event of their own (key repeats, a pointer movement followed by

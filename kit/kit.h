@@ -184,6 +184,9 @@ enum EventId {
   EVENT_TIMERTICK,
   EVENT_DROP,  // files dropped on the window: DroppedFiles()
   EVENT_OTHER,
+  // The window's close button: the player asks to quit, and the game may ask back. (A quit
+  // signal is EVENT_APPTERMINATE and ends the game at once.)
+  EVENT_CLOSE,
 };
 
 struct TimerData;
@@ -222,11 +225,20 @@ int MouseInWindow();
 // PollSystem).
 int MouseHit(int button);
 int KeyHit(int key);
-// Handles every pending event without blocking, for routines that poll input.
+// Handles every pending event without blocking, for routines that poll input. A press of the
+// window's close button among them stays waiting: the next WaitEvent or PollEvent gives it.
 void PollSystem();
+// Presses of any key or mouse button, and of the window's close button, since the last call
+// (counted as MouseHit and KeyHit count).
+int AnyHit();
+// Drops the input that came while the game could not take it (a blocking show or message): every
+// pending event (the pointer keeps its place) and every press counted so far. A press of the
+// close button and a quit request stay.
+void DropInput();
 void FlushKeys();
 void FlushMouse();
-// Blocks until a key is pressed and returns its virtual-key number.
+// Blocks until a key is pressed and returns its virtual-key number; 0 when the window's close
+// button or a quit request ends the wait instead.
 int WaitKey();
 void HideMouse();
 void ShowMouse();

@@ -100,6 +100,15 @@ void end_show() {
   end_opening();
 }
 
+void cut_show() {
+  music_stop();
+  ganim_int = 1;
+  solve();
+  ganim_state = 4;
+  gstate = kStateJigsaw;
+  if (gstart == 1) end_opening();
+}
+
 void end_opening() {
   gstart = 0;
   gmouse_visible = 1;

@@ -20,6 +20,9 @@ extern int ganim_ms, ganim_state, ganim_int;
 void anim();
 // Ends a show whose phase has reached 4 (the main loop calls it after anim and display).
 void end_show();
+// Ends the show at once for a key that leaves it, as a click does: every piece home in one group,
+// the music stopped, the table; the end of the opening show with it.
+void cut_show();
 // The opening show is over: the game's pointer is drawn from now on.
 void end_opening();
 
