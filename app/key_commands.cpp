@@ -324,11 +324,18 @@ void kill_page_keys(int key) {
   if (key == 'U') mark_all(0);
 }
 
+// Shift, Control and Alt only change the keys and clicks that come with them (Alt with F4 asks
+// the window to close): pressed alone they answer no question.
+bool modifier(int key) {
+  return key == kit::KEY_LSHIFT || key == kit::KEY_RSHIFT || key == kit::KEY_LCONTROL || key == kit::KEY_RCONTROL ||
+         key == kit::KEY_LALT || key == kit::KEY_RALT;
+}
+
 // Stage C, after every key.
 void tail(int key, bool table) {
   if (table && key != 'T') gtidy.k = 0;
   if (key != '7') g777 = 0;
-  pop_key(key);
+  if (!modifier(key)) pop_key(key);
 }
 
 // Stages A and B: -1 when the program has been asked to end, else whether the table's keys
@@ -352,7 +359,7 @@ int stages(int key) {
 void key_commands(int key) {
   // The size question takes every key: Esc, N or any other drops the picture, and nothing else.
   if (gpop == kPopSizes) {
-    forget_dropped();
+    if (!modifier(key)) forget_dropped();
     return;
   }
   const int table = stages(key);

@@ -83,7 +83,7 @@ void kill_question() {
     gmessage = "Click puzzles to mark them, then press K";
     return;
   }
-  gpop_line = count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go for good.";
+  gpop_line = count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.";
   gpop = "K";
   gmov = 0;
 }

@@ -167,8 +167,12 @@ enum Key {
   KEY_A = 65,  // to KEY_A + 25
   KEY_F1 = 112,
   KEY_F2 = 113,
+  KEY_LSHIFT = 160,
+  KEY_RSHIFT = 161,
   KEY_LCONTROL = 162,
   KEY_RCONTROL = 163,
+  KEY_LALT = 164,
+  KEY_RALT = 165,
   KEY_EQUALS = 187,
   KEY_ENTER = 13,
 };

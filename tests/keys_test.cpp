@@ -257,7 +257,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
        [](KeyMendsTest& t) {
          EXPECT_EQ(gpop, "K");
          EXPECT_EQ(gstate, kStateDelete1);
-         EXPECT_EQ(gpop_line, "3 puzzles and 1 saved jigsaw go for good.");
+         EXPECT_EQ(gpop_line, "3 puzzles and 1 saved jigsaw go.");
          EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("b") && t.puzzle_there("t"));
        }},
       {"the help row K with marks asks too",

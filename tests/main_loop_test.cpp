@@ -433,6 +433,11 @@ TEST_F(MainLoopTest, CloseButtonAsksFirst) {
     bool ends;
   } cases[] = {
       {"close again", [] { kit::PostWindowClose(); }, true},
+      {"Alt+F4 again", [] {
+         kit::PostKey(kit::KEY_LALT, true);
+         kit::PostWindowClose();
+         kit::PostKey(kit::KEY_LALT, false);
+       }, true},
       {"Esc", [] { kit::PostKey(kit::KEY_ESCAPE, true); }, true},
       {"any other key", [] { kit::PostKey('C', true); }, false},
       {"a click beside yes", [] {

@@ -386,6 +386,13 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     passes_until(kit::EVENT_KEYUP);
   }
 
+  // The window's close button, as the window manager delivers it.
+  void close_button() {
+    ++tally_["close buttons"];
+    kit::PostWindowClose();
+    passes_until(kit::EVENT_CLOSE);
+  }
+
   void tick() {
     clock_ += 20;
     kit::SetMilliSecsForTest(clock_);
@@ -408,8 +415,10 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       click_in(0, 0, w, h, 2);
     } else if (r <= 43) {
       control_click(draw(0, w - 1), draw(0, h - 1));
-    } else if (r <= 55) {
+    } else if (r <= 54) {
       tick();
+    } else if (r <= 55) {
+      close_button();
     } else {
       key(pick(kKeys));
     }
@@ -587,6 +596,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
                               : gpop == "Q" ? &gquick_pick_img
                               : gpop == "R" ? &greload_img
                               : gpop == "=" ? &gfetch_img
+                              : gpop == "K" ? &gkill_img
                                             : nullptr;
     if (image == nullptr || !*image) return false;
     const geometry::area& yes = gpop == "X" ? geometry::kQuitYes : geometry::kPopupYes;
@@ -850,7 +860,10 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     for (const char* pop : {"D", "Q", "R", "=", "X"}) EXPECT_GE(tally_.popups[pop], often) << "pop-up " << pop;
     for (int k : kKeys) EXPECT_GE(tally_.keys[k], often) << key_name(k);
     for (const char* what : {"saves", "joins", "restores compared"}) EXPECT_GE(tally_[what], often) << what;
-    for (const char* what : {"kills", "quits", "opening shows", "replays"}) EXPECT_GE(tally_[what], now_and_then) << what;
+    for (const char* what : {"kills", "quits", "opening shows", "replays", "close buttons"}) {
+      EXPECT_GE(tally_[what], now_and_then) << what;
+    }
+    EXPECT_GE(tally_.popups["K"], now_and_then) << "pop-up K";
     EXPECT_GE(tally_["completions"], 1);
   }
 

@@ -152,14 +152,17 @@ TEST_F(PopupTest, KillQuestionKillsOnlyOnYesAndSaysWhatGoes) {
   new_init();
   gnew_list[0].marked = 1;  // "a"
   gpop = "K";
-  gpop_line = "1 puzzle and no saved jigsaw go for good.";
   ASSERT_TRUE(fixture::load_test_fonts());
+  const geometry::area band = geometry::kPopupLine;
+  kit::SetImageFont(gfont2);
+  EXPECT_LE(kit::TextWidth("300 puzzles and 300 saved jigsaws go."), band.x2 - band.x1 - 10)
+      << "the longest line fits its band";
+  gpop_line = "1 puzzle and no saved jigsaw go.";
   kit::SetClsColor(200, 200, 200);
   kit::Cls();
   pop_display();
   const kit::Pixmap screen = kit::GrabScreen();
   int written = 0;
-  const geometry::area band = geometry::kPopupLine;
   for (int y = 240 + band.y1; y <= 240 + band.y2; ++y)
     for (int x = 250 + band.x1; x <= 250 + band.x2; ++x) written += (kit::ReadPixel(screen, x, y) & 0xFFFFFF) != kPopColour;
   EXPECT_GT(written, 100) << "the line is written in its band";
