@@ -286,7 +286,7 @@ TEST_F(LibraryTest, KillRemovesMarkedFoldersAndTheirSavesAndNothingElse) {
   press({'K'});
   for (int slot : {1, 4}) click_at(8 + 98 * (slot - 1) + 2, 66 + 2);  // "a" and "d link"
   ASSERT_EQ(marked(), (std::vector<std::string>{"a", "d link"}));
-  press({'K'});
+  press({'K', 'Y'});  // the kill and yes to its question
   EXPECT_FALSE(fs::exists(lib_.puzzle_dir("a")));
   EXPECT_FALSE(fs::exists(fs::symlink_status(lib_.puzzle_dir("d link"))));
   EXPECT_FALSE(fs::exists(lib_.save_dir() + "a.png"));
@@ -302,15 +302,16 @@ TEST_F(LibraryTest, KillRemovesMarkedFoldersAndTheirSavesAndNothingElse) {
   press({'N'});
   EXPECT_EQ(gnew_last, 4);  // b, c, t and the default
 
-  // The kill with nothing marked deals the default puzzle in place of the one in play.
+  // The kill with nothing marked kills nothing and leaves the puzzle in play on the table.
   load(2, 2);
   press({'K', 'K'});
-  EXPECT_EQ(gname, "0000sorla");
+  EXPECT_EQ(gname, "t");
+  EXPECT_EQ(gstate, kStateDelete1);
   EXPECT_TRUE(fs::exists(lib_.puzzle_dir("t")));
 }
 
 // The kill page's help: drawn over the red page, its rows A and U mark and unmark the page, and
-// its row K kills.
+// its row K asks to kill.
 TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
   lib_.add_puzzle("0000sorla");
   for (const char* name : {"a", "b"}) add_folder(name);
@@ -332,6 +333,8 @@ TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
   EXPECT_EQ(marked(), std::vector<std::string>{});
   click_row(1);
   click_row(5);  // K
+  EXPECT_EQ(gpop, "K");
+  press({'Y'});
   EXPECT_EQ(gstate, kStateJigsaw);
   EXPECT_FALSE(fs::exists(lib_.puzzle_dir("a")));
   EXPECT_FALSE(fs::exists(lib_.puzzle_dir("b")));

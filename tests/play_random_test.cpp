@@ -90,7 +90,7 @@ const std::vector<int> kKeys = {
     kit::KEY_F2, kit::KEY_LCONTROL};
 const std::vector<int> kBoxKeys = {'0', '1', '2', '3', '4', '5', 'B', 'J', 'M', 'P', 'Z', kit::KEY_ESCAPE,
                                    kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, 'H', kit::KEY_F1};
-// The keys of the library pages; K, which kills on the kill pages, comes only now and then.
+// The keys of the library pages; K, which asks to kill on the kill pages, comes only now and then.
 const std::vector<int> kPageKeys = {kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_ESCAPE, 'H', kit::KEY_F1, 'N', 'L'};
 
 bool is_show(const std::string& state) { return state == kStateAnim || state == kStateTitle; }
@@ -526,7 +526,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     if (r <= 20 && on_a_thumbnail(saved ? gload_list : gnew_list, saved ? 196 : 98, saved ? 149 : 74)) return;
     if (r <= 30) {
       click_an_arrow();
-    } else if (r <= 31) {
+    } else if (r <= 31 || (r <= 35 && gstate == kStateDelete1)) {
       key('K');
     } else if (r <= 41 && gstate == kStateDelete1) {
       key(chance(50) ? 'A' : 'U');
@@ -609,9 +609,11 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       if (r > 6 && r <= 12) click_area(x, y, yes);
       return r <= 12;
     }
-    if (r <= 20) {
+    // The kill question comes seldom (K with puzzles marked), and is answered yes more often.
+    const int more = gpop == "K" ? 20 : 0;
+    if (r <= 20 + more / 2) {
       click_area(x, y, yes);
-    } else if (r <= 30) {
+    } else if (r <= 30 + more) {
       key('Y');
     } else {
       expected_restore_.clear();
