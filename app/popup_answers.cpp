@@ -21,8 +21,8 @@ struct answer_type {
 };
 
 const answer_type kAnswers[] = {
-    {"D", dont_look_first}, {"Q", quick_pick},  {"R", reload},
-    {"=", fetch_working_on}, {"K", delete_k},   {"X", end_program},
+    {"D", dont_look_first}, {"Q", quick_pick}, {"R", reload}, {"=", fetch_working_on}, {"K", delete_k},
+    {"X", end_program},
 };
 
 const answer_type* answer_on_show() {
