@@ -3,7 +3,6 @@
 #include "state/game_state.h"
 #include "app/key_commands.h"
 #include "app/library_commands.h"
-#include "boxes/boxes.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "screens/help_pages.h"
@@ -16,20 +15,12 @@ constexpr int kTablePage = 0;
 constexpr int kBoxPage = 1;
 constexpr int kKillPage = 4;
 
-// "-" is Esc on the table's page (the quit pop-up over help). On the box and library pages it
-// goes back to the table without asking; from the box page with the box's loose pieces shown.
-void escape_row(int page) {
-  if (page == kTablePage) {
-    key_command_of_row(kit::KEY_ESCAPE);
-    return;
-  }
-  if (page == kBoxPage) box_visible();
-  gstate = kStateJigsaw;
-}
-
-// J on the table's page and S on the table's and the box's pages go back to the screen behind.
+// J on the table's page, S on the table's and the box's pages, and on the box's page B and the
+// digits, which act on the box screen, go back to the screen behind.
 bool returns_to_screen(char letter, int page) {
-  return (letter == 'J' && page == kTablePage) || (letter == 'S' && (page == kTablePage || page == kBoxPage));
+  const bool box_row = letter == 'B' || (letter >= '1' && letter <= '5');
+  return (letter == 'J' && page == kTablePage) || (letter == 'S' && (page == kTablePage || page == kBoxPage)) ||
+         (box_row && page == kBoxPage);
 }
 
 }  // namespace
@@ -45,15 +36,14 @@ void help() {
 
 void help_row(char letter) {
   const int page = help_page(gstate1);
-  if (letter == '-') {
-    escape_row(page);
-    return;
-  }
   if (letter == 'K' && page == kKillPage) {
-    delete_k();  // the key would only leave help for the kill page; the row kills
+    kill_question();  // the key would only leave help for the kill page; the row asks to kill
     return;
   }
-  key_command_of_row(letter == '=' ? int(kit::KEY_EQUALS) : letter);
+  // "-" is Esc: the quit pop-up over the table's page; from every other page back to the table
+  // without asking, from the box's with the box's loose pieces shown.
+  const int key = letter == '-' ? int(kit::KEY_ESCAPE) : letter == '=' ? int(kit::KEY_EQUALS) : int(letter);
+  key_command_of_row(key);
   if (gstate == kStateHelp && returns_to_screen(letter, page)) gstate = gstate1;
 }
 

@@ -29,12 +29,11 @@
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
+#include "shows/anim.h"
 
 namespace game {
 
 namespace {
-
-const char* const kWebAddress = "https://kovrune.example.org";
 
 bool is_library_state(const std::string& state) {
   return state == kStateNew1 || state == kStateDelete1 || state == kStateLoad1;
@@ -59,35 +58,39 @@ void toggle_pop(const char* letter) {
   }
 }
 
-// Esc: back to the table, or the quit pop-up, or, with the quit pop-up on show or during the
-// opening show, the end of the game. Returns false when the program has been asked to end.
+// Esc: back to the table from every other screen and its help page (from the box screen with the
+// box's loose pieces shown); on the table, its help page and the shows played over it, the quit
+// pop-up; with the quit pop-up on show or during the opening show, the end of the game. Returns
+// false when the program has been asked to end.
 bool escape() {
-  if (gstate == kStateAnim && gstart == 1) {
+  if ((gstate == kStateAnim && gstart == 1) || gpop == "X") {
     end_program();
     return false;
   }
-  if (gpop == "X") {
-    end_program();
-    return false;
-  }
-  if (is_library_state(gstate)) gstate = kStateJigsaw;
-  if (gstate == kStateBox) {
-    gstate = kStateJigsaw;
-    box_visible();
-  }
-  if (gstate == kStateHelp && gstate1 != kStateJigsaw) {
+  const std::string& screen = gstate == kStateHelp ? gstate1 : gstate;
+  if (screen == kStateBox) box_visible();
+  if (gstate == kStatePrefer) gauto_helpk = -1;  // the edits on the preference screen are dropped
+  if (screen == kStateBox || screen == kStatePrefer || is_library_state(screen)) {
     gstate = kStateJigsaw;
     gpop = "";
-  } else {
-    gpop = "X";
-    gmov = 0;  // like every key that asks a question: the carried piece is put down where it is
+    return true;
   }
-  if (gstate == kStatePrefer) {
-    gauto_helpk = -1;
-    gstate = kStateJigsaw;
-    gpop = "";
-  }
+  gpop = "X";
+  gmov = 0;  // like every key that asks a question: the carried piece is put down where it is
   return true;
+}
+
+// The preference screen starts from the preferences as they are: rows changed on an earlier visit
+// and not accepted are forgotten, however that visit was left.
+void open_preferences() {
+  gauto_helpk = -1;
+  gstate = kStatePrefer;
+}
+
+// The keys that leave a show for another screen, and S, which saves the table the show is
+// bringing home.
+bool leaves_show(int key) {
+  return key == 'H' || key == 'K' || key == 'L' || key == 'S' || (key == 'N' && gpop.empty());
 }
 
 // H opens the help of the five screens that have one, recording the pointer for its T row; in
@@ -104,11 +107,11 @@ void help_key() {
   }
 }
 
-// F1 opens help over any state, recording nothing; in help it closes it.
+// F1 opens help over the screens that have a page, recording nothing; in help it closes it.
 void f1() {
   if (gstate == kStateHelp) {
     gstate = gstate1;
-  } else {
+  } else if (help_page(gstate) >= 0) {
     gstate1 = gstate;
     gstate = kStateHelp;
   }
@@ -137,7 +140,7 @@ bool every_state_keys(int key) {
       break;
     case 'K':
       if (gstate == kStateDelete1) {
-        delete_k();
+        kill_question();
       } else {
         gstate = kStateDelete1;
       }
@@ -162,7 +165,7 @@ bool every_state_keys(int key) {
       window();
       break;
     case 'X':
-      gmessage = kit::AppTitle + " from " + kWebAddress;
+      gmessage = kit::AppTitle + " - credits: " + gdata + "CREDITS.txt";
       break;
     case 'Y':
       pop_yes();
@@ -231,7 +234,7 @@ void table_keys(int key) {
       groups_vis();
       break;
     case 'I':
-      gstate = kStatePrefer;
+      open_preferences();
       break;
     case 'J':
       just();
@@ -294,7 +297,7 @@ void box_keys(int key) {
       ord_init();
       break;
     case 'I':
-      gstate = kStatePrefer;
+      open_preferences();
       break;
     case 'J':
       box_visible();
@@ -321,16 +324,24 @@ void kill_page_keys(int key) {
   if (key == 'U') mark_all(0);
 }
 
+// Shift, Control and Alt only change the keys and clicks that come with them (Alt with F4 asks
+// the window to close): pressed alone they answer no question.
+bool modifier(int key) {
+  return key == kit::KEY_LSHIFT || key == kit::KEY_RSHIFT || key == kit::KEY_LCONTROL || key == kit::KEY_RCONTROL ||
+         key == kit::KEY_LALT || key == kit::KEY_RALT;
+}
+
 // Stage C, after every key.
 void tail(int key, bool table) {
   if (table && key != 'T') gtidy.k = 0;
   if (key != '7') g777 = 0;
-  pop_key(key);
+  if (!modifier(key)) pop_key(key);
 }
 
 // Stages A and B: -1 when the program has been asked to end, else whether the table's keys
 // applied (rather than the box screen's, the kill pages' or none).
 int stages(int key) {
+  if (gstate == kStateAnim && leaves_show(key)) cut_show();
   if (!every_state_keys(key)) return -1;
   const bool table = table_keys_apply();
   if (table) {
@@ -348,7 +359,7 @@ int stages(int key) {
 void key_commands(int key) {
   // The size question takes every key: Esc, N or any other drops the picture, and nothing else.
   if (gpop == kPopSizes) {
-    forget_dropped();
+    if (!modifier(key)) forget_dropped();
     return;
   }
   const int table = stages(key);

@@ -8,8 +8,10 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"
+#include "saves/save_files.h"
 #include "screens/library.h"
 #include "screens/library_pages.h"
+#include "screens/popups.h"
 #include "shell/messages.h"
 #include "shell/resources.h"
 
@@ -49,6 +51,41 @@ void load1() {
   } else if (try_arrow() == 1) {
     gleft_click = 0;
   }
+}
+
+namespace {
+
+// "3 puzzles", "1 saved jigsaw", "no saved jigsaw".
+std::string count_text(int n, const std::string& thing) {
+  if (n == 0) return "no " + thing;
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+bool has_saved_jigsaw(const std::string& name) {
+  return kit::FileType(saved_state_file(name)) == kit::FILETYPE_FILE ||
+         kit::FileType(saved_thumbnail_file(name)) == kit::FILETYPE_FILE;
+}
+
+}  // namespace
+
+void kill_question() {
+  if (gpop == "K") {
+    gpop = "";
+    return;
+  }
+  int puzzles = 0, saved = 0;
+  for (const tn3_type& entry : gnew_list) {
+    if (entry.marked != 1) continue;
+    ++puzzles;
+    saved += has_saved_jigsaw(entry.qx) ? 1 : 0;
+  }
+  if (puzzles == 0) {
+    gmessage = "Click puzzles to mark them, then press K";
+    return;
+  }
+  gpop_line = count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.";
+  gpop = "K";
+  gmov = 0;
 }
 
 // The default puzzle is dealt afresh, as any new puzzle is: whatever was carried is put down, the

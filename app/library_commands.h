@@ -13,6 +13,9 @@ void delete1();
 // One pass of "load1": the saved page; a click on a thumbnail restores that jigsaw, one on an
 // arrow turns the page. With nothing saved, back to the table with a message.
 void load1();
+// K on the kill pages: with puzzles marked, the question that names how many puzzles and saved
+// jigsaws go (yes to it is delete_k); K again closes it. With nothing marked, a word on what to do.
+void kill_question();
 // Kills every marked puzzle (its folder and its saved jigsaw), then deals the default puzzle.
 void delete_k();
 

@@ -19,6 +19,7 @@
 #include "play/picking.h"
 #include "play/rotation.h"
 #include "play/visibility.h"
+#include "screens/help_pages.h"
 #include "screens/popups.h"
 #include "shell/end_program.h"
 #include "shell/messages.h"
@@ -67,11 +68,13 @@ void draw_pointer() {
   kit::DrawImage(gpointer, kit::MouseX(), kit::MouseY());
 }
 
-// Whether the pointer lies on the table's help picture as the help screen draws it.
-bool pointer_on_help_picture() {
-  load_help(0);
-  if (!ghelp[0]) return false;
-  return cmouse_in(ghelp[0], 0, 0, kit::ImageWidth(ghelp[0]), kit::ImageHeight(ghelp[0])) == 1;
+// Whether the pointer lies on the help picture of the page as the help screen draws it.
+bool pointer_on_help_picture(int page) {
+  if (page < 0) return false;
+  load_help(page);
+  const kit::Image& picture = ghelp[page];
+  if (!picture) return false;
+  return cmouse_in(picture, 0, 0, kit::ImageWidth(picture), kit::ImageHeight(picture)) == 1;
 }
 
 // A click that leaves the help screen over the table acts on the table at once.
@@ -85,8 +88,9 @@ void pass_click_to_table() {
 void settle_left_click() {
   if (gleft_click != 1) return;
   if (gstate == kStateHelp) {
+    const int page = help_page(gstate1);
     gstate = gstate1;
-    if (!pointer_on_help_picture()) {
+    if (!pointer_on_help_picture(page)) {
       if (gstate == kStateJigsaw) pass_click_to_table();
       if (gstate == kStateBox) box_which();
     }
@@ -131,6 +135,20 @@ bool screen_settled() {
 // still, and the pointer, which a carried piece follows, wakes the loop as it moves.
 bool changes_with_time() {
   return gstate == kStateTitle || show_under_way() || straightening_under_way() || !screen_settled();
+}
+
+// The window's close button asks as Esc on the table does; pressed again, like Esc or yes to the
+// question, it quits. During the opening show, which Esc ends at once, so does the button.
+void close_button() {
+  gmessage = "";
+  gstart_message = 0;
+  if (gpop == "X" || (gstate == kStateAnim && gstart == 1)) {
+    end_program();
+    return;
+  }
+  if (gpop == kPopSizes) forget_dropped();  // the picture waiting for its size is let go
+  gpop = "X";
+  gmov = 0;
 }
 
 void mouse_down(int button) {
@@ -185,6 +203,9 @@ void handle_event() {
       break;
     case kit::EVENT_APPTERMINATE:
       end_program();
+      break;
+    case kit::EVENT_CLOSE:
+      close_button();
       break;
     default:
       break;

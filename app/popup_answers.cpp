@@ -4,6 +4,7 @@
 
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
+#include "app/library_commands.h"
 #include "state/game_state.h"
 #include "app/restore_commands.h"
 #include "model/board.h"
@@ -20,7 +21,8 @@ struct answer_type {
 };
 
 const answer_type kAnswers[] = {
-    {"D", dont_look_first}, {"Q", quick_pick}, {"R", reload}, {"=", fetch_working_on}, {"X", end_program},
+    {"D", dont_look_first}, {"Q", quick_pick}, {"R", reload}, {"=", fetch_working_on}, {"K", delete_k},
+    {"X", end_program},
 };
 
 const answer_type* answer_on_show() {

@@ -41,6 +41,8 @@ volatile std::sig_atomic_t gQuitSignal = 0;
 // event in the queue, which ends a wait that has no timeout (a handler may not touch the queue).
 // The handler's end never blocks: a full pipe holds bytes enough to wake the wait.
 int gSignalPipe[2] = {-1, -1};
+// The window's close button was pressed and the game has not been told yet.
+bool gCloseWaiting = false;
 
 void on_quit_signal(int) {
   gQuitSignal = 1;
@@ -88,6 +90,15 @@ void watch_quit_signals() {
 bool start_events() {
   if (!internal::InitSubsystem(SDL_INIT_EVENTS)) return false;
   SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
+  // The close button is the game's to answer (EVENT_CLOSE), not a quit request of SDL's own.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  return true;
+}
+
+// A press of the close button, once.
+bool take_close() {
+  if (!gCloseWaiting) return false;
+  gCloseWaiting = false;
   return true;
 }
 
@@ -192,8 +203,10 @@ int translate(const SDL_Event& e, int& data) {
         internal::ShowWholeWindowNext();
         return EVENT_OTHER;
       }
-      gTerminate = 1;
-      return EVENT_APPTERMINATE;
+      // Kept until the game takes it, also through a poll that drops every other event.
+      gCloseWaiting = true;
+      internal::CountCloseHit();
+      return EVENT_NONE;
     case SDL_KEYDOWN:
       if (e.key.repeat) return EVENT_NONE;  // a held key is one press
       data = internal::VirtualKey(e.key.keysym);
@@ -262,6 +275,8 @@ int NextEvent(Wait wait) {
     const Uint64 now = internal::ClockMs();
     if (take_quit_signal()) {
       id = EVENT_APPTERMINATE;
+    } else if (take_close()) {
+      id = EVENT_CLOSE;
     } else if (wait != Wait::INPUT && take_due_tick(now)) {
       id = EVENT_TIMERTICK;
     } else if (SDL_PollEvent(&e) == 1) {
@@ -343,6 +358,11 @@ void PollSystem() {
   while (SDL_PollEvent(&e) == 1) translate(e, data);
 }
 
+void DropInput() {
+  PollSystem();
+  internal::ForgetHits();
+}
+
 void PostKey(int key, bool down) { PostKeyOnLayout(key, internal::SdlKey(key), down); }
 
 void PostKeyOnLayout(int key, int character, bool down) {
@@ -411,6 +431,15 @@ void PostQuit() {
   SDL_PushEvent(&e);
 }
 
+void PostWindowClose() {
+  if (!start_events()) return;
+  SDL_Event e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = window_id();
+  SDL_PushEvent(&e);
+}
+
 void FlushEvents() {
   if (!start_events()) return;
   SDL_PumpEvents();
@@ -421,6 +450,7 @@ void FlushEvents() {
   gEventId = EVENT_NONE;
   gEventData = 0;
   gTerminate = 0;
+  gCloseWaiting = false;
 }
 
 void SetNonBlockingForTest(bool on) { gNonBlocking = on; }

@@ -12,6 +12,7 @@ int gPointerY = 0;
 bool gPointerInWindow = true;
 std::array<int, 8> gMouseHits = {};
 std::array<int, 256> gKeyHits = {};
+int gAnyHits = 0;  // presses of any key or button, and of the close button
 
 // Returns the count and starts counting again.
 int take(int& count) {
@@ -32,16 +33,21 @@ void SetPointer(int x, int y) {
 void SetPointerInWindow(bool inside) { gPointerInWindow = inside; }
 
 void CountMouseHit(int button) {
+  ++gAnyHits;
   if (button >= 0 && button < int(gMouseHits.size())) ++gMouseHits[button];
 }
 
 void CountKeyHit(int key) {
+  ++gAnyHits;
   if (key > 0 && key < int(gKeyHits.size())) ++gKeyHits[key];
 }
+
+void CountCloseHit() { ++gAnyHits; }
 
 void ForgetHits() {
   gMouseHits.fill(0);
   gKeyHits.fill(0);
+  gAnyHits = 0;
 }
 
 }  // namespace internal
@@ -60,14 +66,17 @@ int KeyHit(int key) {
   return take(gKeyHits[key]);
 }
 
+int AnyHit() { return take(gAnyHits); }
+
 void FlushKeys() { gKeyHits.fill(0); }
 void FlushMouse() { gMouseHits.fill(0); }
 
-// Returns 0 when the program is asked to quit while waiting, so that the wait cannot outlive it.
+// Returns 0 when the program is asked to quit while waiting, so that the wait cannot outlive it,
+// and when the close button is pressed, which closes what waits.
 int WaitKey() {
   for (;;) {
     const int id = internal::NextEvent(internal::Wait::INPUT);
-    if (id == EVENT_NONE || id == EVENT_APPTERMINATE) return 0;
+    if (id == EVENT_NONE || id == EVENT_APPTERMINATE || id == EVENT_CLOSE) return 0;
     if (id == EVENT_KEYDOWN) return EventData();
   }
 }

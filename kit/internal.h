@@ -153,6 +153,8 @@ void SetPointerInWindow(bool inside);
 void ReadPointerAfresh();
 void CountMouseHit(int button);
 void CountKeyHit(int key);
+// A press of the window's close button, which AnyHit counts.
+void CountCloseHit();
 void ForgetHits();
 // How NextEvent waits when nothing is queued: not at all, until the next tick of a timer held,
 // or for input alone (a window event and the quit request included), taking no ticks.

@@ -169,8 +169,12 @@ enum Key {
   KEY_A = 65,  // to KEY_A + 25
   KEY_F1 = 112,
   KEY_F2 = 113,
+  KEY_LSHIFT = 160,
+  KEY_RSHIFT = 161,
   KEY_LCONTROL = 162,
   KEY_RCONTROL = 163,
+  KEY_LALT = 164,
+  KEY_RALT = 165,
   KEY_EQUALS = 187,
   KEY_ENTER = 13,
 };
@@ -186,6 +190,9 @@ enum EventId {
   EVENT_TIMERTICK,
   EVENT_DROP,  // files dropped on the window: DroppedFiles()
   EVENT_OTHER,
+  // The window's close button: the player asks to quit, and the game may ask back. (A quit
+  // signal is EVENT_APPTERMINATE and ends the game at once.)
+  EVENT_CLOSE,
 };
 
 struct TimerData;
@@ -229,11 +236,20 @@ int MouseInWindow();
 // PollSystem).
 int MouseHit(int button);
 int KeyHit(int key);
-// Handles every pending event without blocking, for routines that poll input.
+// Handles every pending event without blocking, for routines that poll input. A press of the
+// window's close button among them stays waiting: the next WaitEvent or PollEvent gives it.
 void PollSystem();
+// Presses of any key or mouse button, and of the window's close button, since the last call
+// (counted as MouseHit and KeyHit count).
+int AnyHit();
+// Drops the input that came while the game could not take it (a blocking show or message): every
+// pending event (the pointer keeps its place) and every press counted so far. A press of the
+// close button and a quit request stay.
+void DropInput();
 void FlushKeys();
 void FlushMouse();
-// Blocks until a key is pressed and returns its virtual-key number.
+// Blocks until a key is pressed and returns its virtual-key number; 0 when the window's close
+// button or a quit request ends the wait instead.
 int WaitKey();
 void HideMouse();
 void ShowMouse();

@@ -24,6 +24,8 @@ void PostTick();
 // Files dropped on the window, as the desktop delivers them (one drop, one EVENT_DROP).
 void PostDrop(const std::vector<std::string>& paths);
 void PostQuit();
+// The window's close button pressed, as the window manager delivers it.
+void PostWindowClose();
 void FlushEvents();
 // While on, WaitEvent and WaitKey return at once when nothing is queued (EVENT_NONE, 0), so that
 // a test that forgot an input fails instead of hanging. Only a wait for a tick (WAIT_TICK) on the

@@ -10,9 +10,13 @@
 
 namespace game {
 
+std::string gpop_line;
+
 namespace {
 
 constexpr geometry::area kNoYes = {0, 0, -1, -1};
+// The cream of the lettering on the pictures' navy panels.
+constexpr int kLineColour[3] = {246, 240, 224};
 
 struct popup_type {
   const char* letter;
@@ -26,6 +30,7 @@ const popup_type kPopups[] = {
     {"Q", 'Q', &gquick_pick_img, geometry::kPopupYes},
     {"R", 'R', &greload_img, geometry::kPopupYes},
     {"=", kit::KEY_EQUALS, &gfetch_img, geometry::kPopupYes},
+    {"K", 'K', &gkill_img, geometry::kPopupYes},
     {"X", kit::KEY_ESCAPE, &gexit_img, geometry::kQuitYes},
     {kPopSizes, 0, &ghow_many_img, kNoYes},  // answered by its size buttons
 };
@@ -45,12 +50,28 @@ void centre_corner(const kit::Image& image, int& x, int& y) {
   y = (kit::GraphicsHeight() - h) / 2;
 }
 
+// The line the game writes into the band its picture leaves plain, centred there, in the colour
+// and size of the other questions' second line.
+void write_pop_line(const kit::Image& image) {
+  if (!image || gpop_line.empty()) return;
+  int x = 0, y = 0;
+  centre_corner(image, x, y);
+  const geometry::area& band = geometry::kPopupLine;
+  kit::SetImageFont(gfont2);
+  const int left = x + (band.x1 + band.x2 + 1 - kit::TextWidth(gpop_line)) / 2;
+  const int top = y + (band.y1 + band.y2 + 1 - kit::TextHeight(gpop_line)) / 2;
+  kit::SetColor(kLineColour[0], kLineColour[1], kLineColour[2]);
+  kit::DrawText(gpop_line, left, top);
+  kit::SetColor(255, 255, 255);
+}
+
 }  // namespace
 
 void pop_display() {
   const popup_type* p = popup_on_show();
   if (p == nullptr) return;
   centre_draw(*p->image, 1);
+  if (gpop == "K") write_pop_line(*p->image);
 }
 
 int pointer_on_pop_yes() {

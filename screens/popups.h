@@ -2,9 +2,15 @@
 // help and preference screens.
 #pragma once
 
+#include <string>
+
 #include "kit/kit.h"
 
 namespace game {
+
+// The kill question's line, written by the game into its picture: how many puzzles and saved
+// jigsaws go.
+extern std::string gpop_line;
 
 // Draws the pop-up on show (gpop), if any, centred with its shadow.
 void pop_display();

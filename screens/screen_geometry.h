@@ -11,8 +11,13 @@ struct area {
 
 // ---------------------------------------------------------------- confirmation pop-ups
 
-// The yes area of the four questions ("do_new.png", "quick_pick.png", "reload.png", "fetch.png").
+// The yes area of the five questions ("do_new.png", "quick_pick.png", "reload.png", "fetch.png",
+// "kill.png").
 inline constexpr area kPopupYes = {154, 68, 239, 99};
+// The band of the kill question ("kill.png") that the picture leaves plain and the game writes
+// into, in one centred line, how many puzzles and saved jigsaws go: where the other questions
+// have their second line.
+inline constexpr area kPopupLine = {100, 39, 390, 64};
 // The yes area of the quit pop-up ("exit.png").
 inline constexpr area kQuitYes = {149, 29, 226, 79};
 

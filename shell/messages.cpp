@@ -2,21 +2,42 @@
 // throughout.
 #include "shell/messages.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "state/game_state.h"
 #include "kit/kit.h"
+#include "shell/error_screen.h"
 #include "shell/resources.h"
 
 namespace game {
+
+namespace {
+
+// Room the message box keeps from each side of the screen.
+constexpr int kMessageMargin = 24;
+
+// The message's lines: the text as it is when it fits across the screen, else broken between its
+// words (a long path between its folders).
+std::vector<std::string> message_lines(const std::string& text) {
+  const int room = kit::GraphicsWidth() - 2 * kMessageMargin;
+  if (kit::TextWidth(text) <= room) return {text};
+  return break_lines(text, room);
+}
+
+}  // namespace
 
 void message(const std::string& text, int y, float alpha) {
   const std::string& t = text.empty() ? gmessage : text;
   int blend = kit::GetBlend();
   kit::SetImageFont(gfont1);
-  int w = kit::TextWidth(t);
-  int h = kit::TextHeight(t);
+  const std::vector<std::string> lines = message_lines(t);
+  int w = 0;
+  for (const std::string& line : lines) w = std::max(w, kit::TextWidth(line));
+  const int line_height = kit::TextHeight(t);
+  int h = line_height * static_cast<int>(lines.size());
   int sw = kit::GraphicsWidth();
   if (y == 0) y = kit::GraphicsHeight() / 2;
   int left = sw / 2 - w / 2;
@@ -34,10 +55,14 @@ void message(const std::string& text, int y, float alpha) {
   kit::DrawRect(left - 10, top - 10, w + 20, h + 20);
 
   kit::SetAlpha(1.0f);
-  kit::SetColor(0, 0, 0);
-  kit::DrawText(t, left + 1, top + 1);
-  kit::SetColor(255, 255, 192);
-  kit::DrawText(t, left, top);
+  for (const std::string& line : lines) {
+    const int x = sw / 2 - kit::TextWidth(line) / 2;
+    kit::SetColor(0, 0, 0);
+    kit::DrawText(line, x + 1, top + 1);
+    kit::SetColor(255, 255, 192);
+    kit::DrawText(line, x, top);
+    top += line_height;
+  }
   kit::SetColor(255, 255, 255);
   kit::SetBlend(blend);
 }

@@ -5,8 +5,9 @@
 
 namespace game {
 
-// The centred message box on y (0: the middle of the screen); text "" shows gmessage. Alpha 1.0
-// gives the solid heading style of the library pages.
+// The centred message box on y (0: the middle of the screen); text "" shows gmessage, broken into
+// lines when it is wider than the screen. Alpha 1.0 gives the solid heading style of the library
+// pages.
 void message(const std::string& text, int y, float alpha);
 // The message box shown at once, and drawn again into the next frame.
 void please_wait(const std::string& text);

@@ -14,6 +14,7 @@ kit::Image gpointer, gwhite;
 kit::Image gexit_img, gbox_img, gboxf_img, greload_img, gjigsaw_img;
 kit::Image gquick_pick_img, gfetch_img, gdo_new_img;
 kit::Image ghow_many_img;
+kit::Image gkill_img;
 kit::Image garrow3[5];
 kit::Image ghelp[5];
 kit::Image gswatch_img;
@@ -53,6 +54,7 @@ void load_start_pictures() {
   gfetch_img = load_data_image("images/fetch.png", 0);
   gdo_new_img = load_data_image("images/do_new.png", 0);
   ghow_many_img = load_data_image("images/how_many.png", 0);
+  gkill_img = load_data_image("images/kill.png", 0);
 }
 
 void load_fonts() {

@@ -102,6 +102,15 @@ void end_show() {
 
 bool show_under_way() { return gstate == kStateAnim && ganim_state != 4; }
 
+void cut_show() {
+  music_stop();
+  ganim_int = 1;
+  solve();
+  ganim_state = 4;
+  gstate = kStateJigsaw;
+  if (gstart == 1) end_opening();
+}
+
 void end_opening() {
   gstart = 0;
   gmouse_visible = 1;

@@ -22,6 +22,9 @@ void anim();
 void end_show();
 // True while a show moves the pieces pass by pass: the loop then wakes for every tick.
 bool show_under_way();
+// Ends the show at once for a key that leaves it, as a click does: every piece home in one group,
+// the music stopped, the table; the end of the opening show with it.
+void cut_show();
 // The opening show is over: the game's pointer is drawn from now on.
 void end_opening();
 

@@ -1,4 +1,5 @@
 // The sparkling message: each letter appears under a sparkle over a dark blue copy of the screen.
+#include <algorithm>
 #include <string>
 
 #include "shows/flash.h"
@@ -10,11 +11,23 @@ namespace game {
 
 namespace {
 
-// Waits until ms milliseconds have passed since the clock read start, or the program is asked to
-// quit (the loop then ends it).
+// Set once a key, a click or the close button has cut the message short.
+bool gcut_short = false;
+
+// Whether the message must stop: a press cut it short, or the program is asked to quit (the loop
+// then ends it).
+bool stopped() {
+  kit::PollSystem();
+  if (kit::AnyHit() > 0) gcut_short = true;
+  return gcut_short || kit::AppTerminate();
+}
+
+// Waits until ms milliseconds have passed since the clock read start, looking at the input every
+// few milliseconds; stops early when the message must stop.
 void wait_since(int start, int ms) {
-  for (int left = ms - (kit::MilliSecs() - start); left > 0 && !kit::AppTerminate(); left = ms - (kit::MilliSecs() - start))
-    kit::Delay(left);
+  constexpr int kLook = 10;
+  for (int left = ms - (kit::MilliSecs() - start); left > 0 && !stopped(); left = ms - (kit::MilliSecs() - start))
+    kit::Delay(std::min(left, kLook));
 }
 
 // The back buffer as a picture of the whole screen.
@@ -41,6 +54,8 @@ const fade_frame kFade[] = {{0.25f, 7, true}, {0.5f, 6, true}, {0.75f, 5, false}
 }  // namespace
 
 void flash(const std::string& text) {
+  kit::AnyHit();  // only presses made during the message count
+  gcut_short = false;
   kit::Font font = kit::LoadImageFont(gdata + "fonts/courbi.ttf", 28, kit::SMOOTHFONT);
   kit::Image screen = grab_screen(kit::DEFAULTIMAGE);
   for (int i = 0; i < 2; ++i) {
@@ -52,9 +67,12 @@ void flash(const std::string& text) {
   kit::SetImageFont(font);
   int x = kit::GraphicsWidth() / 2 - kit::TextWidth(text) / 2;
   int y = kit::GraphicsHeight() / 2 - kit::TextHeight(text) / 2;
-  // A quit request stops the letters; the main loop then ends the game.
-  for (size_t i = 0; i < text.size() && !kit::AppTerminate(); ++i) x += flash1(text.substr(i, 1), x, y);
-  kit::Delay(5000);
+  // A press or a quit request stops the letters; the main loop then ends the game on a quit.
+  for (size_t i = 0; i < text.size() && !stopped(); ++i) x += flash1(text.substr(i, 1), x, y);
+  wait_since(kit::MilliSecs(), 5000);
+  // What was pressed while the message was on show, the press that cut it short among it, is not
+  // acted on afterwards.
+  kit::DropInput();
 }
 
 int flash1(const std::string& letter, int x, int y) {

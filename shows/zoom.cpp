@@ -44,6 +44,7 @@ void zoom() {
     if (zoom_input(start)) break;
   }
   kit::SetScale(1, 1);
+  kit::DropInput();  // nothing pressed during the zoom is acted on afterwards
 }
 
 }  // namespace game

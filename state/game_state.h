@@ -34,7 +34,7 @@ extern int gcontrol;        // a Control key is held: a left click counts as a r
 extern int gmx, gmy;        // the pointer when help opened; gmx -1 means "use the live pointer"
 extern std::string gmessage;  // the message box on show, "" for none
 extern int gstart_message;    // the start hint is on show
-extern std::string gpop;      // the pop-up on show: "D", "Q", "R", "=", "X", kPopSizes, or "" for none
+extern std::string gpop;      // the pop-up on show: "D", "Q", "R", "=", "K", "X", kPopSizes, or "" for none
 // The pop-up that asks how many pieces to cut a dropped picture into.
 inline constexpr char kPopSizes[] = "#";
 extern int g777;              // presses of "7" in a row

@@ -797,6 +797,24 @@ TEST_F(DrawingTest, MessageBoxGeometryAndColours) {
   EXPECT_EQ(kit::GetBlend(), kit::ALPHABLEND);
 }
 
+// A message wider than the screen (the X key's, with a deep data folder) is broken into lines:
+// the box stays inside the screen and grows downward and upward around its middle.
+TEST_F(DrawingTest, AMessageWiderThanTheScreenIsBrokenIntoLines) {
+  const std::string text = "Kovrune - credits: /home/player/games/a-folder-with-a-long-name/another-long-one/"
+                           "build/data/CREDITS.txt";
+  kit::SetImageFont(game::gfont1);
+  ASSERT_GT(kit::TextWidth(text), 800);
+  const int h = kit::TextHeight(text);
+  game::message(text, 0, 1.0f);
+  kit::Pixmap s = kit::GrabScreen();
+  for (int y = 0; y < 600; ++y) {
+    EXPECT_TRUE(near(rgb(s, 0, y), 0, 0, 0) && near(rgb(s, 799, y), 0, 0, 0)) << "the box reaches the edge at " << y;
+  }
+  int rows = 0;
+  for (int y = 0; y < 600; ++y) rows += near(rgb(s, 400, y), 0, 0, 0) ? 0 : 1;
+  EXPECT_GE(rows, 2 * h + 24) << "two lines at least";
+}
+
 // Two overlapping 40 × 40 pieces: 1 red centred at (110, 100), 2 green at (130, 100) on top.
 void two_pieces() {
   game::gtot = 2;

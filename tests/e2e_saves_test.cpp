@@ -108,4 +108,73 @@ TEST_F(SavesWindowTest, PuzzlePickedOnTheSecondNewPuzzlePageIsDealt) {
   EXPECT_FALSE(fs::exists(save_folder() + "0000sorla.txt"));
 }
 
+// Back from the kill page and from the new-puzzle page: K twice on the table with nothing marked
+// only says so, and Esc goes back to the table as it was; a second Esc only asks to quit.
+TEST_F(SavesWindowTest, BackFromThePagesTheTableIsAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const kit::Pixmap before = table_shot("table_before.png");
+  key("k", 700);
+  key("k");
+  key("Escape");
+  const kit::Pixmap after_kill_page = table_shot("table_after_k_k.png");
+  ASSERT_TRUE(before && after_kill_page);
+  EXPECT_EQ(differing_pixels(before, after_kill_page), 0) << "K K dealt over the table";
+  key("n", 1000);
+  key("Escape");
+  key("Escape", 600);
+  EXPECT_TRUE(session.game_running()) << "Esc Esc from the new-puzzle page quit the game";
+}
+
+// The kill page of a copy of the game whose library holds two puzzles besides the default one:
+// A then K asks first, N keeps both; A, K and Y kill them and their saved jigsaw.
+TEST_F(SavesWindowTest, KillAsksFirstAndKillsOnlyOnYes) {
+  const std::string game = session.folder() + "/game";
+  const std::string data = std::string(KOVRUNE_BUILD_DIR) + "data/";
+  fs::create_directories(game + "/data/jigsaws");
+  fs::copy_file(e2e::game_binary(), game + "/kovrune");
+  fs::permissions(game + "/kovrune", fs::perms::owner_all);
+  for (const char* shared : {"fonts", "images", "sounds", "CREDITS.txt"}) {
+    fs::create_symlink(data + shared, game + "/data/" + shared);
+  }
+  const std::vector<std::string> killed = {"1010kingfisher1", "2010red_panda1"};
+  for (const std::string& name : {std::string("0000sorla"), killed[0], killed[1]}) {
+    fs::copy(data + "jigsaws/" + name, game + "/data/jigsaws/" + name, fs::copy_options::recursive);
+  }
+  fs::create_directories(save_folder());
+  fs::copy_file(data + "jigsaws/" + killed[0] + "/tn.png", save_folder() + killed[0] + ".png");
+  ASSERT_TRUE(session.start_game(game + "/kovrune"));
+  ASSERT_NE(session.find_window(e2e::kTitle, 20000), "") << session.game_stderr();
+  e2e::sleep_ms(800);
+  click(790, 590);
+  const auto all_there = [&] {
+    return fs::exists(game + "/data/jigsaws/" + killed[0]) && fs::exists(game + "/data/jigsaws/" + killed[1]) &&
+           fs::exists(save_folder() + killed[0] + ".png");
+  };
+
+  key("k", 1000);
+  key("a");
+  key("k", 500);
+  // The question over the page: its green yes button in the middle of the screen.
+  const kit::Pixmap asked = session.screenshot("kill_question.png");
+  ASSERT_TRUE(asked);
+  int green = 0;
+  for (int y = 300 - 65 + 70; y < 300 - 65 + 98; ++y)
+    for (int x = 400 - 200 + 156; x < 400 - 200 + 238; ++x) {
+      const uint32_t p = kit::ReadPixel(asked, x, y);
+      green += int((p >> 8) & 0xff) > int((p >> 16) & 0xff) + 40;
+    }
+  EXPECT_GT(green, 1000) << "no question with a yes button";
+  EXPECT_TRUE(all_there());
+  key("n", 500);
+  EXPECT_TRUE(all_there()) << "N killed";
+
+  key("k", 500);
+  key("y", 2000);
+  EXPECT_FALSE(fs::exists(game + "/data/jigsaws/" + killed[0]));
+  EXPECT_FALSE(fs::exists(game + "/data/jigsaws/" + killed[1]));
+  EXPECT_FALSE(fs::exists(save_folder() + killed[0] + ".png"));
+  EXPECT_TRUE(fs::exists(game + "/data/jigsaws/0000sorla"));
+  EXPECT_TRUE(session.game_running());
+}
+
 }  // namespace

@@ -232,6 +232,23 @@ TEST_F(GameWindowTest, QuitSignalOnTheTableEndsTheGame) {
   }
 }
 
+// The window closed through the window manager (openbox's Alt+F4) asks first, as Esc does; a
+// second close quits.
+TEST_F(GameWindowTest, ClosingTheWindowAsksAndASecondCloseQuits) {
+  ASSERT_NO_FATAL_FAILURE(start_on_table());
+  const kit::Pixmap before = session.screenshot("before_close.png");
+  ASSERT_TRUE(session.key("alt+F4"));
+  e2e::sleep_ms(800);
+  ASSERT_TRUE(session.game_running()) << "the first close quit at once";
+  const kit::Pixmap asked = session.screenshot("close_asks.png");
+  ASSERT_TRUE(before && asked);
+  EXPECT_GT(changed(before, asked, 250, 250, 550, 350), 5000) << "no question in the middle of the window";
+  ASSERT_TRUE(session.key("alt+F4"));
+  int status = -1;
+  ASSERT_TRUE(session.wait_exit(5000, status)) << "still running after the second close";
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(GameWindowTest, WithoutADisplayTheGameSaysSoInOneLineAndEnds) {
   // Neither a window system nor a driver asked for: SDL would settle for one that shows nothing.
   ASSERT_TRUE(session.start_game(e2e::game_binary(),

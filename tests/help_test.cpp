@@ -8,6 +8,8 @@
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
+#include "model/box_contents.h"
+#include "screens/screen_geometry.h"
 #include "play/rotation.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
@@ -52,13 +54,8 @@ TEST_F(HelpTest, HAndF1OpenAndCloseIt) {
   press({kit::KEY_F1});
   EXPECT_EQ(gstate, kStateJigsaw);
   gstate = kStatePrefer;
-  press({'H'});
-  EXPECT_EQ(gstate, kStatePrefer) << "H only over the five screens with a page";
-  press({kit::KEY_F1});
-  EXPECT_EQ(gstate, kStateHelp);
-  passes(1);  // a screen without a page: help draws nothing and offers no rows
-  press({kit::KEY_F1});
-  EXPECT_EQ(gstate, kStatePrefer);
+  press({'H', kit::KEY_F1});
+  EXPECT_EQ(gstate, kStatePrefer) << "only over the five screens with a page";
 }
 
 TEST_F(HelpTest, RowsDoWhatTheirKeysDo) {
@@ -122,6 +119,42 @@ TEST_F(HelpTest, RowEdgesAndTheGapBetweenColumns) {
     EXPECT_EQ(gswatch_visible == 1, c.swatch_toggled) << c.x << ", " << c.y;
     EXPECT_EQ(gpiece[5].visible == 1, c.everything_shown) << c.x << ", " << c.y;
     EXPECT_EQ(gstate == kStateHelp, c.on_a_row) << "a click on no row inside the picture only closes help";
+  }
+}
+
+// On the box screen's help the rows that act on the box screen end there, as their keys do; the
+// Esc row and the Esc key both go back to the table with the box's pieces shown.
+TEST_F(HelpTest, BoxPageRowsEndOnTheBoxScreen) {
+  const geometry::help_page& page = geometry::kHelpPages[1];
+  const auto click_box_row = [&](char key) {
+    gstate = kStateBox;
+    press({'H'});
+    ASSERT_EQ(gstate, kStateHelp);
+    const int bx = (800 - kit::ImageWidth(ghelp[1])) / 2;
+    const int by = (600 - kit::ImageHeight(ghelp[1])) / 2;
+    const int i = int(std::string(page.letters).find(key));
+    const bool first = i < page.first_column;
+    click_at(bx + (first ? 15 : 327) + 151, by + page.first_top + 29 * (first ? i : i - page.first_column) + 14);
+  };
+  struct Case {
+    char key;
+    std::string state_after;
+    int box_after;
+  };
+  for (const Case& c : {Case{'B', kStateBox, 1}, Case{'3', kStateBox, 3}, Case{'5', kStateBox, 5},
+                        Case{'-', kStateJigsaw, 5}}) {
+    SCOPED_TRACE(c.key);
+    gbox = 1;
+    if (c.key == '-') gbox = 5;
+    gpiece[5].box = 5;
+    gpiece[5].visible = 0;
+    click_box_row(c.key);
+    EXPECT_EQ(gstate, c.state_after);
+    EXPECT_EQ(gbox, c.box_after);
+    EXPECT_EQ(gpop, "");
+    if (c.key == '-') {
+      EXPECT_EQ(gpiece[5].visible, 1) << "the box's pieces are shown on the table";
+    }
   }
 }
 

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "state/game_state.h"
+#include "app/preference_screen.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
@@ -13,10 +16,18 @@
 #include "model/box_contents.h"
 #include "model/dealing.h"
 #include "play/rotation.h"
+#include "saves/restoring.h"
+#include "saves/save_files.h"
+#include "screens/library.h"
+#include "screens/library_pages.h"
+#include "screens/popups.h"
+#include "screens/screen_geometry.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
 #include "shows/anim.h"
 #include "support/play_fixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -150,6 +161,243 @@ TEST_F(KeysTest, APuzzleFinishedWhileCarriedIsPutDown) {
   EXPECT_EQ(gpiece[5].x, x) << "the finished puzzle no longer follows the pointer";
 }
 
+// Keys that once threw the player's work away, left a screen half-way or said something untrue,
+// each played from where it happens to what the player must find afterwards.
+class KeyMendsTest : public KeysTest {
+ protected:
+  void SetUp() override {
+    KeysTest::SetUp();
+    fs::remove_all(lib_.save_dir());
+    fs::create_directories(lib_.save_dir());
+    for (const char* name : {"0000sorla", "a", "b"}) lib_.add_puzzle(name);
+    lib_.add_saved("a");
+    place(5, 600, 450);  // the player's table: one piece moved away
+  }
+  // The opening show, its pieces on their way home.
+  static void opening_show() {
+    for (int k = 1; k <= gtot; ++k) place(k, gpiece[k].x0 + 300, gpiece[k].y0 + 200);
+    gstate = kStateAnim;
+    ganim_state = 1;
+    gstart = 1;
+    gmouse_visible = 0;
+    gfinale = 1;  // as at launch: the finished default puzzle starts no completion show
+    passes(3);  // set up and a few steps of the glide
+  }
+  // The preference panel's row (from 0), its yes (true) or no button, clicked.
+  static void click_preference(int row, bool yes) {
+    const int x0 = (800 - kit::ImageWidth(gprefer)) / 2;
+    const int y0 = (600 - kit::ImageHeight(gprefer)) / 2;
+    click_at(x0 + geometry::kPreferYesX + (yes ? 0 : geometry::kPreferGap) + 5,
+             y0 + geometry::kPreferFirstRowY + geometry::kPreferRowStep * row + 5);
+  }
+  // Help opened over the screen, and its row of the key clicked.
+  static void click_help_row(char key) {
+    press({'H'});
+    const int page = 4;  // the kill pages
+    const geometry::help_page& p = geometry::kHelpPages[page];
+    const int i = int(std::string(p.letters).find(key));
+    const bool first = i < p.first_column;
+    const int cx = (800 - kit::ImageWidth(ghelp[page])) / 2;
+    const int cy = (600 - kit::ImageHeight(ghelp[page])) / 2;
+    click_at(cx + (first ? geometry::kHelpFirstColumnX : geometry::kHelpSecondColumnX) + 100,
+             cy + p.first_top + (first ? i : i - p.first_column) * geometry::kHelpRowHeight + 14);
+  }
+
+ public:
+  bool puzzle_there(const std::string& name) const { return fs::exists(lib_.puzzle_dir(name)); }
+  bool table_kept() const { return gname == "t" && gpiece[5].x == 600 && gpiece[5].y == 450; }
+  static bool finished_and_home() {
+    for (int k = 1; k <= gtot; ++k) {
+      if (gpiece[k].x != gpiece[k].x0 || gpiece[k].y != gpiece[k].y0 || gpiece[k].gp != 1) return false;
+    }
+    return true;
+  }
+  static bool show_ended() { return gstart == 0 && gmouse_visible == 1 && finished_and_home(); }
+  // The saved jigsaw of the puzzle on the table holds every piece at home in one group.
+  static bool saved_finished() {
+    saved_jigsaw saved;
+    std::string problem;
+    if (!read_state(saved_state_file(gname), gtot, saved, problem)) return false;
+    for (int k = 1; k <= gtot; ++k) {
+      const saved_piece& p = saved.pieces[size_t(k)];
+      if (p.x != gpiece[k].x0 || p.y != gpiece[k].y0 || p.a != 0 || p.gp != 1) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShould) {
+  const std::string nothing_marked = "Click puzzles to mark them, then press K";
+  struct Case {
+    const char* what;
+    std::function<void(KeyMendsTest&)> play;
+    std::function<void(KeyMendsTest&)> check;
+  };
+  const Case cases[] = {
+      {"K twice from the table, nothing marked: only a word",
+       [](KeyMendsTest&) { press({'K', 'K'}); },
+       [&](KeyMendsTest& t) {
+         EXPECT_EQ(gstate, kStateDelete1);
+         EXPECT_EQ(gpop, "");
+         EXPECT_EQ(gmessage, nothing_marked);
+         EXPECT_TRUE(t.table_kept());
+       }},
+      {"the help row K, nothing marked: only a word",
+       [](KeyMendsTest&) {
+         press({'K'});
+         click_help_row('K');
+       },
+       [&](KeyMendsTest& t) {
+         EXPECT_EQ(gstate, kStateHelp);
+         EXPECT_EQ(gmessage, nothing_marked);
+         EXPECT_TRUE(t.table_kept());
+       }},
+      {"A then K asks, naming what goes",
+       [](KeyMendsTest&) { press({'K', 'A', 'K'}); },
+       [](KeyMendsTest& t) {
+         EXPECT_EQ(gpop, "K");
+         EXPECT_EQ(gstate, kStateDelete1);
+         EXPECT_EQ(gpop_line, "3 puzzles and 1 saved jigsaw go.");
+         EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("b") && t.puzzle_there("t"));
+       }},
+      {"the help row K with marks asks too",
+       [](KeyMendsTest&) {
+         press({'K', 'A'});
+         click_help_row('K');
+       },
+       [](KeyMendsTest& t) {
+         EXPECT_EQ(gpop, "K");
+         EXPECT_TRUE(t.puzzle_there("a"));
+       }},
+      {"N to the question keeps every puzzle and its mark",
+       [](KeyMendsTest&) { press({'K', 'A', 'K', 'N'}); },
+       [](KeyMendsTest& t) {
+         EXPECT_EQ(gpop, "");
+         EXPECT_EQ(gstate, kStateDelete1);
+         EXPECT_EQ(marked_count(), 3);
+         EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("b") && t.puzzle_there("t"));
+         EXPECT_TRUE(fs::exists(saved_state_file("a")));
+       }},
+      {"any other key keeps them too",
+       [](KeyMendsTest&) { press({'K', 'A', 'K', 'C'}); },
+       [](KeyMendsTest& t) {
+         EXPECT_EQ(gpop, "");
+         EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("t"));
+       }},
+      {"Y kills the marked puzzles with their saved jigsaws",
+       [](KeyMendsTest&) { press({'K', 'A', 'K', 'Y'}); },
+       [](KeyMendsTest& t) {
+         EXPECT_FALSE(t.puzzle_there("a") || t.puzzle_there("b") || t.puzzle_there("t"));
+         EXPECT_FALSE(fs::exists(saved_state_file("a")));
+         EXPECT_TRUE(t.puzzle_there("0000sorla"));
+         EXPECT_EQ(gstate, kStateJigsaw);
+       }},
+      {"S during the opening show saves the table the show leaves",
+       [](KeyMendsTest&) {
+         opening_show();
+         press({'S'});
+       },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gstate, kStateJigsaw);
+         EXPECT_TRUE(show_ended());
+         EXPECT_TRUE(saved_finished());
+       }},
+      {"S during a replay of the show saves the table the show leaves",
+       [](KeyMendsTest&) { press({'7', '7', '7', 'S'}); },
+       [](KeyMendsTest&) { EXPECT_TRUE(saved_finished()); }},
+      {"N during the opening show ends it, pointer and all",
+       [](KeyMendsTest&) {
+         opening_show();
+         press({'N'});
+       },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gstate, kStateNew1);
+         EXPECT_TRUE(show_ended());
+       }},
+      {"K during the opening show ends it",
+       [](KeyMendsTest&) {
+         opening_show();
+         press({'K'});
+       },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gstate, kStateDelete1);
+         EXPECT_TRUE(show_ended());
+       }},
+      {"L during the opening show ends it",
+       [](KeyMendsTest&) {
+         opening_show();
+         press({'L'});
+       },
+       [](KeyMendsTest&) { EXPECT_TRUE(show_ended()); }},
+      {"H during the opening show opens the table's help",
+       [](KeyMendsTest&) {
+         opening_show();
+         press({'H'});
+       },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gstate, kStateHelp);
+         EXPECT_EQ(gstate1, kStateJigsaw);
+         EXPECT_TRUE(show_ended());
+       }},
+      {"F1 during the opening show does nothing",
+       [](KeyMendsTest&) {
+         opening_show();
+         press({kit::KEY_F1});
+       },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gstate, kStateAnim);
+         EXPECT_EQ(gstart, 1);
+       }},
+      {"F1 on the preference screen does nothing",
+       [](KeyMendsTest&) { press({'I', kit::KEY_F1}); },
+       [](KeyMendsTest&) { EXPECT_EQ(gstate, kStatePrefer); }},
+      {"F1 while straightening does nothing",
+       [](KeyMendsTest&) {
+         for (int k = 1; k <= gtot; ++k) gpiece[k].a = 1;  // a piece a pass stands upright
+         press({'U', kit::KEY_F1});
+       },
+       [](KeyMendsTest&) { EXPECT_NE(gstate, kStateHelp); }},
+      {"preferences left by N forget the rows changed but not accepted",
+       [](KeyMendsTest&) {
+         press({'I'});
+         click_preference(0, true);  // auto-help on, not accepted
+         press({'N', kEsc, 'I'});
+       },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gstate, kStatePrefer);
+         EXPECT_EQ(gauto_helpk, 0) << "the next visit shows the preference as it is";
+         EXPECT_EQ(gauto_help, 0);
+       }},
+      {"preferences accepted are shown on the next visit",
+       [](KeyMendsTest&) {
+         press({'I'});
+         click_preference(0, true);
+         const int x0 = (800 - kit::ImageWidth(gprefer)) / 2, y0 = (600 - kit::ImageHeight(gprefer)) / 2;
+         click_at(x0 + geometry::kPreferAccept.x1 + 5, y0 + geometry::kPreferAccept.y1 + 5);
+         press({'I'});
+       },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gauto_help, 1);
+         EXPECT_EQ(gauto_helpk, 1);
+       }},
+      {"X names the game, its version and where the credits are",
+       [](KeyMendsTest&) { press({'X'}); },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gmessage.rfind(kit::AppTitle, 0), 0u) << gmessage;
+         EXPECT_NE(gmessage.find(gdata + "CREDITS.txt"), std::string::npos) << gmessage;
+         EXPECT_EQ(gmessage.find("http"), std::string::npos) << gmessage;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.play(*this);
+    c.check(*this);
+    EXPECT_FALSE(end_requested());
+    TearDown();
+  }
+}
+
 TEST_F(KeysTest, NOnlyClosesAPopUpAndOtherwiseOpensTheNewPuzzlePages) {
   press({'D', 'N'});
   EXPECT_EQ(gstate, kStateJigsaw);
@@ -159,6 +407,7 @@ TEST_F(KeysTest, NOnlyClosesAPopUpAndOtherwiseOpensTheNewPuzzlePages) {
 }
 
 TEST_F(KeysTest, EscapeOutcomeInEveryState) {
+  lib_.add_saved("t");  // the saved-jigsaw pages stay on show
   struct Case {
     std::string state, state1;
     int start;
@@ -173,12 +422,14 @@ TEST_F(KeysTest, EscapeOutcomeInEveryState) {
       {"jigsaw", "", 0, "", false, "jigsaw", "X"},
       {"unrotate", "", 0, "", false, "unrotate", "X"},
       {"anim", "", 0, "", false, "anim", "X"},
-      {"new1", "", 0, "", false, "jigsaw", "X"},
-      {"delete1", "", 0, "", false, "jigsaw", "X"},
-      {"load1", "", 0, "", false, "jigsaw", "X"},
-      {"box", "", 0, "", false, "jigsaw", "X"},
+      {"new1", "", 0, "", false, "jigsaw", ""},
+      {"delete1", "", 0, "", false, "jigsaw", ""},
+      {"load1", "", 0, "", false, "jigsaw", ""},
+      {"box", "", 0, "", false, "jigsaw", ""},
+      {"box", "", 0, "D", false, "jigsaw", ""},
       {"help", "jigsaw", 0, "", false, "help", "X"},
       {"help", "box", 0, "", false, "jigsaw", ""},
+      {"help", "load1", 0, "", false, "jigsaw", ""},
       {"help", "new1", 0, "R", false, "jigsaw", ""},
       {"prefer", "", 0, "", false, "jigsaw", ""},
   };
@@ -201,18 +452,25 @@ TEST_F(KeysTest, EscapeOutcomeInEveryState) {
   }
 }
 
+// From the box screen and from its help page alike.
 TEST_F(KeysTest, EscapeFromABoxShowsTheBoxsLoosePieces) {
-  gstate = "box";
-  gbox = 3;
-  gpiece[2].box = 3;
-  gpiece[2].visible = 0;
-  gpiece[5].box = 3;
-  gpiece[5].gp = 1;
-  gpiece[5].visible = 0;
-  press({kEsc});
-  EXPECT_EQ(gpiece[2].visible, 1);
-  EXPECT_EQ(gpiece[5].visible, 0) << "a joined piece is not the box's";
-  EXPECT_EQ(gbox_vis[3], 1);
+  for (const char* state : {kStateBox, kStateHelp}) {
+    SCOPED_TRACE(state);
+    gstate = state;
+    gstate1 = kStateBox;
+    gbox = 3;
+    gbox_vis[3] = 0;
+    gpiece[2].box = 3;
+    gpiece[2].visible = 0;
+    gpiece[5].box = 3;
+    gpiece[5].gp = 1;
+    gpiece[5].visible = 0;
+    press({kEsc});
+    EXPECT_EQ(gstate, kStateJigsaw);
+    EXPECT_EQ(gpiece[2].visible, 1);
+    EXPECT_EQ(gpiece[5].visible, 0) << "a joined piece is not the box's";
+    EXPECT_EQ(gbox_vis[3], 1);
+  }
 }
 
 TEST_F(KeysTest, TwoEscapesEndTheGameFromTheTable) {
@@ -337,8 +595,6 @@ TEST_F(KeysTest, SmallKeys) {
   EXPECT_EQ(gstate, "unrotate");
   EXPECT_EQ(gunrotate_state, 2) << "the show's first pass has run";
   gstate = "jigsaw";
-  press({'X'});
-  EXPECT_EQ(gmessage, kit::AppTitle + " from https://kovrune.example.org");
   kit::PostKey(kit::KEY_RCONTROL, true);
   passes(1);
   EXPECT_EQ(gcontrol, 1);

@@ -551,10 +551,11 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
   press({'N'});
   EXPECT_EQ(listed(), (std::vector<std::string>{"c", "t", "0000sorla"}));
 
-  // The kill with nothing marked deals the default puzzle in place of the one in play.
+  // The kill with nothing marked kills nothing and leaves the puzzle in play on the table.
   load(2, 2);
   press({'K', 'K'});
-  EXPECT_EQ(gname, "0000sorla");
+  EXPECT_EQ(gname, "t");
+  EXPECT_EQ(gstate, kStateDelete1);
   EXPECT_TRUE(fs::exists(lib_.puzzle_dir("t")));
 }
 
@@ -641,7 +642,7 @@ TEST_F(LibraryTest, NamesOfTheGamesOwnFilesAreNeitherCutNorListed) {
 }
 
 // The kill page's help: drawn over the red page, its rows A and U mark and unmark the page, and
-// its row K kills.
+// its row K asks to kill.
 TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
   lib_.add_puzzle("0000sorla");
   for (const char* name : {"a", "b"}) add_folder(name);
@@ -663,6 +664,8 @@ TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
   EXPECT_EQ(marked(), std::vector<std::string>{});
   click_row(1);
   click_row(5);  // K
+  EXPECT_EQ(gpop, "K");
+  press({'Y'});
   EXPECT_EQ(gstate, kStateJigsaw);
   EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "b"})) << "the game's puzzles, hidden";
   EXPECT_EQ(gname, "0000sorla");

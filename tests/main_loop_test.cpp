@@ -8,6 +8,8 @@
 #include "state/game_state.h"
 #include "app/main_loop.h"
 #include "app/preferences.h"
+#include "boxes/box_lists.h"
+#include "model/box_contents.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
@@ -59,6 +61,7 @@ class MainLoopTest : public ::testing::Test {
     game::gmessage.clear();
     game::gdata.clear();
     game::ghelp[0] = nullptr;
+    game::ghelp[1] = nullptr;
     game::gwhite = nullptr;
     game::gmx = -1;
     game::gmy = 0;
@@ -400,6 +403,106 @@ TEST_F(MainLoopTest, ClickThatLeavesHelpActsOnTheTableUnlessItIsOnTheHelpPicture
     EXPECT_EQ(game::gmov, c.picked);
   }
   game::gmov = 0;
+}
+
+// The box screen's help picture is small and the table's fills the screen: a click beside the
+// box page goes on to the box screen, whatever the table's page would cover there.
+TEST_F(MainLoopTest, ClickThatLeavesHelpIsJudgedByThePageOnShow) {
+  on_the_table();
+  for (int k = 1; k <= game::gtot; ++k) game::gpiece[k].edge = 0;  // loose pieces of the box screen
+  game::ord_init();
+  ASSERT_GT(game::gord_pce_n, 0);
+  const game::pce_type first = game::gord_pce[1];
+  game::ghelp[0] = kit::LoadImage(fixture::solid_picture(800, 600, 0x0000FF), 0);
+  game::ghelp[1] = kit::LoadImage(fixture::solid_picture(50, 50, 0x0000FF), 0);  // 375..425 × 275..325
+  point_at(first.x, first.y);
+  game::gstate = "help";
+  game::gstate1 = "box";
+  game::gleft_click = 1;
+  game::main_pass();
+  EXPECT_EQ(game::gstate, "box");
+  EXPECT_EQ(game::gpiece[first.n].box, game::gbox) << "the click put the piece under it into the box";
+}
+
+// The window's close button asks as Esc does; asked again, or Esc, or yes, it quits. The
+// platform's own quit request still ends the game at once.
+TEST_F(MainLoopTest, CloseButtonAsksFirst) {
+  const struct {
+    const char* what;
+    std::function<void()> second;  // what follows the first close, posted
+    bool ends;
+  } cases[] = {
+      {"close again", [] { kit::PostWindowClose(); }, true},
+      {"Alt+F4 again", [] {
+         kit::PostKey(kit::KEY_LALT, true);
+         kit::PostWindowClose();
+         kit::PostKey(kit::KEY_LALT, false);
+       }, true},
+      {"Esc", [] { kit::PostKey(kit::KEY_ESCAPE, true); }, true},
+      {"any other key", [] { kit::PostKey('C', true); }, false},
+      {"a click beside yes", [] {
+         kit::PostMouseMove(5, 5);
+         kit::PostMouseButton(1, true);
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    on_the_table();
+    game::set_end_for_test(false);
+    game::gpop.clear();
+    game::gstate = "new1";
+    kit::PostWindowClose();
+    game::main_pass();
+    EXPECT_FALSE(game::end_requested());
+    EXPECT_EQ(game::gpop, "X");
+    EXPECT_EQ(game::gstate, "new1") << "the question comes over the screen on show";
+    c.second();
+    for (int i = 0; i < 3; ++i) game::main_pass();
+    EXPECT_EQ(game::end_requested(), c.ends);
+    if (!c.ends) {
+      EXPECT_EQ(game::gpop, "");
+    }
+  }
+}
+
+// The sparkling message after the special puzzle's show: a key or a click cuts it short, and
+// what was pressed while it was on show is not acted on afterwards.
+TEST_F(MainLoopTest, SparklingMessageIsCutShortAndLeavesNoPressesBehind) {
+  const struct {
+    const char* what;
+    std::function<void()> press;
+  } cases[] = {
+      {"two Esc", [] {
+         for (int i = 0; i < 2; ++i) {
+           kit::PostKey(kit::KEY_ESCAPE, true);
+           kit::PostKey(kit::KEY_ESCAPE, false);
+         }
+       }},
+      {"a click and a key", [] {
+         kit::PostMouseButton(1, true);
+         kit::PostKey('N', true);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    on_the_table();
+    game::set_end_for_test(false);
+    game::gpop.clear();
+    game::gname = "4975red_mixer";
+    game::wow();  // a replay of the show
+    game::main_pass();  // its set-up
+    kit::PostMouseButton(1, true);
+    game::main_pass();  // the click that cuts the show short is read
+    c.press();          // pressed while the message is on show
+    const int clock = kit::MilliSecs();
+    game::main_pass();  // the show ends: the message
+    EXPECT_LT(kit::MilliSecs() - clock, 5000) << "cut short";
+    EXPECT_EQ(game::gstate, "jigsaw");
+    for (int i = 0; i < 3; ++i) game::main_pass();
+    EXPECT_FALSE(game::end_requested());
+    EXPECT_EQ(game::gpop, "");
+    EXPECT_EQ(game::gstate, "jigsaw");
+  }
 }
 
 TEST_F(MainLoopTest, AutoHelpOpensOnAnEmptyPartOfTheTable) {

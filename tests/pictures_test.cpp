@@ -283,6 +283,7 @@ TEST(PopupPictures, YesButtonLiesInsideTheYesAreaAndNoButtonOutside) {
                {"quick_pick.png", {154, 68, 239, 99}},
                {"reload.png", {154, 68, 239, 99}},
                {"fetch.png", {154, 68, 239, 99}},
+               {"kill.png", {154, 68, 239, 99}},
                {"exit.png", {149, 29, 226, 79}}};
   for (const auto& c : cases) {
     kit::Pixmap p = picture(c.file);
@@ -296,6 +297,21 @@ TEST(PopupPictures, YesButtonLiesInsideTheYesAreaAndNoButtonOutside) {
     EXPECT_EQ(no.inside, 0) << c.file;
     EXPECT_GT(no.outside, 1000) << c.file << ": no no button";
   }
+}
+
+// The kill question leaves the band where the game writes how many puzzles go plain, so that
+// the line stands on the panel's ground alone.
+TEST(PopupPictures, KillQuestionLeavesItsLineToTheGame) {
+  kit::Pixmap p = picture("kill.png");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 400);
+  EXPECT_EQ(p->height, 130);
+  const geometry::area a = geometry::kPopupLine;
+  const Rect band = {a.x1, a.y1, a.x2, a.y2};
+  const uint32_t ground = dominant(p, band);
+  const Spread other = spread(p, band, [&](uint32_t px) { return (px & 0xffffff) != ground; });
+  EXPECT_EQ(other.inside, 0) << "something is drawn where the game writes its line";
+  EXPECT_EQ(ground, dominant(p, {100, 100, 110, 110}) ) << "the band is the panel's own ground";
 }
 
 // The size question for a dropped picture: a green button inside each area the game answers for

@@ -91,7 +91,7 @@ const std::vector<int> kKeys = {
     kit::KEY_F2, kit::KEY_LCONTROL};
 const std::vector<int> kBoxKeys = {'0', '1', '2', '3', '4', '5', 'B', 'J', 'M', 'P', 'Z', kit::KEY_ESCAPE,
                                    kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, 'H', kit::KEY_F1};
-// The keys of the library pages; K, which kills on the kill pages, comes only now and then.
+// The keys of the library pages; K, which asks to kill on the kill pages, comes only now and then.
 const std::vector<int> kPageKeys = {kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_ESCAPE, 'H', kit::KEY_F1, 'N', 'L'};
 
 bool is_show(const std::string& state) { return state == kStateAnim || state == kStateTitle; }
@@ -387,6 +387,13 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     passes_until(kit::EVENT_KEYUP);
   }
 
+  // The window's close button, as the window manager delivers it.
+  void close_button() {
+    ++tally_["close buttons"];
+    kit::PostWindowClose();
+    passes_until(kit::EVENT_CLOSE);
+  }
+
   void tick() {
     clock_ += 20;
     kit::SetMilliSecsForTest(clock_);
@@ -409,8 +416,10 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       click_in(0, 0, w, h, 2);
     } else if (r <= 43) {
       control_click(draw(0, w - 1), draw(0, h - 1));
-    } else if (r <= 55) {
+    } else if (r <= 54) {
       tick();
+    } else if (r <= 55) {
+      close_button();
     } else {
       key(pick(kKeys));
     }
@@ -518,7 +527,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     if (r <= 20 && on_a_thumbnail(saved ? gload_list : gnew_list, saved ? 196 : 98, saved ? 149 : 74)) return;
     if (r <= 30) {
       click_an_arrow();
-    } else if (r <= 31) {
+    } else if (r <= 31 || (r <= 35 && gstate == kStateDelete1)) {
       key('K');
     } else if (r <= 41 && gstate == kStateDelete1) {
       key(chance(50) ? 'A' : 'U');
@@ -588,6 +597,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
                               : gpop == "Q" ? &gquick_pick_img
                               : gpop == "R" ? &greload_img
                               : gpop == "=" ? &gfetch_img
+                              : gpop == "K" ? &gkill_img
                                             : nullptr;
     if (image == nullptr || !*image) return false;
     const geometry::area& yes = gpop == "X" ? geometry::kQuitYes : geometry::kPopupYes;
@@ -600,9 +610,11 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       if (r > 6 && r <= 12) click_area(x, y, yes);
       return r <= 12;
     }
-    if (r <= 20) {
+    // The kill question comes seldom (K with puzzles marked), and is answered yes more often.
+    const int more = gpop == "K" ? 20 : 0;
+    if (r <= 20 + more / 2) {
       click_area(x, y, yes);
-    } else if (r <= 30) {
+    } else if (r <= 30 + more) {
       key('Y');
     } else {
       expected_restore_.clear();
@@ -852,7 +864,10 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     for (const char* pop : {"D", "Q", "R", "=", "X"}) EXPECT_GE(tally_.popups[pop], often) << "pop-up " << pop;
     for (int k : kKeys) EXPECT_GE(tally_.keys[k], often) << key_name(k);
     for (const char* what : {"saves", "joins", "restores compared"}) EXPECT_GE(tally_[what], often) << what;
-    for (const char* what : {"kills", "quits", "opening shows", "replays"}) EXPECT_GE(tally_[what], now_and_then) << what;
+    for (const char* what : {"kills", "quits", "opening shows", "replays", "close buttons"}) {
+      EXPECT_GE(tally_[what], now_and_then) << what;
+    }
+    EXPECT_GE(tally_.popups["K"], now_and_then) << "pop-up K";
     EXPECT_GE(tally_["completions"], 1);
   }
 

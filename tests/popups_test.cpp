@@ -2,6 +2,7 @@
 // picture they are drawn with.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/deal_commands.h"
@@ -10,7 +11,9 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
+#include "screens/library.h"
 #include "screens/popups.h"
+#include "screens/screen_geometry.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
 #include "support/puzzle_fixture.h"
@@ -29,7 +32,7 @@ class PopupTest : public testing::Test {
     fixture::open_display();
     set_end_for_test(false);
     const kit::Image panel = kit::LoadImage(kit::CreatePixmap(300, 120, 0xFF000000u | kPopColour), 0);
-    gdo_new_img = gquick_pick_img = greload_img = gfetch_img = gexit_img = panel;
+    gdo_new_img = gquick_pick_img = greload_img = gfetch_img = gexit_img = gkill_img = panel;
     gpop = "";
     gstate = "jigsaw";
   }
@@ -139,6 +142,40 @@ TEST_F(PopupTest, YesOnTheDealPopUpsDealsAnotherPuzzle) {
     }
     EXPECT_EQ(gstate, "jigsaw");
   }
+}
+
+// The kill question: a click in its yes area kills the marked puzzles, one anywhere else keeps
+// them; the question names what goes in a line of its own.
+TEST_F(PopupTest, KillQuestionKillsOnlyOnYesAndSaysWhatGoes) {
+  fixture::Library lib;
+  for (const char* name : {"0000sorla", "a", "b"}) lib.add_puzzle(name, {});
+  new_init();
+  gnew_list[0].marked = 1;  // "a"
+  gpop = "K";
+  ASSERT_TRUE(fixture::load_test_fonts());
+  const geometry::area band = geometry::kPopupLine;
+  kit::SetImageFont(gfont2);
+  EXPECT_LE(kit::TextWidth("300 puzzles and 300 saved jigsaws go."), band.x2 - band.x1 - 10)
+      << "the longest line fits its band";
+  gpop_line = "1 puzzle and no saved jigsaw go.";
+  kit::SetClsColor(200, 200, 200);
+  kit::Cls();
+  pop_display();
+  const kit::Pixmap screen = kit::GrabScreen();
+  int written = 0;
+  for (int y = 240 + band.y1; y <= 240 + band.y2; ++y)
+    for (int x = 250 + band.x1; x <= 250 + band.x2; ++x) written += (kit::ReadPixel(screen, x, y) & 0xFFFFFF) != kPopColour;
+  EXPECT_GT(written, 100) << "the line is written in its band";
+
+  click_at(250 + 10, 240 + 10);
+  EXPECT_EQ(gpop, "");
+  EXPECT_TRUE(std::filesystem::exists(lib.puzzle_dir("a")));
+  gpop = "K";
+  click_at(250 + geometry::kPopupYes.x1 + 5, 240 + geometry::kPopupYes.y1 + 5);
+  EXPECT_EQ(gpop, "");
+  EXPECT_FALSE(std::filesystem::exists(lib.puzzle_dir("a")));
+  EXPECT_TRUE(std::filesystem::exists(lib.puzzle_dir("b")));
+  EXPECT_EQ(gname, "0000sorla") << "the default puzzle is dealt after a kill";
 }
 
 TEST_F(PopupTest, CentreDrawPutsThePictureMidScreenOverAHalfBlackShadow) {

@@ -102,8 +102,8 @@ std::vector<HelpPage> help_pages() {
       {"help2.png", "Help: saved jigsaws", {deal, screen, close, kill, fresh, quick, save, back}},
       {"help3.png", "Help: new puzzles", {deal, screen, close, kill, saved, quick, save, back}},
       {"help4.png", "Help: kill puzzles",
-       {{"A", "Mark every puzzle"}, deal, screen, close, {"K", "Kill the marked puzzles"}, saved, fresh, quick, save,
-        {"U", "Unmark every puzzle"}, back}},
+       {{"A", "Mark every puzzle on this page"}, deal, screen, close, {"K", "Kill the marked puzzles"}, saved, fresh,
+        quick, save, {"U", "Unmark every puzzle on this page"}, back}},
   };
 }
 

@@ -31,8 +31,11 @@ kit::Pixmap draw_question(const Popup& popup) {
   const float centre = 245;  // middle of the two buttons
   const int q = fitting_size(popup.question, Face::Bold, 19, 14, 280);
   lines.push_back({popup.question, centre, 14, Face::Bold, q, kGold, Align::Centre, true});
-  const int d = fitting_size(popup.detail, Face::Regular, 14, 11, 280);
-  lines.push_back({popup.detail, centre, 42, Face::Regular, d, kCream, Align::Centre, false});
+  // Without a detail the band is left plain for the line the game writes there.
+  if (!popup.detail.empty()) {
+    const int d = fitting_size(popup.detail, Face::Regular, 14, 11, 280);
+    lines.push_back({popup.detail, centre, 42, Face::Regular, d, kCream, Align::Centre, false});
+  }
   constexpr geometry::area yes = geometry::kPopupYes;
   button(canvas, lines, yes.x1 + 2, yes.y1 + 2, yes.x2 - yes.x1 - 3, yes.y2 - yes.y1 - 3, yes_look(), "Yes", 16);
   button(canvas, lines, yes.x2 + 14, yes.y1 + 2, yes.x2 - yes.x1 - 3, yes.y2 - yes.y1 - 3, no_look(), "No", 16);
@@ -84,6 +87,8 @@ bool paint_popups(const std::string& images) {
       {"quick_pick.png", "Deal a random puzzle?", "Any other puzzle, picked at random."},
       {"reload.png", "Restart this puzzle?", "The pieces are dealt again."},
       {"fetch.png", "Fetch your saved jigsaw?", "The jigsaw you saved last comes back."},
+      // The game writes how many puzzles and saved jigsaws go (geometry::kPopupLine).
+      {"kill.png", "Kill the marked puzzles?", ""},
   };
   for (const Popup& popup : popups)
     if (!save_lettered(draw_question(popup), images, popup.file)) return false;
