@@ -88,18 +88,22 @@ void kill_question() {
   gmov = 0;
 }
 
-// The default puzzle is dealt afresh, as any new puzzle is: whatever was carried is put down, the
-// boxes are emptied and the completion show is armed again.
+// The table in play stays as it was unless its own puzzle went: then the default puzzle is dealt
+// afresh, as any new puzzle is (whatever was carried is put down, the boxes are emptied and the
+// completion show is armed again).
 void delete_k() {
   const int k = marked_count();
   message("Killing " + jigsaws_text(k) + " - please wait", 0, 0.5f);
   kit::Flip(1);
+  bool table_killed = gtot == 0;
   for (const tn3_type& entry : gnew_list) {
-    if (entry.marked == 1) delete0(entry.qx);
+    if (entry.marked != 1) continue;
+    delete0(entry.qx);
+    table_killed = table_killed || entry.qx == gname;
   }
   gnew_page = 0;
   gload_page = 0;
-  new_fetch(kDefaultPuzzle);
+  if (table_killed) new_fetch(kDefaultPuzzle);
   gstate = kStateJigsaw;
 }
 

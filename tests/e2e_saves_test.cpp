@@ -125,8 +125,8 @@ TEST_F(SavesWindowTest, BackFromThePagesTheTableIsAsItWas) {
   EXPECT_TRUE(session.game_running()) << "Esc Esc from the new-puzzle page quit the game";
 }
 
-// The kill page of a copy of the game whose library holds two puzzles besides the default one:
-// A then K asks first, N keeps both; A, K and Y kill them and their saved jigsaw.
+// The kill page of a copy of the game whose player has two puzzles of their own besides the game's
+// default one: A then K asks first, N keeps both; A, K and Y delete them and their saved jigsaw.
 TEST_F(SavesWindowTest, KillAsksFirstAndKillsOnlyOnYes) {
   const std::string game = session.folder() + "/game";
   const std::string data = std::string(KOVRUNE_BUILD_DIR) + "data/";
@@ -137,8 +137,11 @@ TEST_F(SavesWindowTest, KillAsksFirstAndKillsOnlyOnYes) {
     fs::create_symlink(data + shared, game + "/data/" + shared);
   }
   const std::vector<std::string> killed = {"1010kingfisher1", "2010red_panda1"};
-  for (const std::string& name : {std::string("0000sorla"), killed[0], killed[1]}) {
-    fs::copy(data + "jigsaws/" + name, game + "/data/jigsaws/" + name, fs::copy_options::recursive);
+  fs::copy(data + "jigsaws/0000sorla", game + "/data/jigsaws/0000sorla", fs::copy_options::recursive);
+  const std::string own = session.home() + "/.local/share/kovrune/jigsaws/";
+  for (const std::string& name : killed) {
+    fs::create_directories(own + name);
+    fs::copy(data + "jigsaws/" + name, own + name, fs::copy_options::recursive);
   }
   fs::create_directories(save_folder());
   fs::copy_file(data + "jigsaws/" + killed[0] + "/tn.png", save_folder() + killed[0] + ".png");
@@ -147,8 +150,7 @@ TEST_F(SavesWindowTest, KillAsksFirstAndKillsOnlyOnYes) {
   e2e::sleep_ms(800);
   click(790, 590);
   const auto all_there = [&] {
-    return fs::exists(game + "/data/jigsaws/" + killed[0]) && fs::exists(game + "/data/jigsaws/" + killed[1]) &&
-           fs::exists(save_folder() + killed[0] + ".png");
+    return fs::exists(own + killed[0]) && fs::exists(own + killed[1]) && fs::exists(save_folder() + killed[0] + ".png");
   };
 
   key("k", 1000);
@@ -170,8 +172,8 @@ TEST_F(SavesWindowTest, KillAsksFirstAndKillsOnlyOnYes) {
 
   key("k", 500);
   key("y", 2000);
-  EXPECT_FALSE(fs::exists(game + "/data/jigsaws/" + killed[0]));
-  EXPECT_FALSE(fs::exists(game + "/data/jigsaws/" + killed[1]));
+  EXPECT_FALSE(fs::exists(own + killed[0]));
+  EXPECT_FALSE(fs::exists(own + killed[1]));
   EXPECT_FALSE(fs::exists(save_folder() + killed[0] + ".png"));
   EXPECT_TRUE(fs::exists(game + "/data/jigsaws/0000sorla"));
   EXPECT_TRUE(session.game_running());

@@ -18,6 +18,7 @@
 #include "play/rotation.h"
 #include "saves/restoring.h"
 #include "saves/save_files.h"
+#include "screens/hidden_puzzles.h"
 #include "screens/library.h"
 #include "screens/library_pages.h"
 #include "screens/popups.h"
@@ -169,6 +170,7 @@ class KeyMendsTest : public KeysTest {
     KeysTest::SetUp();
     fs::remove_all(lib_.save_dir());
     fs::create_directories(lib_.save_dir());
+    fs::remove(hidden_puzzles_file());  // a case before killed the game's puzzles
     for (const char* name : {"0000sorla", "a", "b"}) lib_.add_puzzle(name);
     lib_.add_saved("a");
     place(5, 600, 450);  // the player's table: one piece moved away
@@ -204,7 +206,10 @@ class KeyMendsTest : public KeysTest {
   }
 
  public:
-  bool puzzle_there(const std::string& name) const { return fs::exists(lib_.puzzle_dir(name)); }
+  // Still the player's to deal: its folder is there and a kill has not hidden it.
+  bool puzzle_there(const std::string& name) const {
+    return fs::exists(lib_.puzzle_dir(name)) && hidden_puzzles().count(name) == 0;
+  }
   bool table_kept() const { return gname == "t" && gpiece[5].x == 600 && gpiece[5].y == 450; }
   static bool finished_and_home() {
     for (int k = 1; k <= gtot; ++k) {
@@ -291,6 +296,18 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_FALSE(fs::exists(saved_state_file("a")));
          EXPECT_TRUE(t.puzzle_there("0000sorla"));
          EXPECT_EQ(gstate, kStateJigsaw);
+       }},
+      {"Y with the puzzle in play unmarked kills the marked and leaves the table as it was",
+       [](KeyMendsTest&) {
+         press({'K'});
+         click_at(8 + 2, 66 + 2);  // the first slot: "a"
+         press({'K', 'Y'});
+       },
+       [](KeyMendsTest& t) {
+         EXPECT_FALSE(t.puzzle_there("a"));
+         EXPECT_TRUE(t.puzzle_there("b") && t.puzzle_there("t"));
+         EXPECT_EQ(gstate, kStateJigsaw);
+         EXPECT_TRUE(t.table_kept());
        }},
       {"S during the opening show saves the table the show leaves",
        [](KeyMendsTest&) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/deal_commands.h"
@@ -11,6 +12,7 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
+#include "screens/hidden_puzzles.h"
 #include "screens/library.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
@@ -169,13 +171,12 @@ TEST_F(PopupTest, KillQuestionKillsOnlyOnYesAndSaysWhatGoes) {
 
   click_at(250 + 10, 240 + 10);
   EXPECT_EQ(gpop, "");
-  EXPECT_TRUE(std::filesystem::exists(lib.puzzle_dir("a")));
+  EXPECT_EQ(hidden_puzzles().count("a"), 0u) << "no kills";
   gpop = "K";
   click_at(250 + geometry::kPopupYes.x1 + 5, 240 + geometry::kPopupYes.y1 + 5);
   EXPECT_EQ(gpop, "");
-  EXPECT_FALSE(std::filesystem::exists(lib.puzzle_dir("a")));
-  EXPECT_TRUE(std::filesystem::exists(lib.puzzle_dir("b")));
-  EXPECT_EQ(gname, "0000sorla") << "the default puzzle is dealt after a kill";
+  EXPECT_EQ(hidden_puzzles(), std::set<std::string>{"a"}) << "one of the game's puzzles is hidden when killed";
+  EXPECT_EQ(gstate, kStateJigsaw) << "back to the table after a kill";
 }
 
 TEST_F(PopupTest, CentreDrawPutsThePictureMidScreenOverAHalfBlackShadow) {
