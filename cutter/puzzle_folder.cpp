@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -97,9 +99,16 @@ bool strip_number(std::string& name) {
   return true;
 }
 
-// A name a cut writes: a finished file's, or one while the kit writes it ("1.png.PID.SERIAL.part").
+// Every work folder a cut makes holds this file, written into it before anything else, so that a
+// work folder left behind is known for the cut's own: a folder without it, whatever its name, is
+// never emptied.
+constexpr char kStampFile[] = ".kovrune-cut-work";
+constexpr char kStampText[] = "a work folder of kovrune-cut\n";
+
+// A name a cut writes: a finished file's, the stamp, or one while the kit writes it
+// ("1.png.PID.SERIAL.part").
 bool cut_file_name(std::string name) {
-  if (finished_file_name(name)) return true;
+  if (finished_file_name(name) || name == kStampFile) return true;
   if (!name.ends_with(".part")) return false;
   name.resize(name.size() - 5);
   return strip_number(name) && strip_number(name) && finished_file_name(name);
@@ -108,6 +117,24 @@ bool cut_file_name(std::string name) {
 bool is_plain_file(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+bool write_stamp(const fs::path& folder) {
+  std::ofstream stamp(folder / kStampFile, std::ios::binary | std::ios::trunc);
+  stamp << kStampText;
+  stamp.close();
+  return bool(stamp);
+}
+
+// Whether the folder holds the stamp a cut writes: a plain file with its text, read without
+// waiting on anything else put in its place.
+bool stamped(const fs::path& folder) {
+  std::FILE* file = kit::OpenPlainFile((folder / kStampFile).string());
+  if (!file) return false;
+  char text[sizeof kStampText] = {};
+  const size_t n = std::fread(text, 1, sizeof text, file);
+  std::fclose(file);
+  return n == sizeof kStampText - 1 && std::memcmp(text, kStampText, n) == 0;
 }
 
 // Whether every entry of the folder is a plain file that a cut writes. foreign names the first
@@ -189,13 +216,17 @@ bool running(pid_t pid) {
 }
 
 // Work folders beside out whose cut was killed (a signal that cannot be caught, a power cut)
-// would be left for ever, since their names hold the process number: removed here.
+// would be left for ever, since their names hold the process number: removed here, but only those
+// that bear the stamp. A folder that only looks like one (a player's backup named that way) stays
+// whole, and in a stamped one only the files a cut writes are removed.
 void remove_stale_work_folders(const fs::path& parent) {
   std::error_code ec;
   std::vector<fs::path> stale;
   for (fs::directory_iterator it(parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const pid_t pid = work_folder_pid(it->path().filename().string());
-    if (pid > 0 && !running(pid) && fs::is_directory(fs::symlink_status(it->path(), ec))) stale.push_back(it->path());
+    if (pid > 0 && !running(pid) && fs::is_directory(fs::symlink_status(it->path(), ec)) && stamped(it->path())) {
+      stale.push_back(it->path());
+    }
   }
   for (const fs::path& folder : stale) remove_cut_folder(folder);
 }
@@ -244,6 +275,10 @@ bool begin_output(const std::string& out, const std::string& photo, bool force, 
     return false;
   }
   temp = folder.string();
+  if (!write_stamp(folder)) {
+    error = "cannot write in " + folder.string();
+    return false;
+  }
   return true;
 }
 
@@ -256,9 +291,15 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   std::error_code ec;
   bool had_old = fs::exists(fs::symlink_status(target, ec));
   if (had_old) {
+    // Stamped first, so that a cut killed after the rename leaves a folder known for its own.
+    if (!write_stamp(target)) {
+      error = "cannot replace " + target.string() + ": it cannot be written in";
+      return false;
+    }
     fs::rename(target, old, ec);
     if (ec) {
       error = "cannot replace " + target.string() + ": " + ec.message();
+      fs::remove(target / kStampFile, ec);
       return false;
     }
   }
@@ -266,8 +307,10 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   if (ec) {
     error = "cannot put the puzzle at " + target.string() + ": " + ec.message();
     if (had_old) fs::rename(old, target, ec);
+    fs::remove(target / kStampFile, ec);
     return false;
   }
+  fs::remove(target / kStampFile, ec);  // the puzzle is no work folder now
   if (had_old && !remove_cut_folder(old)) {
     error = "the puzzle is at " + target.string() + ", but the folder it replaced is left at " + old.string() +
             ": something other than a cut's files was put in it meanwhile";

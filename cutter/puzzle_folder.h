@@ -24,7 +24,8 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
 // What out may be: missing, an empty folder, or, with force, a puzzle folder that kovrune-cut made
 // (pieces.txt and nothing but the files a cut writes). Never a folder that holds the photograph,
 // at any depth. begin_output checks that, removes the work folders of earlier cuts whose process
-// is gone, and makes the temporary folder.
+// is gone (only those that bear the stamp a cut writes first into each), and makes the temporary
+// folder.
 bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp,
                   std::string& error);
 // Puts the finished temporary folder at out, replacing the puzzle folder that was there (checked

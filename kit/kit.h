@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,11 @@ void SetChannelVolume(Channel channel, float volume);
 struct StreamData;
 using Stream = std::shared_ptr<StreamData>;
 
+// Opens the file for reading, in binary, when it is a plain file at the moment it is opened;
+// nullptr otherwise (missing, a folder, a named pipe, a device). Opening never waits: a named pipe
+// put in a file's place cannot hold the program until something opens its other end. The caller
+// closes the file.
+std::FILE* OpenPlainFile(const std::string& path);
 // nullptr when the file cannot be opened; neither waits for a named pipe. Only a plain file is
 // read.
 Stream ReadFile(const std::string& path);

@@ -243,19 +243,19 @@ bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit) {
 }
 
 Pixmap LoadPixmapPNG(const std::string& path, const PictureLimit& limit) {
-  File file(internal::OpenPlainFile(path));
+  File file(OpenPlainFile(path));
   if (!file) return nullptr;
   return decode_png(file.get(), limit);
 }
 
 Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit) {
-  File file(internal::OpenPlainFile(path));
+  File file(OpenPlainFile(path));
   if (!file) return nullptr;
   return starts_as_bmp(file.get()) ? load_bmp(file.get(), limit) : decode_png(file.get(), limit);
 }
 
 bool PictureSize(const std::string& path, int64_t& width, int64_t& height) {
-  File file(internal::OpenPlainFile(path));
+  File file(OpenPlainFile(path));
   if (!file) return false;
   return starts_as_bmp(file.get()) ? bmp_size(file.get(), width, height) : png_size(file.get(), width, height);
 }

@@ -83,8 +83,6 @@ void RemoveStaleTemporaries(const std::string& folder) {
 
 void SetSyncForTest(bool on) { gsync_to_disk = on; }
 
-namespace internal {
-
 FILE* OpenPlainFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -95,6 +93,8 @@ FILE* OpenPlainFile(const std::string& path) {
   if (!file) close(fd);
   return file;
 }
+
+namespace internal {
 
 FILE* OpenTemporary(const std::string& path, int access, std::string& temporary) {
   static unsigned serial = 0;

@@ -1,18 +1,12 @@
-// What the kit's file readers and writers share (inside the kit only): a file is read only when
-// it is a plain file, opened without waiting; every file is written to a temporary file beside it
-// and put in its place only once it is complete, so that a crash, a full disk or a failed write
-// never leaves half a file where the old one was.
+// What the kit's file writers share (inside the kit only): every file is written to a temporary
+// file beside it and put in its place only once it is complete, so that a crash, a full disk or a
+// failed write never leaves half a file where the old one was.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 namespace kit::internal {
-
-// Opens path for reading in binary when it is a plain file; nullptr otherwise. Opening never
-// waits: a named pipe in place of a file would otherwise hold the program until something opened
-// its other end.
-FILE* OpenPlainFile(const std::string& path);
 
 // Opens a new, empty temporary file in path's folder, with the mode that access (kit::FileAccess)
 // gives; nullptr when none can be made or when path names something that is not a file (a

@@ -568,7 +568,7 @@ TEST_F(CutterTest, ForceReplacesOnlyAnEarlierCut) {
 }
 
 // A cut stopped by SIGTERM removes its hidden work folder itself; one killed outright leaves it,
-// and the next cut beside it removes it.
+// and the next cut beside it removes it, but no folder that only bears such a name.
 TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
   // A picture big enough that writing its 300 pieces takes a while.
   const std::string big = root_ + "/big.png";
@@ -606,10 +606,30 @@ TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
       EXPECT_TRUE(fs::exists(work)) << "a killed cut cannot clean up; the next one must";
     }
   }
+  // Folders named as a cut's work folders of a process that is gone, but not made by a cut: a
+  // look-alike holding a piece picture and a player's backup. The next cut leaves them whole.
+  const pid_t gone = start_cutter({"--help"});
+  ASSERT_GT(gone, 0);
+  int gone_status = 0;
+  ASSERT_EQ(waitpid(gone, &gone_status, 0), gone);
+  const std::string look_alike = library + "/.small.cutting-" + std::to_string(gone);
+  const std::string backup = library + "/.big.replaced-" + std::to_string(gone);
+  fs::create_directories(look_alike);
+  fs::copy_file(picture_, look_alike + "/1.png");
+  fs::create_directories(backup);
+  std::ofstream(backup + "/pieces.txt") << "3\n4\n";
+  std::ofstream(backup + "/notes.txt") << "mine\n";
+  const auto kept = tree(look_alike), kept_backup = tree(backup);
+
   EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(library + "/small") + " --rows 2 --cols 2"), 0);
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(library)) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"small"});
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(library)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"small", fs::path(look_alike).filename(), fs::path(backup).filename()}));
+  EXPECT_EQ(tree(look_alike), kept);
+  EXPECT_EQ(tree(backup), kept_backup);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(library + "/small")) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "tn.png"}));
 }
 
 }  // namespace
