@@ -281,6 +281,20 @@ void WriteLine(Stream& stream, const std::string& text);
 bool Eof(const Stream& stream);
 // False when anything written could not be stored; the old file then stays.
 bool CloseFile(Stream& stream);
+// Files replaced together. While a FileGroup lives, every file the kit writes (a WriteFile stream
+// closed by CloseFile, SavePixmapPNG) is written whole and flushed to its temporary file beside its
+// path, but held back there: Place then puts all of them in their places, one rename each. A group
+// dropped without Place (one of its files could not be written) removes every file it holds, so
+// that all the old files stay as they were. One group at a time.
+class FileGroup {
+ public:
+  FileGroup();
+  ~FileGroup();
+  FileGroup(const FileGroup&) = delete;
+  FileGroup& operator=(const FileGroup&) = delete;
+  // True when every file held took its place.
+  bool Place();
+};
 // Removes the temporary files that the file writers of programs no longer running left in the
 // folder (a program killed while it wrote a file); those of running programs, this one included,
 // stay, and so does everything else.

@@ -13,9 +13,9 @@ namespace kit::internal {
 // folder, a device). temporary receives its path.
 FILE* OpenTemporary(const std::string& path, int access, std::string& temporary);
 // Finishes the temporary file: when written is true and every byte could be stored, it is
-// flushed (for the player's own files also to the disk), closed and renamed over path; otherwise
-// it is closed and removed, and any old file at path stays as it was. True when path now holds
-// the new file.
+// flushed (for the player's own files also to the disk), closed and renamed over path, or held
+// back for the rename while a FileGroup lives; otherwise it is closed and removed, and any old
+// file at path stays as it was. True when path now holds the new file, or it is held.
 bool FinishTemporary(FILE* file, const std::string& temporary, const std::string& path, int access, bool written);
 
 }  // namespace kit::internal

@@ -60,17 +60,24 @@ void save1() {
 
 bool save() {
   const std::string state = saved_state_file(gname);
-  if (!write_state(state)) {
-    error_exit("Unable to save to " + state);
-    return false;
-  }
-  gload_page = 0;  // the saved-jigsaw pages show the new thumbnail
   const std::string thumbnail = saved_thumbnail_file(gname);
-  if (!write_thumbnail(thumbnail)) {
-    error_exit("Unable to save to " + thumbnail);
-    return false;
+  std::string failed;
+  {
+    // Neither file takes the old one's place before both are written whole, so that a full disk
+    // at the thumbnail leaves the old pair as it was, never a new state beside an old thumbnail.
+    kit::FileGroup pair;
+    if (!write_state(state)) {
+      failed = state;
+    } else if (!write_thumbnail(thumbnail)) {
+      failed = thumbnail;
+    } else {
+      gload_page = 0;  // the saved-jigsaw pages show the new thumbnail
+      if (!pair.Place()) failed = state;
+    }
   }
-  return true;
+  if (failed.empty()) return true;
+  error_exit("Unable to save to " + failed);
+  return false;
 }
 
 bool save_working_on() {

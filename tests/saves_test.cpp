@@ -245,6 +245,20 @@ TEST_F(SavesTest, FailedSaveKeepsTheOldSaveWholeAndClaimsNoSuccess) {
   EXPECT_TRUE(kit::TakePlayedSounds().empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(lib_.save_dir()), fs::directory_iterator()), 3);
 
+  // A disk that fills up at the thumbnail, the state file written already: the old pair stays
+  // whole, and nothing of the new one is left.
+  ASSERT_LT(read_bytes(state_file()).size(), 1024u);
+  ASSERT_GT(old_thumbnail.size(), 1024u);
+  {
+    fixture::DiskFull almost(1024);
+    save1();
+  }
+  EXPECT_EQ(take_errors_for_test(), std::vector<std::string>{"Unable to save to " + thumbnail_file()});
+  EXPECT_EQ(read_bytes(state_file()), old_state);
+  EXPECT_EQ(read_bytes(thumbnail_file()), old_thumbnail);
+  EXPECT_EQ(read_bytes(working_on_file()), old_working_on);
+  EXPECT_EQ(std::distance(fs::directory_iterator(lib_.save_dir()), fs::directory_iterator()), 3);
+
   // A thumbnail that cannot be written (a folder stands in its place) is a failed save too.
   fs::remove(thumbnail_file());
   fs::create_directory(thumbnail_file());
