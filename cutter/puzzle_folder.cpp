@@ -1,6 +1,7 @@
 // The puzzle folder: piece images, pieces.txt and the thumbnail, placed atomically.
 #include "cutter/puzzle_folder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -119,11 +119,23 @@ bool is_plain_file(const fs::path& path) {
   return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
-bool write_stamp(const fs::path& folder) {
-  std::ofstream stamp(folder / kStampFile, std::ios::binary | std::ios::trunc);
-  stamp << kStampText;
-  stamp.close();
-  return bool(stamp);
+// Writes the stamp into the folder; false with the reason when it cannot.
+bool write_stamp(const fs::path& folder, std::string& why) {
+  const std::string path = (folder / kStampFile).string();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  size_t done = 0;
+  while (fd >= 0 && done < sizeof kStampText - 1) {
+    const ssize_t n = write(fd, kStampText + done, sizeof kStampText - 1 - done);
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  bool ok = done == sizeof kStampText - 1;
+  if (!ok) why = std::strerror(errno);
+  if (fd >= 0 && close(fd) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  return ok;
 }
 
 // Whether the folder holds the stamp a cut writes: a plain file with its text, read without
@@ -274,11 +286,13 @@ bool begin_output(const std::string& out, const std::string& photo, bool force, 
     error = "cannot create a folder in " + target.parent_path().string() + (ec ? ": " + ec.message() : "");
     return false;
   }
-  temp = folder.string();
-  if (!write_stamp(folder)) {
-    error = "cannot write in " + folder.string();
+  std::string why;
+  if (!write_stamp(folder, why)) {
+    error = "cannot write in " + target.parent_path().string() + ": " + why;
+    remove_cut_folder(folder);
     return false;
   }
+  temp = folder.string();
   return true;
 }
 
@@ -292,8 +306,10 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   bool had_old = fs::exists(fs::symlink_status(target, ec));
   if (had_old) {
     // Stamped first, so that a cut killed after the rename leaves a folder known for its own.
-    if (!write_stamp(target)) {
-      error = "cannot replace " + target.string() + ": it cannot be written in";
+    std::string why;
+    if (!write_stamp(target, why)) {
+      error = "cannot replace " + target.string() + ": " + why;
+      fs::remove(target / kStampFile, ec);
       return false;
     }
     fs::rename(target, old, ec);
