@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/text_numbers.h"
+#include "saves/save_files.h"
 #include "shell/error_screen.h"
 #include "shell/refresh_rate.h"
 
@@ -22,7 +23,7 @@ void read_optional(kit::Stream& file, int& value) {
 }
 
 void fetch_refresh() {
-  kit::Stream file = kit::ReadFile(gsave_dir + "refresh.txt");
+  kit::Stream file = kit::ReadFile(save_folder_file("refresh.txt"));
   if (!file) return;
   grefresh_rate = read_value(file);
   kit::CloseFile(file);
@@ -32,7 +33,7 @@ void fetch_refresh() {
 
 void fetch_prefer() {
   fetch_refresh();
-  kit::Stream file = kit::ReadFile(gsave_dir + "prefer.txt");
+  kit::Stream file = kit::ReadFile(save_folder_file("prefer.txt"));
   if (!file) return;
   gauto_help = read_value(file);
   gfull_screen0 = read_value(file);
@@ -50,7 +51,11 @@ void fetch_prefer() {
 }
 
 void save_prefer() {
-  std::string path = gsave_dir + "prefer.txt";
+  if (gsave_dir.empty()) {  // they hold for this game only
+    gmessage = kNoSaveFolder;
+    return;
+  }
+  std::string path = save_folder_file("prefer.txt");
   kit::Stream file = kit::WriteFile(path);
   if (!file) {
     error_exit("Unable to save to " + path);

@@ -66,9 +66,9 @@ std::string own_library() {
   if (xdg != nullptr && xdg[0] == '/') {
     base = xdg;
   } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return "";
-    base = std::string(home) + "/.local/share";
+    const std::string home = kit::HomeFolder();
+    if (home.empty()) return "";
+    base = home + "/.local/share";
   }
   if (base.back() != '/') base += '/';
   return base + "kovrune/jigsaws/";
@@ -114,7 +114,7 @@ std::string fresh_puzzle_name(const std::string& tail, const std::vector<std::st
 std::string new_puzzle_name(const std::string& library, const std::string& picture,
                             const std::vector<std::string>& others, std::string& error) {
   if (library.empty()) {
-    error = "there is no folder for your own puzzles (HOME is not set)";
+    error = "there is no folder for your own puzzles (no home folder)";
     return "";
   }
   if (!make_folder(library, error)) return "";

@@ -323,6 +323,9 @@ std::string StripDir(const std::string& path);
 std::string ExtractDir(const std::string& path);
 // Full path of the running program.
 std::string AppFile();
+// The player's home folder: HOME when it is set and not empty, else the one the password
+// database gives the user running the program; "" when neither names one.
+std::string HomeFolder();
 
 // ---------------------------------------------------------------- lists
 

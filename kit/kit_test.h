@@ -45,6 +45,10 @@ int MemoryReturnsForTest();
 // Off: the player's own files are not flushed to the disk before they replace the old ones, so
 // that a benchmark can measure the flush apart. On by default.
 void SetSyncForTest(bool on);
+// The home folder the password database gives the user running the program, in place of the
+// real lookup: *home, "" for a user the database does not know; nullptr brings the real lookup
+// back.
+void SetPasswordHomeForTest(const std::string* home);
 // Sounds started since the last call, by file name without folder. The first call starts the
 // record and returns it empty.
 std::vector<std::string> TakePlayedSounds();

@@ -50,6 +50,10 @@ bool write_thumbnail(const std::string& path) {
 
 void save1() {
   if (gtot == 0 || !plain_name(gname)) return;  // no puzzle on the table to save
+  if (gsave_dir.empty()) {
+    gmessage = kNoSaveFolder;
+    return;
+  }
   display();
   if (gpic_visible != 0 && gpic_img) kit::DrawImage(gpic_img, gpic_x, gpic_y);
   if (!save()) return;
@@ -81,7 +85,7 @@ bool save() {
 }
 
 bool save_working_on() {
-  const std::string path = gsave_dir + kWorkingOnFile;
+  const std::string path = save_folder_file(kWorkingOnFile);
   kit::Stream file = kit::WriteFile(path);
   if (file) {
     kit::WriteLine(file, gname);

@@ -276,6 +276,30 @@ TEST_F(SavesTest, FailedSaveKeepsTheOldSaveWholeAndClaimsNoSuccess) {
   gsave_dir = lib_.save_dir();
 }
 
+// With no home folder there is no save folder: saving says so, and nothing is written, read or
+// deleted anywhere else (the working folder least of all).
+TEST_F(SavesTest, WithoutASaveFolderNothingIsSavedAnywhere) {
+  played_table();
+  char tmpl[] = "/tmp/kovrune_cwd_XXXXXX";
+  const std::string cwd = mkdtemp(tmpl);
+  const fs::path kept_cwd = fs::current_path();
+  fs::current_path(cwd);
+  gsave_dir.clear();
+  gmessage.clear();
+  press({'S'});
+  EXPECT_EQ(gmessage, kNoSaveFolder);
+  press({'L'});
+  passes(1);
+  EXPECT_EQ(gmessage, "I can't find any saved jigsaws to load");
+  fetch_working_on();
+  EXPECT_EQ(gmessage, "I can't find any saved jigsaws to fetch");
+  EXPECT_TRUE(take_errors_for_test().empty());
+  EXPECT_TRUE(fs::is_empty(cwd)) << "a file was saved in the working folder";
+  fs::current_path(kept_cwd);
+  fs::remove_all(cwd);
+  gsave_dir = lib_.save_dir();
+}
+
 // ---------------------------------------------------------------- restoring
 
 TEST_F(SavesTest, RestoreRebuildsTheBoxesWidensBorderGroupsAndArmsTheShowAgain) {
