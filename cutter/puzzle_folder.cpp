@@ -246,7 +246,7 @@ void remove_stale_work_folders(const fs::path& parent) {
 }  // namespace
 
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
-                  const LabelMap& labels, Rgb background, std::string& error) {
+                  const LabelMap& labels, Rgb background, const Progress& progress, std::string& error) {
   const int pieces = grid.rows * grid.cols;
   std::vector<Box> boxes = piece_boxes(labels, pieces);
   game::puzzle_cut cut;
@@ -257,7 +257,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
   cut.home_x.assign(pieces + 1, 0);
   cut.home_y.assign(pieces + 1, 0);
   for (int k = 1; k <= pieces; k++) {
-    if (stop_requested(error)) return false;
+    if (stop_requested(progress, error)) return false;
     kit::Pixmap image = piece_image(picture, labels, k, boxes[k], cut.home_x[k], cut.home_y[k]);
     if (!save_png(image, dir + "/" + game::piece_file(k), error)) return false;
   }
@@ -280,6 +280,10 @@ bool begin_output(const std::string& out, const std::string& photo, bool force, 
   if (!error.empty()) return false;
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    error = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
+    return false;
+  }
   remove_stale_work_folders(target.parent_path());
   fs::path folder = beside(target, "cutting");
   if (!fs::create_directory(folder, ec) || ec) {
@@ -335,8 +339,8 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   return true;
 }
 
-bool stop_requested(std::string& error) {
-  if (gstop_signal == 0) return false;
+bool stop_requested(const Progress& progress, std::string& error) {
+  if (gstop_signal == 0 && (!progress || progress())) return false;
   error = "interrupted; nothing was written";
   return true;
 }

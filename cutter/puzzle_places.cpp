@@ -128,13 +128,17 @@ std::string new_puzzle_name(const std::string& library, const std::string& pictu
 bool make_folder(const std::string& path, std::string& error) {
   std::error_code ec;
   fs::path level;
+  int failure = 0;  // the errno of the level that could not be made
   for (const fs::path& part : fs::path(path)) {
     level /= part;
     if (part.empty() || fs::exists(level, ec)) continue;
-    if (mkdir(level.c_str(), 0700) != 0 && !fs::is_directory(level, ec)) break;
+    if (mkdir(level.c_str(), 0700) == 0) continue;
+    failure = errno;
+    if (!fs::is_directory(level, ec)) break;  // another program made it meanwhile: go on
+    failure = 0;
   }
   if (fs::is_directory(path, ec)) return true;
-  error = "cannot make the folder " + path + " (" + std::strerror(errno) + ")";
+  error = "cannot make the folder " + path + " (" + std::strerror(failure != 0 ? failure : ENOTDIR) + ")";
   return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,11 +90,18 @@ bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit);
 Pixmap CreatePixmap(int width, int height, uint32_t fill = 0);
 // PNG or BMP; nullptr when it cannot be read or its header says it is beyond the limit.
 Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit = kScreenPicture);
+// The same, asking keep_going every few rows of a PNG while it is decoded: false stops the decode
+// (nullptr), so that a long decode lets its caller answer its window and stop on request.
+Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit, const std::function<bool()>& keep_going);
 // PNG only; nullptr when it cannot be read or its header says it is beyond the limit.
 Pixmap LoadPixmapPNG(const std::string& path, const PictureLimit& limit = kScreenPicture);
 // The width and height a PNG's or BMP's header gives, read without decoding anything; false when
 // the file starts as neither.
 bool PictureSize(const std::string& path, int64_t& width, int64_t& height);
+// Whether a PNG's or BMP's file holds as much as its header promises, told without decoding it:
+// a PNG's chunks run whole up to its end chunk, an uncompressed BMP is as long as its pixels
+// need. False when the file ends too soon or starts as neither.
+bool PictureWhole(const std::string& path);
 int PixmapWidth(const Pixmap& pixmap);
 int PixmapHeight(const Pixmap& pixmap);
 uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);  // 0 outside the pixmap
