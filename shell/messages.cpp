@@ -2,22 +2,37 @@
 // throughout.
 #include "shell/messages.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "state/game_state.h"
 #include "kit/kit.h"
+#include "shell/error_screen.h"
 #include "shell/resources.h"
 
 namespace game {
+
+namespace {
+
+// The widest a line of the message box may be: the box and a margin fit the screen either side.
+constexpr int kSideMargin = 20;
+
+}  // namespace
 
 void message(const std::string& text, int y, float alpha) {
   const std::string& t = text.empty() ? gmessage : text;
   int blend = kit::GetBlend();
   kit::SetImageFont(gfont1);
-  int w = kit::TextWidth(t);
-  int h = kit::TextHeight(t);
   int sw = kit::GraphicsWidth();
+  // A text wider than the screen (a long path) is broken into lines, each centred.
+  const int widest = sw - 2 * (12 + kSideMargin);
+  const std::vector<std::string> lines = kit::TextWidth(t) <= widest ? std::vector<std::string>{t} : break_lines(t, widest);
+  int w = 0;
+  for (const std::string& line : lines) w = std::max(w, kit::TextWidth(line));
+  const int line_height = kit::TextHeight(t);
+  int h = line_height * static_cast<int>(lines.size());
   if (y == 0) y = kit::GraphicsHeight() / 2;
   int left = sw / 2 - w / 2;
   int top = y - h / 2;
@@ -34,10 +49,14 @@ void message(const std::string& text, int y, float alpha) {
   kit::DrawRect(left - 10, top - 10, w + 20, h + 20);
 
   kit::SetAlpha(1.0f);
-  kit::SetColor(0, 0, 0);
-  kit::DrawText(t, left + 1, top + 1);
-  kit::SetColor(255, 255, 192);
-  kit::DrawText(t, left, top);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int line_left = sw / 2 - kit::TextWidth(lines[i]) / 2;
+    const int line_top = top + static_cast<int>(i) * line_height;
+    kit::SetColor(0, 0, 0);
+    kit::DrawText(lines[i], line_left + 1, line_top + 1);
+    kit::SetColor(255, 255, 192);
+    kit::DrawText(lines[i], line_left, line_top);
+  }
   kit::SetColor(255, 255, 255);
   kit::SetBlend(blend);
 }

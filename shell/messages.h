@@ -6,7 +6,8 @@
 namespace game {
 
 // The centred message box on y (0: the middle of the screen); text "" shows gmessage. Alpha 1.0
-// gives the solid heading style of the library pages.
+// gives the solid heading style of the library pages. A text too wide for the screen is broken
+// into lines, centred one under the other.
 void message(const std::string& text, int y, float alpha);
 // The message box shown at once, and drawn again into the next frame.
 void please_wait(const std::string& text);
