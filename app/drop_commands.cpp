@@ -41,6 +41,20 @@ bool read_head(const std::string& path, std::string& head) {
   return true;
 }
 
+// While a picture is checked or cut the window keeps answering: its events are taken as they come
+// (a key or a click is let go, since the player waits), the frame with "please wait" is shown
+// again when the window lost what it showed, and a quit request stops the work at once.
+bool answer_window_while_working() {
+  bool shown_again = false;
+  for (int id = kit::PollEvent(); id != kit::EVENT_NONE; id = kit::PollEvent()) {
+    if (id == kit::EVENT_OTHER && !shown_again) {
+      kit::Flip(-1);
+      shown_again = true;
+    }
+  }
+  return kit::AppTerminate() == 0;
+}
+
 // The cutter's reason as a sentence of its own.
 std::string sentence(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
@@ -59,31 +73,19 @@ std::string refusal(const std::vector<std::string>& files) {
   if (type != kit::FILETYPE_FILE || !read_head(path, head)) return "Unable to read " + path;
   if (head.empty()) return path + " is empty";
   if (!picture_signature(head)) return path + " is not a PNG, JPEG or BMP picture";
-  return sentence(cut::photo_problem(path));
-}
-
-// While a cut runs the window keeps answering: its events are taken as they come (a key or a
-// click is let go, since the player waits), the frame with "please wait" is shown again when the
-// window lost what it showed, and a quit request stops the cut at once.
-bool answer_window_while_cutting() {
-  bool shown_again = false;
-  for (int id = kit::PollEvent(); id != kit::EVENT_NONE; id = kit::PollEvent()) {
-    if (id == kit::EVENT_OTHER && !shown_again) {
-      kit::Flip(-1);
-      shown_again = true;
-    }
-  }
-  return kit::AppTerminate() == 0;
+  return sentence(cut::photo_problem(path, answer_window_while_working));
 }
 
 }  // namespace
 
 void drop_files(const std::vector<std::string>& files) {
   gdropped.clear();
+  gstart_message = 0;  // a drop is the player's doing, as a key or a click is
   please_wait("please wait");  // a large photograph takes a moment to check
   const std::string why = refusal(files);
   if (!why.empty()) {
     if (gpop == kPopSizes) gpop.clear();
+    if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
     gmessage = why;  // over the table, as the game's other messages
     return;
   }
@@ -104,7 +106,7 @@ void cut_dropped(int pieces) {
   options.out = gown + name;
   options.pieces = pieces;
   options.seed = uint64_t(kit::Rand(0, 0x7FFFFFFF));
-  options.progress = answer_window_while_cutting;
+  options.progress = answer_window_while_working;
   std::string summary;
   bool cut = false;
   try {
