@@ -244,6 +244,22 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleIsRefusedAtTheDropInTheMessageBox) {
   }
 }
 
+// Whole pictures in every format the cutter reads pass the check at the drop, as ImageMagick
+// writes them: JPEG, PNG, and BMP with 24 and with 32 bits a pixel.
+TEST_F(OwnPuzzlesTest, WholePicturesOfEveryFormatAreAskedTheirSize) {
+  for (const char* kind : {"jpg", "png", "bmp", "bmp32"}) {
+    SCOPED_TRACE(kind);
+    const bool bmp32 = std::string(kind) == "bmp32";
+    const std::string path = pictures_ + "whole." + (bmp32 ? "bmp" : kind);
+    const std::string as = bmp32 ? "-alpha set -define bmp:format=bmp4 BMP:" : "";
+    ASSERT_EQ(std::system(("/usr/bin/convert '" + picture_ + "' " + as + "'" + path + "'").c_str()), 0);
+    drop({path});
+    EXPECT_EQ(gmessage, "");
+    EXPECT_EQ(gpop, kPopSizes);
+    press({kit::KEY_ESCAPE});
+  }
+}
+
 // A picture swapped for a named pipe while the size is asked is refused as soon as a size is
 // chosen, never waited on.
 TEST_F(OwnPuzzlesTest, APictureSwappedForANamedPipeAfterTheDropIsRefusedAtOnce) {
