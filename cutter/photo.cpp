@@ -92,8 +92,12 @@ kit::Pixmap load_photo(const std::string& path, std::string& error, const Progre
     error = too_large;
     return nullptr;
   }
-  photo = kit::LoadPixmap(path, kPhotoLimit, progress);
-  if (stop_requested(progress, error)) return nullptr;
+  std::string stopped;
+  photo = kit::LoadPixmap(path, kPhotoLimit, [&] { return !stop_requested(progress, stopped); });
+  if (!stopped.empty()) {
+    error = stopped;
+    return nullptr;
+  }
   if (!photo || photo->width <= 0 || photo->height <= 0) {
     error = "cannot read the photograph " + path + " (PNG, JPEG or BMP expected)";
     return nullptr;
