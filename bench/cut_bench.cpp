@@ -193,9 +193,9 @@ long peak_kb() {
   return -1;
 }
 
-// Starts a program and waits for it; its exit status, -1 when it did not end normally. Its
-// standard error goes nowhere.
-int run(std::vector<std::string> args) {
+// Starts a program (args[0]) with its standard error going nowhere; its process number, -1 when
+// it could not be started.
+pid_t start(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -205,8 +205,14 @@ int run(std::vector<std::string> args) {
   pid_t child = -1;
   const int failed = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&quiet);
+  return failed ? -1 : child;
+}
+
+// Starts a program and waits for it; its exit status, -1 when it did not end normally.
+int run(const std::vector<std::string>& args) {
+  const pid_t child = start(args);
   int status = 0;
-  if (failed || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 
@@ -224,18 +230,8 @@ double peak_mib(const std::string& work) {
 // 100-megapixel photograph, in milliseconds; -1 when it could not be run or ended otherwise.
 double stop_ms() {
   const std::string cutter = std::string(KOVRUNE_BUILD_DIR) + "kovrune-cut";
-  std::string out = gout_root + "/stopped";
-  std::vector<std::string> args = {cutter, large_photo(), out, "--pieces", "300", "--quiet"};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, cutter.c_str(), &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  if (failed) return -1;
+  const pid_t pid = start({cutter, large_photo(), gout_root + "/stopped", "--pieces", "300", "--quiet"});
+  if (pid < 0) return -1;
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   const auto sent = std::chrono::steady_clock::now();
   kill(pid, SIGINT);
