@@ -98,6 +98,11 @@ bool read_png(png_structp png, png_infop info, FILE* file, const PictureLimit& l
   }
   png_set_sig_bytes(png, kSignatureBytes);
   png_set_user_limits(png, png_uint_32(std::max(limit.width, 1)), png_uint_32(std::max(limit.height, 1)));
+  // Only the chunks that make the pixels are read (the header, the palette, the transparency and
+  // the image data); every other one (texts, colour profiles, gamma, none of which the game
+  // applies) is skipped unread, so that one that claims a gigabyte, as a damaged file's may,
+  // reserves nothing.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
