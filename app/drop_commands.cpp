@@ -1,9 +1,6 @@
 #include "app/drop_commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -13,7 +10,6 @@
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "shell/error_screen.h"
 #include "shell/messages.h"
 
 namespace game {
@@ -34,19 +30,40 @@ bool picture_signature(const std::string& head) {
 // The first bytes of a plain file; false when it is not one or cannot be read. A named pipe or a
 // device is never waited on.
 bool read_head(const std::string& path, std::string& head) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
+  std::FILE* file = kit::OpenPlainFile(path);
+  if (!file) return false;
   char bytes[8] = {};
-  const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  const ssize_t n = plain ? read(fd, bytes, sizeof bytes) : -1;
-  close(fd);
-  if (n < 0) return false;
-  head.assign(bytes, size_t(n));
+  const size_t n = std::fread(bytes, 1, sizeof bytes, file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return false;
+  head.assign(bytes, n);
   return true;
 }
 
-// Why the dropped files cannot become a puzzle; "" when they can.
+// While a picture is checked or cut the window keeps answering: its events are taken as they come
+// (a key or a click is let go, since the player waits), the frame with "please wait" is shown
+// again when the window lost what it showed, and a quit request stops the work at once.
+bool answer_window_while_working() {
+  bool shown_again = false;
+  for (int id = kit::PollEvent(); id != kit::EVENT_NONE; id = kit::PollEvent()) {
+    if (id == kit::EVENT_OTHER && !shown_again) {
+      kit::Flip(-1);
+      shown_again = true;
+    }
+  }
+  return kit::AppTerminate() == 0;
+}
+
+// The cutter's reason as a sentence of its own.
+std::string sentence(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+  return text;
+}
+
+// Why the dropped files cannot become a puzzle; "" when they can. A picture is known to decode
+// before the player is asked for a size: its size from its header, and its data read to the end
+// (a JPEG decoded at an eighth of its size, which is quick even for the largest photograph).
 std::string refusal(const std::vector<std::string>& files) {
   if (files.size() != 1) return "Drop one picture at a time, not " + std::to_string(files.size()) + " files";
   const std::string& path = files[0];
@@ -56,17 +73,20 @@ std::string refusal(const std::vector<std::string>& files) {
   if (type != kit::FILETYPE_FILE || !read_head(path, head)) return "Unable to read " + path;
   if (head.empty()) return path + " is empty";
   if (!picture_signature(head)) return path + " is not a PNG, JPEG or BMP picture";
-  return "";
+  return sentence(cut::photo_problem(path, answer_window_while_working));
 }
 
 }  // namespace
 
 void drop_files(const std::vector<std::string>& files) {
   gdropped.clear();
+  gstart_message = 0;  // a drop is the player's doing, as a key or a click is
+  please_wait("please wait");  // a large photograph takes a moment to check
   const std::string why = refusal(files);
   if (!why.empty()) {
     if (gpop == kPopSizes) gpop.clear();
-    error_exit(why);
+    if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
+    gmessage = why;  // over the table, as the game's other messages
     return;
   }
   gdropped = files[0];
@@ -86,6 +106,7 @@ void cut_dropped(int pieces) {
   options.out = gown + name;
   options.pieces = pieces;
   options.seed = uint64_t(kit::Rand(0, 0x7FFFFFFF));
+  options.progress = answer_window_while_working;
   std::string summary;
   bool cut = false;
   try {
@@ -94,7 +115,8 @@ void cut_dropped(int pieces) {
     error = std::string("not enough memory (") + e.what() + ")";
   }
   if (!cut) {
-    error_exit("Unable to make a puzzle of " + picture + ": " + error);
+    if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
+    gmessage = "Unable to make a puzzle of " + picture + ": " + error;
     return;
   }
   gnew_page = 0;  // the new puzzle joins the list

@@ -8,6 +8,7 @@
 #include "model/board.h"
 #include "model/save_folder_files.h"
 #include "model/text_numbers.h"
+#include "saves/save_files.h"
 #include "shell/error_screen.h"
 #include "shell/refresh_rate.h"
 
@@ -23,7 +24,7 @@ void read_optional(kit::Stream& file, int& value) {
 }
 
 void fetch_refresh() {
-  kit::Stream file = kit::ReadFile(gsave_dir + kRefreshFile);
+  kit::Stream file = kit::ReadFile(save_folder_file(kRefreshFile));
   if (!file) return;
   grefresh_rate = read_value(file);
   kit::CloseFile(file);
@@ -33,7 +34,7 @@ void fetch_refresh() {
 
 void fetch_prefer() {
   fetch_refresh();
-  kit::Stream file = kit::ReadFile(gsave_dir + kPreferFile);
+  kit::Stream file = kit::ReadFile(save_folder_file(kPreferFile));
   if (!file) return;
   gauto_help = read_value(file);
   gfull_screen0 = read_value(file);
@@ -51,7 +52,11 @@ void fetch_prefer() {
 }
 
 void save_prefer() {
-  std::string path = gsave_dir + kPreferFile;
+  if (gsave_dir.empty()) {  // they hold for this game only
+    gmessage = kNoSaveFolder;
+    return;
+  }
+  std::string path = save_folder_file(kPreferFile);
   kit::Stream file = kit::WriteFile(path);
   if (!file) {
     error_exit("Unable to save to " + path);

@@ -34,7 +34,7 @@ void restore(const std::string& name) {
 }  // namespace
 
 std::string working_on_name() {
-  kit::Stream file = kit::ReadFile(gsave_dir + kWorkingOnFile);
+  kit::Stream file = kit::ReadFile(save_folder_file(kWorkingOnFile));
   if (!file) return "";
   const std::string name = kit::ReadLine(file);
   kit::CloseFile(file);

@@ -3,7 +3,6 @@
 #include "app/startup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/drop_commands.h"
@@ -15,6 +14,7 @@
 #include "model/box_contents.h"
 #include "model/puzzle_format.h"
 #include "play/rotation.h"
+#include "saves/save_files.h"
 #include "screens/library.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
@@ -98,8 +98,7 @@ void start_up() {
   launch_states();
   gver = "6.12";
   kit::AppTitle = "Kovrune AI3 v" + gver;
-  const char* home = std::getenv("HOME");
-  gmac_home = home ? home : "";
+  gmac_home = kit::HomeFolder();
   save_dir();
   kit::RemoveStaleTemporaries(gsave_dir);  // what a game killed while it saved left half-written
   fetch_prefer();
@@ -163,6 +162,10 @@ bool make_dir(const std::string& path) {
 
 void save_dir() {
   if (!gsave_dir.empty()) return;
+  if (gmac_home.empty()) {  // no folder at the root of the disk: the game plays on without saves
+    error_exit(kNoSaveFolder);
+    return;
+  }
   std::string support = gmac_home + "/Library/Application Support";
   make_parent(gmac_home + "/Library");
   make_parent(support);

@@ -18,6 +18,8 @@ void launch_states();
 void start_up();
 // Opens the display in the size and the window or full-screen display the preferences ask for.
 void open_display();
+// Works out gsave_dir in the home folder gmac_home, making its levels where missing. With no home
+// folder it tells the player once and leaves gsave_dir "": the game plays on without saving.
 void save_dir();
 // Makes sure the folder exists and can be listed; creates it (mode 0700) when missing.
 // Returns false after telling the player "Unable to access " + path.

@@ -1,6 +1,6 @@
 // From the click on a size to the dealt table: a 4000 × 3000 photograph dropped on the window is
 // cut into 300 pieces in the game's own process, written into the player's own library, loaded,
-// dealt, and the table drawn and shown. The baseline is decoding that photograph once. The
+// dealt, and the table drawn and shown. The baseline is decoding that photograph once, whole. The
 // photograph is the walled city of art/photos, enlarged by ImageMagick at the start of the run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -60,11 +60,12 @@ bool game_ready() {
   return ready;
 }
 
+// The photograph decoded whole, as the cut did before it learnt to shrink it while decoding.
 void BM_DecodePhoto(benchmark::State& state) {
   if (!photo_ready()) return state.SkipWithError("cannot make the photograph (ImageMagick's convert)");
   for (auto _ : state) {
     std::string error;
-    kit::Pixmap photo = cut::load_photo(gphoto, error);
+    kit::Pixmap photo = cut::load_photo(gphoto, error, {}, 1);
     if (!photo) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(photo);
   }

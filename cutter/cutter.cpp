@@ -42,12 +42,12 @@ bool check_puzzle_name(const std::string& out, std::string& error) {
 }
 
 // Cuts the fitted picture into the temporary folder.
-bool cut_into(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, uint64_t seed,
+bool cut_into(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, const CutOptions& options,
               Rgb background, std::string& error) {
-  EdgeSet edges = make_edges(grid, seed);
+  EdgeSet edges = make_edges(grid, options.seed);
   LabelMap labels;
-  if (!label_pixels(grid, edges, labels, error)) return false;
-  return write_puzzle(dir, picture, grid, labels, background, error);
+  if (!label_pixels(grid, edges, labels, error) || stop_requested(options.progress, error)) return false;
+  return write_puzzle(dir, picture, grid, labels, background, options.progress, error);
 }
 
 }  // namespace
@@ -69,9 +69,10 @@ void choose_grid(int pieces, int width, int height, int& rows, int& cols) {
 
 bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& error) {
   if (!check_puzzle_name(options.out, error)) return false;
-  kit::Pixmap photo = load_photo(options.photo, error);
-  if (!photo) return false;
+  kit::Pixmap photo = load_photo(options.photo, error, options.progress, options.most_shrink);
+  if (!photo || stop_requested(options.progress, error)) return false;
   kit::Pixmap picture = fit_to_table(photo);
+  photo = nullptr;  // the fitted picture is all the cut needs
   if (!picture) {
     error = "not enough memory for the photograph " + options.photo;
     return false;
@@ -86,12 +87,12 @@ bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& er
 
   Rgb background = options.has_background ? options.background : table_colour(picture);
   lift_black(picture);
-  if (stop_requested(error)) return false;
+  if (stop_requested(options.progress, error)) return false;
   std::string temp;
   if (!begin_output(options.out, options.photo, options.force, temp, error)) return false;
   bool made = false;
   try {
-    made = cut_into(temp, picture, grid, options.seed, background, error) && !stop_requested(error) &&
+    made = cut_into(temp, picture, grid, options, background, error) && !stop_requested(options.progress, error) &&
            finish_output(temp, options.out, options.photo, error);
   } catch (const std::bad_alloc&) {  // the game cuts in its own process and plays on
     error = "not enough memory to cut " + options.photo;

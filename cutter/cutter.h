@@ -25,6 +25,11 @@ struct CutOptions {
   bool force = false;
   bool quiet = false;
   bool help = false;
+  // Asked every few rows of the photograph and before every piece; false stops the cut.
+  Progress progress;
+  // How far a JPEG may be shrunk while it is decoded (8: as far as its fitted size allows; 1
+  // decodes the whole photograph, which the benchmark measures as what shrinking saves).
+  int most_shrink = 8;
 };
 
 // Rows and columns for about `pieces` pieces (at most kMaxPieces) whose cells are as nearly

@@ -1,10 +1,14 @@
 // Reading the photograph and preparing its pixels for the cut.
 #include "cutter/photo.h"
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "cutter/puzzle_folder.h"
 #include "model/puzzle_format.h"
 
 namespace cut {
@@ -14,10 +18,30 @@ namespace {
 using game::kThumbHeight;
 using game::kThumbWidth;
 
-bool starts_like_jpeg(std::ifstream& in) {
+// Whether the file, open at its start, begins as a JPEG does; it is left at its start.
+bool starts_like_jpeg(std::FILE* file) {
   unsigned char magic[3] = {0, 0, 0};
-  in.read(reinterpret_cast<char*>(magic), 3);
-  return in && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
+  const bool jpeg = std::fread(magic, 1, 3, file) == 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
+  std::rewind(file);
+  return jpeg;
+}
+
+// Why the photograph could not be opened as a plain file.
+std::string unopened(const std::string& path) {
+  const int error = errno;
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return path + " is not a plain file";
+  return "cannot open the photograph " + path + ": " + std::strerror(error);
+}
+
+// Why a PNG or BMP cannot be cut, from its header and its length; "" when it can.
+std::string png_or_bmp_problem(const std::string& path) {
+  int64_t width = 0, height = 0;
+  if (!kit::PictureSize(path, width, height)) return "the file " + path + " is not a PNG, JPEG or BMP picture";
+  const std::string size = size_problem(path, width, height);
+  if (!size.empty()) return size;
+  if (!kit::PictureWhole(path)) return "the photograph " + path + " is damaged: the file ends before the picture does";
+  return "";
 }
 
 int red(uint32_t argb) { return int(argb >> 16 & 0xFF); }
@@ -37,25 +61,43 @@ uint32_t flatten(uint32_t argb) {
 
 std::string size_problem(const std::string& path, int64_t width, int64_t height) {
   if (kit::PictureFits(width, height, kPhotoLimit)) return "";
+  if (width < 1 || height < 1) {
+    return "the photograph " + path + " is empty or damaged: its header says " + std::to_string(width) + " x " +
+           std::to_string(height) + " pixels";
+  }
   return "the photograph " + path + " is " + std::to_string(width) + " x " + std::to_string(height) +
          " pixels; the cutter takes at most " + std::to_string(kPhotoLimit.pixels / 1'000'000) +
          " megapixels and " + std::to_string(kPhotoLimit.width) + " pixels a side";
 }
 
-kit::Pixmap load_photo(const std::string& path, std::string& error) {
-  std::ifstream probe(path, std::ios::binary);
-  if (!probe) {
-    error = "cannot open the photograph " + path;
+void fitted_size(int64_t width, int64_t height, int& fitted_width, int& fitted_height) {
+  const double scale = std::min({1.0, double(kMaxPictureWidth) / width, double(kMaxPictureHeight) / height});
+  fitted_width = int(std::clamp<int64_t>(std::llround(width * scale), 1, kMaxPictureWidth));
+  fitted_height = int(std::clamp<int64_t>(std::llround(height * scale), 1, kMaxPictureHeight));
+}
+
+kit::Pixmap load_photo(const std::string& path, std::string& error, const Progress& progress, int most_shrink) {
+  std::FILE* file = kit::OpenPlainFile(path);
+  if (!file) {
+    error = unopened(path);
     return nullptr;
   }
-  if (starts_like_jpeg(probe)) return load_jpeg(path, error);
+  const bool jpeg = starts_like_jpeg(file);
+  kit::Pixmap photo = jpeg ? load_jpeg(file, path, error, most_shrink, progress) : nullptr;
+  std::fclose(file);
+  if (jpeg) return photo;
   int64_t width = 0, height = 0;
   const std::string too_large = kit::PictureSize(path, width, height) ? size_problem(path, width, height) : "";
   if (!too_large.empty()) {
     error = too_large;
     return nullptr;
   }
-  kit::Pixmap photo = kit::LoadPixmap(path, kPhotoLimit);
+  std::string stopped;
+  photo = kit::LoadPixmap(path, kPhotoLimit, [&] { return !stop_requested(progress, stopped); });
+  if (!stopped.empty()) {
+    error = stopped;
+    return nullptr;
+  }
   if (!photo || photo->width <= 0 || photo->height <= 0) {
     error = "cannot read the photograph " + path + " (PNG, JPEG or BMP expected)";
     return nullptr;
@@ -63,12 +105,20 @@ kit::Pixmap load_photo(const std::string& path, std::string& error) {
   return photo;
 }
 
+std::string photo_problem(const std::string& path, const Progress& progress) {
+  std::FILE* file = kit::OpenPlainFile(path);
+  if (!file) return unopened(path);
+  const bool jpeg = starts_like_jpeg(file);
+  const std::string problem = jpeg ? jpeg_problem(file, path, progress) : png_or_bmp_problem(path);
+  std::fclose(file);
+  return problem;
+}
+
 kit::Pixmap fit_to_table(const kit::Pixmap& photo) {
-  double scale = std::min({1.0, double(kMaxPictureWidth) / photo->width, double(kMaxPictureHeight) / photo->height});
+  int width = 0, height = 0;
+  fitted_size(photo->width, photo->height, width, height);
   kit::Pixmap picture;
-  if (scale < 1.0) {
-    int width = std::clamp(int(std::lround(photo->width * scale)), 1, kMaxPictureWidth);
-    int height = std::clamp(int(std::lround(photo->height * scale)), 1, kMaxPictureHeight);
+  if (width != photo->width || height != photo->height) {
     picture = kit::ResizePixmap(photo, width, height);
   } else {
     picture = kit::CreatePixmap(photo->width, photo->height);

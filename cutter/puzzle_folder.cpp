@@ -1,11 +1,13 @@
 // The puzzle folder: piece images, pieces.txt and the thumbnail, placed atomically.
 #include "cutter/puzzle_folder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -97,9 +99,16 @@ bool strip_number(std::string& name) {
   return true;
 }
 
-// A name a cut writes: a finished file's, or one while the kit writes it ("1.png.PID.SERIAL.part").
+// Every work folder a cut makes holds this file, written into it before anything else, so that a
+// work folder left behind is known for the cut's own: a folder without it, whatever its name, is
+// never emptied.
+constexpr char kStampFile[] = ".kovrune-cut-work";
+constexpr char kStampText[] = "a work folder of kovrune-cut\n";
+
+// A name a cut writes: a finished file's, the stamp, or one while the kit writes it
+// ("1.png.PID.SERIAL.part").
 bool cut_file_name(std::string name) {
-  if (finished_file_name(name)) return true;
+  if (finished_file_name(name) || name == kStampFile) return true;
   if (!name.ends_with(".part")) return false;
   name.resize(name.size() - 5);
   return strip_number(name) && strip_number(name) && finished_file_name(name);
@@ -108,6 +117,36 @@ bool cut_file_name(std::string name) {
 bool is_plain_file(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+// Writes the stamp into the folder; false with the reason when it cannot.
+bool write_stamp(const fs::path& folder, std::string& why) {
+  const std::string path = (folder / kStampFile).string();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  size_t done = 0;
+  while (fd >= 0 && done < sizeof kStampText - 1) {
+    const ssize_t n = write(fd, kStampText + done, sizeof kStampText - 1 - done);
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  bool ok = done == sizeof kStampText - 1;
+  if (!ok) why = std::strerror(errno);
+  if (fd >= 0 && close(fd) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  return ok;
+}
+
+// Whether the folder holds the stamp a cut writes: a plain file with its text, read without
+// waiting on anything else put in its place.
+bool stamped(const fs::path& folder) {
+  std::FILE* file = kit::OpenPlainFile((folder / kStampFile).string());
+  if (!file) return false;
+  char text[sizeof kStampText] = {};
+  const size_t n = std::fread(text, 1, sizeof text, file);
+  std::fclose(file);
+  return n == sizeof kStampText - 1 && std::memcmp(text, kStampText, n) == 0;
 }
 
 // Whether every entry of the folder is a plain file that a cut writes. foreign names the first
@@ -189,13 +228,17 @@ bool running(pid_t pid) {
 }
 
 // Work folders beside out whose cut was killed (a signal that cannot be caught, a power cut)
-// would be left for ever, since their names hold the process number: removed here.
+// would be left for ever, since their names hold the process number: removed here, but only those
+// that bear the stamp. A folder that only looks like one (a player's backup named that way) stays
+// whole, and in a stamped one only the files a cut writes are removed.
 void remove_stale_work_folders(const fs::path& parent) {
   std::error_code ec;
   std::vector<fs::path> stale;
   for (fs::directory_iterator it(parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const pid_t pid = work_folder_pid(it->path().filename().string());
-    if (pid > 0 && !running(pid) && fs::is_directory(fs::symlink_status(it->path(), ec))) stale.push_back(it->path());
+    if (pid > 0 && !running(pid) && fs::is_directory(fs::symlink_status(it->path(), ec)) && stamped(it->path())) {
+      stale.push_back(it->path());
+    }
   }
   for (const fs::path& folder : stale) remove_cut_folder(folder);
 }
@@ -203,7 +246,7 @@ void remove_stale_work_folders(const fs::path& parent) {
 }  // namespace
 
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
-                  const LabelMap& labels, Rgb background, std::string& error) {
+                  const LabelMap& labels, Rgb background, const Progress& progress, std::string& error) {
   const int pieces = grid.rows * grid.cols;
   std::vector<Box> boxes = piece_boxes(labels, pieces);
   game::puzzle_cut cut;
@@ -214,7 +257,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
   cut.home_x.assign(pieces + 1, 0);
   cut.home_y.assign(pieces + 1, 0);
   for (int k = 1; k <= pieces; k++) {
-    if (stop_requested(error)) return false;
+    if (stop_requested(progress, error)) return false;
     kit::Pixmap image = piece_image(picture, labels, k, boxes[k], cut.home_x[k], cut.home_y[k]);
     if (!save_png(image, dir + "/" + game::piece_file(k), error)) return false;
   }
@@ -237,10 +280,20 @@ bool begin_output(const std::string& out, const std::string& photo, bool force, 
   if (!error.empty()) return false;
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    error = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
+    return false;
+  }
   remove_stale_work_folders(target.parent_path());
   fs::path folder = beside(target, "cutting");
   if (!fs::create_directory(folder, ec) || ec) {
     error = "cannot create a folder in " + target.parent_path().string() + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  std::string why;
+  if (!write_stamp(folder, why)) {
+    error = "cannot write in " + target.parent_path().string() + ": " + why;
+    remove_cut_folder(folder);
     return false;
   }
   temp = folder.string();
@@ -256,9 +309,17 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   std::error_code ec;
   bool had_old = fs::exists(fs::symlink_status(target, ec));
   if (had_old) {
+    // Stamped first, so that a cut killed after the rename leaves a folder known for its own.
+    std::string why;
+    if (!write_stamp(target, why)) {
+      error = "cannot replace " + target.string() + ": " + why;
+      fs::remove(target / kStampFile, ec);
+      return false;
+    }
     fs::rename(target, old, ec);
     if (ec) {
       error = "cannot replace " + target.string() + ": " + ec.message();
+      fs::remove(target / kStampFile, ec);
       return false;
     }
   }
@@ -266,8 +327,10 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   if (ec) {
     error = "cannot put the puzzle at " + target.string() + ": " + ec.message();
     if (had_old) fs::rename(old, target, ec);
+    fs::remove(target / kStampFile, ec);
     return false;
   }
+  fs::remove(target / kStampFile, ec);  // the puzzle is no work folder now
   if (had_old && !remove_cut_folder(old)) {
     error = "the puzzle is at " + target.string() + ", but the folder it replaced is left at " + old.string() +
             ": something other than a cut's files was put in it meanwhile";
@@ -276,8 +339,8 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   return true;
 }
 
-bool stop_requested(std::string& error) {
-  if (gstop_signal == 0) return false;
+bool stop_requested(const Progress& progress, std::string& error) {
+  if (gstop_signal == 0 && (!progress || progress())) return false;
   error = "interrupted; nothing was written";
   return true;
 }

@@ -14,9 +14,9 @@ namespace cut {
 // pieces.txt (rows, columns, the grid cell's width and height, then home x and y of every piece
 // and the table colour), 1.png ... N.png (each piece with its rim on pure black, cropped to its
 // pixels plus a black border of one pixel) and tn.png, into the existing folder dir. picture is
-// already lifted off pure black.
+// already lifted off pure black. progress is asked before every piece.
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
-                  const LabelMap& labels, Rgb background, std::string& error);
+                  const LabelMap& labels, Rgb background, const Progress& progress, std::string& error);
 
 // The output folder is made under a temporary name beside out (".NAME.cutting-PID") and renamed
 // into place at the end, so a failed or interrupted cut leaves nothing half-made.
@@ -24,7 +24,8 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
 // What out may be: missing, an empty folder, or, with force, a puzzle folder that kovrune-cut made
 // (pieces.txt and nothing but the files a cut writes). Never a folder that holds the photograph,
 // at any depth. begin_output checks that, removes the work folders of earlier cuts whose process
-// is gone, and makes the temporary folder.
+// is gone (only those that bear the stamp a cut writes first into each), and makes the temporary
+// folder.
 bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp,
                   std::string& error);
 // Puts the finished temporary folder at out, replacing the puzzle folder that was there (checked
@@ -35,9 +36,11 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
 void abandon_output(const std::string& temp);
 
 // Set from a signal handler to the number of the signal that asks the cut to stop (0: none). The
-// cut looks at it between steps and between pieces, and then fails, leaving nothing behind.
+// cut looks at it between steps, between pieces and every few rows of the photograph's decode,
+// and then fails, leaving nothing behind.
 extern volatile std::sig_atomic_t gstop_signal;
-// True, with the reason, once a signal has asked the cut to stop.
-bool stop_requested(std::string& error);
+// True, with the reason, once a signal has asked the cut to stop or progress (asked here, when
+// given) says it should.
+bool stop_requested(const Progress& progress, std::string& error);
 
 }  // namespace cut

@@ -62,9 +62,9 @@ std::string own_library() {
   if (xdg != nullptr && xdg[0] == '/') {
     base = xdg;
   } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return "";
-    base = std::string(home) + "/.local/share";
+    const std::string home = kit::HomeFolder();
+    if (home.empty()) return "";
+    base = home + "/.local/share";
   }
   if (base.back() != '/') base += '/';
   return base + "kovrune/jigsaws/";
@@ -110,7 +110,7 @@ std::string fresh_puzzle_name(const std::string& tail, const std::vector<std::st
 std::string new_puzzle_name(const std::string& library, const std::string& picture,
                             const std::vector<std::string>& others, std::string& error) {
   if (library.empty()) {
-    error = "there is no folder for your own puzzles (HOME is not set)";
+    error = "there is no folder for your own puzzles (no home folder)";
     return "";
   }
   if (!make_folder(library, error)) return "";
@@ -124,13 +124,17 @@ std::string new_puzzle_name(const std::string& library, const std::string& pictu
 bool make_folder(const std::string& path, std::string& error) {
   std::error_code ec;
   fs::path level;
+  int failure = 0;  // the errno of the level that could not be made
   for (const fs::path& part : fs::path(path)) {
     level /= part;
     if (part.empty() || fs::exists(level, ec)) continue;
-    if (mkdir(level.c_str(), 0700) != 0 && !fs::is_directory(level, ec)) break;
+    if (mkdir(level.c_str(), 0700) == 0) continue;
+    failure = errno;
+    if (!fs::is_directory(level, ec)) break;  // another program made it meanwhile: go on
+    failure = 0;
   }
   if (fs::is_directory(path, ec)) return true;
-  error = "cannot make the folder " + path + " (" + std::strerror(errno) + ")";
+  error = "cannot make the folder " + path + " (" + std::strerror(failure != 0 ? failure : ENOTDIR) + ")";
   return false;
 }
 

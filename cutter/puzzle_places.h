@@ -17,7 +17,7 @@ std::vector<std::string> data_folder_places();
 std::string find_data_folder();
 
 // The player's own puzzles: $XDG_DATA_HOME/kovrune/jigsaws/ (XDG_DATA_HOME when it is an
-// absolute path, else ~/.local/share), ending in "/"; "" when not even HOME is known.
+// absolute path, else ~/.local/share), ending in "/"; "" when there is no home folder either.
 std::string own_library();
 
 // The picture's file name made fit to end a puzzle's name: its ASCII letters (in lower case),

@@ -1,4 +1,4 @@
-// A photograph to cut (JPEG, PNG or BMP), read as the cutter reads a dropped picture.
+// A photograph to cut (JPEG, PNG or BMP), checked as a drop is and read as the cutter reads it.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::write_input("photo", data, size);
   std::string error;
+  cut::photo_problem(path);
   const kit::Pixmap photo = cut::load_photo(path, error);
   if (photo) {
     fuzz::expect(kit::PictureFits(photo->width, photo->height, cut::kPhotoLimit), "a photograph within the limit");

@@ -20,6 +20,7 @@ void check(const std::string& path, int total) {
   }
   fuzz::expect(saved.pieces.size() == size_t(total) + 1 && saved.z.size() == size_t(total) + 1,
                "a place for every piece");
+  fuzz::expect(saved.gp_curr <= std::max(total, 1), "a group counter joins can reach");
   std::vector<bool> drawn(total + 1, false);
   for (int k = 1; k <= total; ++k) {
     const game::saved_piece& p = saved.pieces[k];

@@ -4,15 +4,19 @@
 // copied as the link itself, so nothing outside the folder is ever touched.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "kit/kit.h"
+#include "kit/kit_test.h"
 
 namespace kit {
 
@@ -123,6 +127,25 @@ bool copy_entry(const fs::path& from, const fs::path& to) {
   return !error;
 }
 
+// The home folder a test put in place of the password database's.
+std::optional<std::string> gpassword_home;
+
+// The home folder of the user running the program, from the password database; "" when it has
+// no entry for the user or names none.
+std::string password_home() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+  passwd entry;
+  passwd* found = nullptr;
+  int failed = 0;
+  while ((failed = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+         buffer.size() < (1u << 20)) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (failed != 0 || found == nullptr || found->pw_dir == nullptr) return "";
+  return found->pw_dir;
+}
+
 // True when `inner` is `outer` or lies somewhere inside it.
 bool within(const fs::path& inner, const fs::path& outer) {
   return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
@@ -231,5 +254,13 @@ std::string AppFile() {
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
   return error ? "" : exe.string();
 }
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  return gpassword_home ? *gpassword_home : password_home();
+}
+
+void SetPasswordHomeForTest(const std::string* home) { gpassword_home = home ? std::make_optional(*home) : std::nullopt; }
 
 }  // namespace kit

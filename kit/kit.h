@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,11 +92,18 @@ bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit);
 Pixmap CreatePixmap(int width, int height, uint32_t fill = 0);
 // PNG or BMP; nullptr when it cannot be read or its header says it is beyond the limit.
 Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit = kScreenPicture);
+// The same, asking keep_going every few rows of a PNG while it is decoded: false stops the decode
+// (nullptr), so that a long decode lets its caller answer its window and stop on request.
+Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit, const std::function<bool()>& keep_going);
 // PNG only; nullptr when it cannot be read or its header says it is beyond the limit.
 Pixmap LoadPixmapPNG(const std::string& path, const PictureLimit& limit = kScreenPicture);
 // The width and height a PNG's or BMP's header gives, read without decoding anything; false when
 // the file starts as neither.
 bool PictureSize(const std::string& path, int64_t& width, int64_t& height);
+// Whether a PNG's or BMP's file holds as much as its header promises, told without decoding it:
+// a PNG's chunks run whole up to its end chunk, an uncompressed BMP is as long as its pixels
+// need. False when the file ends too soon or starts as neither.
+bool PictureWhole(const std::string& path);
 int PixmapWidth(const Pixmap& pixmap);
 int PixmapHeight(const Pixmap& pixmap);
 uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);  // 0 outside the pixmap
@@ -279,6 +288,11 @@ void SetChannelVolume(Channel channel, float volume);
 struct StreamData;
 using Stream = std::shared_ptr<StreamData>;
 
+// Opens the file for reading, in binary, when it is a plain file at the moment it is opened;
+// nullptr otherwise (missing, a folder, a named pipe, a device). Opening never waits: a named pipe
+// put in a file's place cannot hold the program until something opens its other end. The caller
+// closes the file.
+std::FILE* OpenPlainFile(const std::string& path);
 // nullptr when the file cannot be opened; neither waits for a named pipe. Only a plain file is
 // read.
 Stream ReadFile(const std::string& path);
@@ -298,6 +312,20 @@ void WriteLine(Stream& stream, const std::string& text);
 bool Eof(const Stream& stream);
 // False when anything written could not be stored; the old file then stays.
 bool CloseFile(Stream& stream);
+// Files replaced together. While a FileGroup lives, every file the kit writes (a WriteFile stream
+// closed by CloseFile, SavePixmapPNG) is written whole and flushed to its temporary file beside its
+// path, but held back there: Place then puts all of them in their places, one rename each. A group
+// dropped without Place (one of its files could not be written) removes every file it holds, so
+// that all the old files stay as they were. One group at a time.
+class FileGroup {
+ public:
+  FileGroup();
+  ~FileGroup();
+  FileGroup(const FileGroup&) = delete;
+  FileGroup& operator=(const FileGroup&) = delete;
+  // True when every file held took its place.
+  bool Place();
+};
 // Removes the temporary files that the file writers of programs no longer running left in the
 // folder (a program killed while it wrote a file); those of running programs, this one included,
 // stay, and so does everything else.
@@ -327,6 +355,9 @@ std::string StripDir(const std::string& path);
 std::string ExtractDir(const std::string& path);
 // Full path of the running program.
 std::string AppFile();
+// The player's home folder: HOME when it is set and not empty, else the one the password
+// database gives the user running the program; "" when neither names one.
+std::string HomeFolder();
 
 // ---------------------------------------------------------------- lists
 

@@ -59,6 +59,10 @@ void SetSyncForTest(bool on);
 // Whether the sound device is open: it closes once nothing has played for a second, and the
 // next sound opens it again.
 bool SoundDeviceOpenForTest();
+// The home folder the password database gives the user running the program, in place of the
+// real lookup: *home, "" for a user the database does not know; nullptr brings the real lookup
+// back.
+void SetPasswordHomeForTest(const std::string* home);
 // Sounds started since the last call, by file name without folder. The first call starts the
 // record and returns it empty.
 std::vector<std::string> TakePlayedSounds();

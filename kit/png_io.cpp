@@ -8,12 +8,15 @@
 // everything they fill lives in their caller's frame.
 #include <SDL.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -69,15 +72,37 @@ void set_argb_output(png_structp png, png_infop info) {
   png_read_update_info(png, info);
 }
 
+// Asked every few rows while a PNG is decoded whether to go on; libpng hands it to the row callback
+// as its error pointer.
+struct RowLook {
+  const std::function<bool()>* keep_going = nullptr;
+  png_uint_32 rows = 0;
+};
+
+// After every row: every 64 rows, a decode that should not go on ends as a failed one.
+void on_png_row(png_structp png, png_uint_32, int) {
+  auto* look = static_cast<RowLook*>(png_get_error_ptr(png));
+  if (++look->rows % 64 == 0 && !(*look->keep_going)()) png_error(png, "stopped");
+}
+
 // Decodes the PNG whose signature has already been read from `file` into `out`; `rows` is
 // scratch space for the row pointers. libpng itself refuses a header wider or taller than the
 // limit; the pixel count is checked once the header is read.
 bool read_png(png_structp png, png_infop info, FILE* file, const PictureLimit& limit, PixmapData* out,
-              std::vector<png_bytep>* rows) {
+              std::vector<png_bytep>* rows, RowLook* look) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
+  if (look->keep_going && *look->keep_going) {
+    png_set_error_fn(png, look, on_png_error, on_png_warning);
+    png_set_read_status_fn(png, on_png_row);
+  }
   png_set_sig_bytes(png, kSignatureBytes);
   png_set_user_limits(png, png_uint_32(std::max(limit.width, 1)), png_uint_32(std::max(limit.height, 1)));
+  // Only the chunks that make the pixels are read (the header, the palette, the transparency and
+  // the image data); every other one (texts, colour profiles, gamma, none of which the game
+  // applies) is skipped unread, so that one that claims a gigabyte, as a damaged file's may,
+  // reserves nothing.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
@@ -99,15 +124,17 @@ bool has_png_signature(FILE* file) {
          png_sig_cmp(signature, 0, kSignatureBytes) == 0;
 }
 
-// Decodes a PNG from `file`, positioned at its start.
-Pixmap decode_png(FILE* file, const PictureLimit& limit) {
+// Decodes a PNG from `file`, positioned at its start; keep_going, when given, is asked every few
+// rows.
+Pixmap decode_png(FILE* file, const PictureLimit& limit, const std::function<bool()>* keep_going = nullptr) {
   if (!has_png_signature(file)) return nullptr;
   try {
     PngReader reader;
     if (!reader.info) return nullptr;
     auto pixmap = std::make_shared<PixmapData>();
     std::vector<png_bytep> rows;
-    if (!read_png(reader.png, reader.info, file, limit, pixmap.get(), &rows)) return nullptr;
+    RowLook look{keep_going};
+    if (!read_png(reader.png, reader.info, file, limit, pixmap.get(), &rows, &look)) return nullptr;
     return pixmap;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -151,6 +178,55 @@ bool png_size(FILE* file, int64_t& width, int64_t& height) {
   width = png_get_uint_32(ihdr + 8);
   height = png_get_uint_32(ihdr + 12);
   return true;
+}
+
+// The file's length in bytes, -1 when it cannot be told.
+int64_t file_length(FILE* file) {
+  struct stat info;
+  return fstat(fileno(file), &info) == 0 ? int64_t(info.st_size) : -1;
+}
+
+// Whether the PNG in `file`, positioned at its start, runs chunk by chunk to its end chunk within
+// the file: a file cut short has none.
+bool png_whole(FILE* file) {
+  const int64_t length = file_length(file);
+  if (!has_png_signature(file)) return false;
+  int64_t at = kSignatureBytes;
+  for (;;) {
+    unsigned char head[8];
+    if (fseeko(file, off_t(at), SEEK_SET) != 0 || std::fread(head, 1, sizeof head, file) != sizeof head) return false;
+    const png_uint_32 data = png_get_uint_32(head);
+    if (data > 0x7FFFFFFFu) return false;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+    at += 8 + int64_t(data) + 4;  // length and type, the data, the check sum
+    if (at > length) return false;
+  }
+}
+
+// Whether the BMP in `file`, positioned at its start, is as long as its pixels need when they are
+// stored plainly (no run-length compression, whose length the header does not tell).
+bool bmp_whole(FILE* file) {
+  unsigned char header[14 + 20] = {};
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  if (got < 14 + 12) return false;
+  const unsigned char* info = header + 14;
+  const uint32_t info_size = little_endian(info, 4);
+  int64_t width = 0, height = 0, bits = 0, compression = 0;
+  if (info_size == 12) {
+    width = little_endian(info + 4, 2);
+    height = little_endian(info + 6, 2);
+    bits = little_endian(info + 10, 2);
+  } else {
+    if (got < sizeof header) return false;
+    width = int32_t(little_endian(info + 4, 4));
+    height = int32_t(little_endian(info + 8, 4));
+    bits = little_endian(info + 14, 2);
+    compression = little_endian(info + 16, 4);
+  }
+  constexpr int64_t kPlain = 0, kBitFields = 3, kAlphaBitFields = 6;
+  if (compression != kPlain && compression != kBitFields && compression != kAlphaBitFields) return true;
+  const int64_t row = (std::abs(width) * bits + 31) / 32 * 4;
+  return int64_t(little_endian(header + 10, 4)) + row * std::abs(height) <= file_length(file);
 }
 
 bool starts_as_bmp(FILE* file) {
@@ -243,19 +319,31 @@ bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit) {
 }
 
 Pixmap LoadPixmapPNG(const std::string& path, const PictureLimit& limit) {
-  File file(internal::OpenPlainFile(path));
+  File file(OpenPlainFile(path));
   if (!file) return nullptr;
   return decode_png(file.get(), limit);
 }
 
 Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit) {
-  File file(internal::OpenPlainFile(path));
+  File file(OpenPlainFile(path));
   if (!file) return nullptr;
   return starts_as_bmp(file.get()) ? load_bmp(file.get(), limit) : decode_png(file.get(), limit);
 }
 
+Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit, const std::function<bool()>& keep_going) {
+  File file(OpenPlainFile(path));
+  if (!file) return nullptr;
+  return starts_as_bmp(file.get()) ? load_bmp(file.get(), limit) : decode_png(file.get(), limit, &keep_going);
+}
+
+bool PictureWhole(const std::string& path) {
+  File file(OpenPlainFile(path));
+  if (!file) return false;
+  return starts_as_bmp(file.get()) ? bmp_whole(file.get()) : png_whole(file.get());
+}
+
 bool PictureSize(const std::string& path, int64_t& width, int64_t& height) {
-  File file(internal::OpenPlainFile(path));
+  File file(OpenPlainFile(path));
   if (!file) return false;
   return starts_as_bmp(file.get()) ? bmp_size(file.get(), width, height) : png_size(file.get(), width, height);
 }

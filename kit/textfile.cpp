@@ -37,7 +37,7 @@ bool readable(const Stream& stream) { return stream && stream->file && !stream->
 
 // Only a plain file is read, and opening it never waits.
 Stream ReadFile(const std::string& path) {
-  FILE* file = internal::OpenPlainFile(path);
+  FILE* file = OpenPlainFile(path);
   if (!file) return nullptr;
   auto stream = std::make_shared<StreamData>();
   stream->file = file;

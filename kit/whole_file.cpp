@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "kit/kit.h"
 #include "kit/kit_test.h"
@@ -19,6 +20,15 @@ namespace kit {
 namespace {
 
 bool gsync_to_disk = true;
+
+// A file written whole and flushed, waiting in its temporary file to take its place.
+struct HeldFile {
+  std::string temporary;
+  std::string path;
+  int access = OWN_FILE;
+};
+// The files of the FileGroup alive, if there is one.
+std::vector<HeldFile>* gheld = nullptr;
 
 mode_t mode_for(int access) { return access == OWN_FILE ? 0600 : 0666; }
 
@@ -66,7 +76,35 @@ long writer_of(std::string name) {
 
 bool running(long pid) { return kill(pid_t(pid), 0) == 0 || errno == EPERM; }
 
+bool place(const HeldFile& file) {
+  if (std::rename(file.temporary.c_str(), file.path.c_str()) != 0) return false;
+  sync_folder(file.path, file.access);
+  return true;
+}
+
 }  // namespace
+
+FileGroup::FileGroup() {
+  if (!gheld) gheld = new std::vector<HeldFile>;
+}
+
+FileGroup::~FileGroup() {
+  if (!gheld) return;
+  for (const HeldFile& file : *gheld) unlink(file.temporary.c_str());
+  delete gheld;
+  gheld = nullptr;
+}
+
+bool FileGroup::Place() {
+  if (!gheld) return false;
+  bool placed = true;
+  for (const HeldFile& file : *gheld) {
+    if (placed) placed = place(file);
+    if (!placed) unlink(file.temporary.c_str());
+  }
+  gheld->clear();
+  return placed;
+}
 
 void RemoveStaleTemporaries(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
@@ -83,8 +121,6 @@ void RemoveStaleTemporaries(const std::string& folder) {
 
 void SetSyncForTest(bool on) { gsync_to_disk = on; }
 
-namespace internal {
-
 FILE* OpenPlainFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -95,6 +131,8 @@ FILE* OpenPlainFile(const std::string& path) {
   if (!file) close(fd);
   return file;
 }
+
+namespace internal {
 
 FILE* OpenTemporary(const std::string& path, int access, std::string& temporary) {
   static unsigned serial = 0;
@@ -117,13 +155,14 @@ bool FinishTemporary(FILE* file, const std::string& temporary, const std::string
   bool ok = written && std::fflush(file) == 0 && !std::ferror(file);
   ok = ok && sync_file(fileno(file), access);
   ok = std::fclose(file) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    unlink(temporary.c_str());
-    return false;
+  const HeldFile finished{temporary, path, access};
+  if (ok && gheld) {
+    gheld->push_back(finished);
+    return true;
   }
-  sync_folder(path, access);
-  return true;
+  if (ok && place(finished)) return true;
+  unlink(temporary.c_str());
+  return false;
 }
 
 }  // namespace internal

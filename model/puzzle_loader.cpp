@@ -1,6 +1,7 @@
 #include "model/puzzle_loader.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "state/game_state.h"
@@ -23,6 +24,19 @@ struct loaded_puzzle {
   std::vector<piece_type> pieces;  // slots 1 to total
   int red = 0, grn = 0, blu = 0;   // table colour
 };
+
+// Why a picture of the puzzle folder could not be loaded: larger than any the game draws, or
+// missing or unreadable.
+std::string picture_problem(const std::string& path) {
+  const kit::PictureLimit& limit = kit::kScreenPicture;
+  int64_t width = 0, height = 0;
+  if (kit::PictureSize(path, width, height) && width >= 1 && height >= 1 && !kit::PictureFits(width, height, limit)) {
+    return path + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, and the game draws pictures of at most " + std::to_string(limit.width) + " x " +
+           std::to_string(limit.height);
+  }
+  return "can't find " + path;
+}
 
 // The cut, and the table colour: the puzzle's own when pieces.txt gives one, else the kept colour
 // when the player keeps one, else the game's.
@@ -61,7 +75,7 @@ bool read_pieces(loaded_puzzle& p, std::vector<std::string>& problems) {
       pc.img = kit::LoadImage(pixmap, kit::DEFAULTIMAGE);
     }
     if (!pc.img) {
-      problems.push_back("can't find " + path);
+      problems.push_back(picture_problem(path));
       return false;
     }
     kit::MidHandleImage(pc.img);
@@ -150,7 +164,7 @@ void load_preview(const std::string& dir, const puzzle_cut& cut, std::vector<std
   gpic_visible = 0;
   gpic_w = gpic_img ? kit::ImageWidth(gpic_img) : 0;
   gpic_h = gpic_img ? kit::ImageHeight(gpic_img) : 0;
-  if (!gpic_img) problems.push_back("can't find " + path);
+  if (!gpic_img) problems.push_back(picture_problem(path));
   gpic_x = gpic_y = 10;
   gpic_dx = gpic_dy = 0;
   gpic_carrying = 0;

@@ -2,6 +2,7 @@
 // a damaged or foreign file is refused and the puzzle in play stays as it was.
 #include "saves/restoring.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "state/game_state.h"
@@ -51,10 +52,40 @@ bool take_piece(const std::vector<int>& values, int k, saved_jigsaw& saved, std:
     problem = piece_problem(k, "is neither shown nor hidden");
   } else if (p.box < 0 || p.box > 5) {
     problem = piece_problem(k, "is in box " + std::to_string(p.box));
-  } else if (p.gp < 0 || p.gp > saved.gp_curr) {
-    problem = piece_problem(k, "is in group " + std::to_string(p.gp) + ", which was never handed out");
+  } else if (p.gp < 0) {
+    problem = piece_problem(k, "is in group " + std::to_string(p.gp));
   }
   return problem.empty();
+}
+
+// The highest the group counter can be on a table of total pieces that lies as the saved one does.
+// Groups never come apart, so every join hands out one number and leaves at least one group or
+// loose piece fewer: a deal starts at 0 with every piece loose, the easy deal at 1 beside its
+// group, and the finished puzzle is one group. So the counter and the groups and loose pieces on
+// the table add up to at most total + 1, and joins never raise that sum.
+int highest_group_counter(const saved_jigsaw& saved, int total) {
+  std::vector<int> groups;
+  int parts = 0;  // groups and loose pieces
+  for (int k = 1; k <= total; ++k) {
+    const int g = saved.pieces[k].gp;
+    if (g != 0 && std::find(groups.begin(), groups.end(), g) != groups.end()) continue;
+    if (g != 0) groups.push_back(g);
+    ++parts;
+  }
+  return total + 1 - parts;
+}
+
+// A finished jigsaw saved by the format's own rules has every piece in group 1 and the counter at
+// 0: the counter is raised to the highest group read. One beyond what joins can reach is refused,
+// so that the counter never runs past the numbers an int holds, and every save the game makes of
+// a restored table restores again.
+bool check_group_counter(saved_jigsaw& saved, int total, std::string& problem) {
+  for (int k = 1; k <= total; ++k) saved.gp_curr = std::max(saved.gp_curr, saved.pieces[k].gp);
+  const int highest = highest_group_counter(saved, total);
+  if (saved.gp_curr <= highest) return true;
+  problem = "its group counter is " + std::to_string(saved.gp_curr) + ", beyond the " + std::to_string(highest) +
+            " that joins can reach on its table";
+  return false;
 }
 
 // Every piece 1 to total drawn exactly once.
@@ -119,7 +150,7 @@ bool read_state(const std::string& path, int total, saved_jigsaw& saved, std::st
   for (int k = 1; k <= total; ++k) {
     if (!take_piece(values, k, saved, problem)) return false;
   }
-  return check_order(saved, total, problem);
+  return check_group_counter(saved, total, problem) && check_order(saved, total, problem);
 }
 
 bool read_saved(const std::string& name, saved_jigsaw& saved) {

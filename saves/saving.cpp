@@ -50,6 +50,10 @@ bool write_thumbnail(const std::string& path) {
 
 void save1() {
   if (gtot == 0 || !plain_name(gname)) return;  // no puzzle on the table to save
+  if (gsave_dir.empty()) {
+    gmessage = kNoSaveFolder;
+    return;
+  }
   display();
   draw_preview_picture();
   if (!save()) return;
@@ -60,21 +64,28 @@ void save1() {
 
 bool save() {
   const std::string state = saved_state_file(gname);
-  if (!write_state(state)) {
-    error_exit("Unable to save to " + state);
-    return false;
-  }
-  gload_page = 0;  // the saved-jigsaw pages show the new thumbnail
   const std::string thumbnail = saved_thumbnail_file(gname);
-  if (!write_thumbnail(thumbnail)) {
-    error_exit("Unable to save to " + thumbnail);
-    return false;
+  std::string failed;
+  {
+    // Neither file takes the old one's place before both are written whole, so that a full disk
+    // at the thumbnail leaves the old pair as it was, never a new state beside an old thumbnail.
+    kit::FileGroup pair;
+    if (!write_state(state)) {
+      failed = state;
+    } else if (!write_thumbnail(thumbnail)) {
+      failed = thumbnail;
+    } else {
+      gload_page = 0;  // the saved-jigsaw pages show the new thumbnail
+      if (!pair.Place()) failed = state;
+    }
   }
-  return true;
+  if (failed.empty()) return true;
+  error_exit("Unable to save to " + failed);
+  return false;
 }
 
 bool save_working_on() {
-  const std::string path = gsave_dir + kWorkingOnFile;
+  const std::string path = save_folder_file(kWorkingOnFile);
   kit::Stream file = kit::WriteFile(path);
   if (file) {
     kit::WriteLine(file, gname);

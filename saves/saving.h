@@ -11,8 +11,9 @@ namespace game {
 // it) and the chime follow only a save that was written whole; a failure is told on the error
 // screen. Nothing in play changes.
 void save1();
-// Writes the state file and the thumbnail of the puzzle in play, each whole or not at all. False,
-// after telling the player which file could not be written, when either failed.
+// Writes the state file and the thumbnail of the puzzle in play, both whole or neither: the two
+// new files replace the old pair only once both are written. False, after telling the player
+// which file could not be written, when either failed; the old pair then stays as it was.
 bool save();
 // Writes "working_on.txt", the name of the puzzle in play; false after telling the player.
 bool save_working_on();

@@ -96,7 +96,7 @@ void new_init() {
 void load_init() {
   std::vector<std::string> names;
   bool default_saved = false;
-  for (const std::string& file : folder_names(gsave_dir)) {
+  for (const std::string& file : gsave_dir.empty() ? std::vector<std::string>{} : folder_names(gsave_dir)) {
     if (file.size() < 4 || file.compare(file.size() - 4, 4, kThumbnailEnding) != 0) continue;
     const std::string base = file.substr(0, file.size() - 4);
     if (base == kDefaultPuzzle) {

@@ -28,6 +28,7 @@
 #include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/dealing.h"
+#include "saves/save_files.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
 #include "shell/error_screen.h"
@@ -154,18 +155,53 @@ TEST_F(SaveDirTest, UnusableParentIsReportedAndStartUpGoesOn) {
             (std::vector<std::string>{"Unable to access " + a, "Unable to access " + a + "/Kovrune AI2"}));
 }
 
-TEST_F(SaveDirTest, HomeUnsetStartsAtTheRootOfTheDisk) {
-  bool had_library = fs::exists("/Library");
+// HOME unset or empty: the home folder is the one the password database gives; with none there
+// either, there is no save folder, the player hears so once, and nothing is made at the root.
+TEST_F(SaveDirTest, WithoutHomeThePasswordEntryGivesTheHomeAndWithoutEitherThereIsNoSaveFolder) {
   const char* old_home = std::getenv("HOME");
-  std::string saved = old_home ? old_home : "";
+  const std::string kept = old_home ? old_home : "";
+  const bool had_library = fs::exists("/Library");
+  struct Case {
+    const char* what;
+    const char* home;  // nullptr: unset
+    std::string password_home;
+    std::string save_dir;  // "" for none
+  } const cases[] = {
+      {"HOME unset", nullptr, home.path, home.path + "/Library/Application Support/Fennimar/Kovrune AI2/"},
+      {"HOME empty", "", home.path, home.path + "/Library/Application Support/Fennimar/Kovrune AI2/"},
+      {"HOME unset, no password entry", nullptr, "", ""},
+      {"HOME empty, no home in the password entry", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.home) {
+      setenv("HOME", c.home, 1);
+    } else {
+      unsetenv("HOME");
+    }
+    kit::SetPasswordHomeForTest(&c.password_home);
+    game::gsave_dir.clear();
+    game::gmac_home = kit::HomeFolder();
+    game::save_dir();
+    EXPECT_EQ(game::gsave_dir, c.save_dir);
+    const std::vector<std::string> told = c.save_dir.empty() ? std::vector<std::string>{game::kNoSaveFolder}
+                                                             : std::vector<std::string>{};
+    EXPECT_EQ(game::take_errors_for_test(), told);
+  }
+  kit::SetPasswordHomeForTest(nullptr);
+
+  // The real password database: a user it does not know has no home folder.
   unsetenv("HOME");
-  const char* h = std::getenv("HOME");
-  game::gmac_home = h ? h : "";
-  game::save_dir();
-  if (old_home) setenv("HOME", saved.c_str(), 1);
-  EXPECT_EQ(game::gsave_dir, "/Library/Application Support/Fennimar/Kovrune AI2/");
-  if (!had_library) fs::remove_all("/Library");  // leave the machine as it was
-  game::take_errors_for_test();
+  if (geteuid() == 0) {
+    const pid_t child = fork();
+    if (child == 0) _exit(setuid(54321) == 0 && kit::HomeFolder().empty() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a user without an entry has a home folder";
+  }
+  EXPECT_NE(kit::HomeFolder(), "") << "the user running the tests has a home in the database";
+  if (old_home) setenv("HOME", kept.c_str(), 1);
+  EXPECT_EQ(fs::exists("/Library"), had_library) << "a save folder was made at the root of the disk";
 }
 
 TEST(MakeDirTest, MacFiles666SkipsHiddenEntries) {

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -487,6 +489,51 @@ TEST_F(CutterTest, PhotographsBeyondTheLimitAreRefusedFromTheirHeaders) {
   }
 }
 
+// What the cutter says when it cannot cut: the real reason, never a hang. A named pipe given as
+// the photograph is refused at once; a home the player cannot write in is told as such; a
+// picture whose header says it has no pixels is empty or damaged; an empty output name is no
+// request to cut into the player's own library.
+TEST_F(CutterTest, RefusalsTellTheRealReasonAtOnce) {
+  const std::string pipe = root_ + "/pipe.jpg";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string nothing = root_ + "/nothing.png";
+  std::ofstream(nothing, std::ios::binary) << fixture::forged_png(0, 0);
+  // A home that cannot be written in, as the player (root writes anywhere).
+  const std::string home = root_ + "/home";
+  fs::create_directories(home);
+  chmod(home.c_str(), 0555);
+  chmod(root_.c_str(), 0755);
+  const std::string player = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string own = "env -u XDG_DATA_HOME HOME=" + shell_quoted(home) + " ";
+  const struct {
+    const char* what;
+    std::string command;
+    int status;
+    std::string told;
+  } cases[] = {
+      {"a named pipe", kCutter + " " + shell_quoted(pipe) + " " + shell_quoted(root_ + "/out") + " --rows 2 --cols 2",
+       1, pipe + " is not a plain file"},
+      {"a picture of 0 x 0", kCutter + " " + shell_quoted(nothing) + " " + shell_quoted(root_ + "/out"), 1,
+       "the photograph " + nothing + " is empty or damaged: its header says 0 x 0 pixels"},
+      {"an empty output name", own + kCutter + " " + shell_quoted(picture_) + " ''", 2, "the output folder's name is empty"},
+      {"a home that cannot be written in", player + own + kCutter + " " + shell_quoted(picture_), 1,
+       "cannot make the folder " + home + "/.local/share/kovrune/jigsaws/ (Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string errors = root_ + "/errors";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(("timeout 10 " + c.command + " 2>" + shell_quoted(errors)).c_str());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 1.0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status);
+    const std::string message = read_bytes(errors);
+    EXPECT_NE(message.find(c.told), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(root_ + "/out"));
+    EXPECT_TRUE(fs::is_empty(home));
+  }
+}
+
 // Every file and link under root, by its path, with its size and a hash of its bytes, or its
 // target.
 std::map<std::string, std::string> tree(const std::string& root) {
@@ -582,7 +629,7 @@ TEST_F(CutterTest, ForceReplacesOnlyAnEarlierCut) {
 }
 
 // A cut stopped by SIGTERM removes its hidden work folder itself; one killed outright leaves it,
-// and the next cut beside it removes it.
+// and the next cut beside it removes it, but no folder that only bears such a name.
 TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
   // A picture big enough that writing its 300 pieces takes a while.
   const std::string big = root_ + "/big.png";
@@ -620,10 +667,30 @@ TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
       EXPECT_TRUE(fs::exists(work)) << "a killed cut cannot clean up; the next one must";
     }
   }
+  // Folders named as a cut's work folders of a process that is gone, but not made by a cut: a
+  // look-alike holding a piece picture and a player's backup. The next cut leaves them whole.
+  const pid_t gone = start_cutter({"--help"});
+  ASSERT_GT(gone, 0);
+  int gone_status = 0;
+  ASSERT_EQ(waitpid(gone, &gone_status, 0), gone);
+  const std::string look_alike = library + "/.small.cutting-" + std::to_string(gone);
+  const std::string backup = library + "/.big.replaced-" + std::to_string(gone);
+  fs::create_directories(look_alike);
+  fs::copy_file(picture_, look_alike + "/1.png");
+  fs::create_directories(backup);
+  std::ofstream(backup + "/pieces.txt") << "3\n4\n";
+  std::ofstream(backup + "/notes.txt") << "mine\n";
+  const auto kept = tree(look_alike), kept_backup = tree(backup);
+
   EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(library + "/small") + " --rows 2 --cols 2"), 0);
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(library)) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"small"});
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(library)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"small", fs::path(look_alike).filename(), fs::path(backup).filename()}));
+  EXPECT_EQ(tree(look_alike), kept);
+  EXPECT_EQ(tree(backup), kept_backup);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(library + "/small")) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "tn.png"}));
 }
 
 }  // namespace

@@ -360,30 +360,35 @@ void write_bytes(const std::string& path, const std::string& bytes) {
 }
 
 // A piece whose file cannot be read, or whose header says it is larger than any screen the game
-// draws, is refused by name.
+// draws, is refused by name and with the reason.
 TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
-  struct Case { const char* what; void (*spoil)(const std::string& path); };
+  struct Case { const char* what; void (*spoil)(const std::string& path); const char* too_large = nullptr; };
   const Case cases[] = {
       {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
       {"truncated", [](const std::string& path) { std::filesystem::resize_file(path, 40); }},
       {"not a picture", [](const std::string& path) { fixture::write_lines(path, {"hello"}); }},
       {"empty", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
-      {"a PNG header of 30000 x 30000", [](const std::string& path) { write_bytes(path, fixture::forged_png(30000, 30000)); }},
-      {"a BMP header of 40000 x 40000", [](const std::string& path) { write_bytes(path, fixture::forged_bmp(40, 40000, 40000)); }},
+      {"a PNG header of 30000 x 30000", [](const std::string& path) { write_bytes(path, fixture::forged_png(30000, 30000)); },
+       "30000 x 30000"},
+      {"a BMP header of 40000 x 40000", [](const std::string& path) { write_bytes(path, fixture::forged_bmp(40, 40000, 40000)); },
+       "40000 x 40000"},
       {"a named pipe, which is never waited on",
        [](const std::string& path) {
          std::filesystem::remove(path);
          mkfifo(path.c_str(), 0600);
        }},
       {"one pixel wider than the screen",
-       [](const std::string& path) { kit::SavePixmapPNG(fixture::solid_picture(1025, 20, 0x4080C0), path); }},
+       [](const std::string& path) { kit::SavePixmapPNG(fixture::solid_picture(1025, 20, 0x4080C0), path); },
+       "1025 x 20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string dir = lib.add_puzzle("bad", {.rows = 3, .cols = 3});
     c.spoil(dir + "/5.png");
     EXPECT_FALSE(load("bad"));
-    ExpectToldOnce("can't find " + dir + "/5.png");
+    ExpectToldOnce(c.too_large ? dir + "/5.png is too large: " + c.too_large +
+                                     " pixels, and the game draws pictures of at most 1024 x 768"
+                               : "can't find " + dir + "/5.png");
     ExpectGoodPuzzleWhole();
     std::filesystem::remove(dir + "/5.png");  // a pipe is never written over by the next case's puzzle
   }

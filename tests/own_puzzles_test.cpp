@@ -1,15 +1,20 @@
 // The player's own puzzles: a picture dropped on the window, the size question, the cut into the
 // player's own library and the deal; what a drop that cannot become a puzzle leaves (one message
 // and the table as it was); the one list of shipped and own puzzles; the names own puzzles get.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/deal_commands.h"
@@ -23,6 +28,7 @@
 #include "model/puzzle_folders.h"
 #include "screens/library.h"
 #include "screens/screen_geometry.h"
+#include "shell/end_program.h"
 #include "shell/error_screen.h"
 #include "shell/resources.h"
 #include "support/disk_full.h"
@@ -174,63 +180,126 @@ TEST_F(OwnPuzzlesTest, EscNOrAClickBesideTheSizesDropsThePicture) {
   }
 }
 
-TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleGetsOneMessageAndTheTableStaysAsItWas) {
+// Every drop that cannot become a puzzle is refused before the size is asked, with one message
+// over the table (no error screen) that a click closes, and the table stays as it was. A picture
+// is known to decode whole first: a JPEG cut short is refused at the drop, not once a size is
+// chosen.
+TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleIsRefusedAtTheDropInTheMessageBox) {
   const std::string empty = pictures_ + "empty.png", text = pictures_ + "notes.png";
   const std::string truncated = pictures_ + "half.png", huge = pictures_ + "huge.png", huge_bmp = pictures_ + "huge.bmp";
+  const std::string nothing = pictures_ + "nothing.png", short_bmp = pictures_ + "short.bmp";
   write_bytes(empty, "");
   write_bytes(text, "just some words\n");
   const std::string whole = read_bytes(picture_);
   write_bytes(truncated, whole.substr(0, whole.size() / 2));
   write_bytes(huge, fixture::forged_png(20000, 20000));
   write_bytes(huge_bmp, fixture::forged_bmp(40, 40000, -40000));
+  write_bytes(nothing, fixture::forged_png(0, 0));
+  write_bytes(short_bmp, fixture::forged_bmp(40, 300, 200));
+  const std::string small_jpeg = pictures_ + "small.jpg", half_jpeg = pictures_ + "half.jpg";
+  const std::string huge_jpeg = pictures_ + "huge.jpg", claims_more = pictures_ + "claims-more.jpg";
+  ASSERT_EQ(std::system(("/usr/bin/convert '" + picture_ + "' -quality 90 '" + small_jpeg + "'").c_str()), 0);
+  const std::string jpeg = read_bytes(small_jpeg);
+  write_bytes(half_jpeg, jpeg.substr(0, jpeg.size() / 2));
+  write_bytes(huge_jpeg, fixture::forged_jpeg(jpeg, 20000, 20000));
+  write_bytes(claims_more, fixture::forged_jpeg(jpeg, 10000, 10000));
   const std::string pipe = pictures_ + "pipe.png";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string limits = " pixels; the cutter takes at most 100 megapixels and 32768 pixels a side";
+  const std::string ends_early = ": the file ends before the picture does";
   const struct {
     const char* what;
     std::vector<std::string> files;
-    bool asks_size;  // the refusal comes once the picture is read, after the size is chosen
+    std::string told;
   } cases[] = {
-      {"two files at once", {picture_, picture_}, false},
-      {"a folder", {pictures_}, false},
-      {"a missing file", {pictures_ + "gone.png"}, false},
-      {"a named pipe", {pipe}, false},
-      {"an empty file", {empty}, false},
-      {"not a picture", {text}, false},
-      {"a picture cut short", {truncated}, true},
-      {"a picture 20000 x 20000", {huge}, true},
-      {"a BMP 40000 x 40000", {huge_bmp}, true},
+      {"two files at once", {picture_, picture_}, "Drop one picture at a time, not 2 files"},
+      {"a folder", {pictures_}, pictures_ + " is a folder: drop one picture from it"},
+      {"a missing file", {pictures_ + "gone.png"}, "Unable to read " + pictures_ + "gone.png"},
+      {"a named pipe", {pipe}, "Unable to read " + pipe},
+      {"an empty file", {empty}, empty + " is empty"},
+      {"not a picture", {text}, text + " is not a PNG, JPEG or BMP picture"},
+      {"a PNG cut short", {truncated}, "The photograph " + truncated + " is damaged" + ends_early},
+      {"a BMP shorter than its pixels", {short_bmp}, "The photograph " + short_bmp + " is damaged" + ends_early},
+      {"a JPEG cut short", {half_jpeg}, "Cannot decode the JPEG " + half_jpeg + ends_early},
+      {"a JPEG claiming 10000 x 10000", {claims_more}, "Cannot decode the JPEG " + claims_more + ends_early},
+      {"a PNG of 0 x 0", {nothing}, "The photograph " + nothing + " is empty or damaged: its header says 0 x 0 pixels"},
+      {"a PNG 20000 x 20000", {huge}, "The photograph " + huge + " is 20000 x 20000" + limits},
+      {"a BMP 40000 x 40000", {huge_bmp}, "The photograph " + huge_bmp + " is 40000 x 40000" + limits},
+      {"a JPEG 20000 x 20000", {huge_jpeg}, "The photograph " + huge_jpeg + " is 20000 x 20000" + limits},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     place(1, 300, 300, 1);
     drop(c.files);
-    EXPECT_EQ(gpop, c.asks_size ? kPopSizes : "");
-    if (c.asks_size) choose(3);
-    EXPECT_EQ(take_errors_for_test().size(), 1u);
+    EXPECT_EQ(gpop, "");
+    EXPECT_EQ(gmessage, c.told);
+    EXPECT_TRUE(take_errors_for_test().empty()) << "not on the error screen";
     EXPECT_EQ(gname, "t");
     EXPECT_EQ(gpiece[1].x, 300);
     EXPECT_EQ(gpiece[1].a, 1);
     EXPECT_EQ(gstate, kStateJigsaw);
     EXPECT_TRUE(own_folders().empty()) << "something was left in the own library";
+    click_at(600, 500);  // on the bare table
+    EXPECT_EQ(gmessage, "") << "a click closes the message";
   }
 }
 
-// A JPEG whose header says 20000 × 20000 pixels (400 megapixels) is refused by the photograph
-// loader's size limit before anything is decoded, with a message that names the file and says
-// why.
-TEST_F(OwnPuzzlesTest, AJpegOf20000By20000PixelsIsRefusedUnread) {
-  const std::string small = pictures_ + "small.jpg", huge = pictures_ + "huge.jpg";
-  ASSERT_EQ(std::system(("/usr/bin/convert -size 16x16 xc:gray '" + small + "'").c_str()), 0);
-  const std::string bytes = fixture::forged_jpeg(read_bytes(small), 20000, 20000);
-  ASSERT_FALSE(bytes.empty());
-  write_bytes(huge, bytes);
-  drop({huge});
-  choose(3);
-  const std::vector<std::string> errors = take_errors_for_test();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find(huge + " is 20000 x 20000 pixels; the cutter takes at most 100 megapixels"),
-            std::string::npos)
-      << errors[0];
+// Whole pictures in every format the cutter reads pass the check at the drop, as ImageMagick
+// writes them: JPEG, PNG, and BMP with 24 and with 32 bits a pixel.
+TEST_F(OwnPuzzlesTest, WholePicturesOfEveryFormatAreAskedTheirSize) {
+  for (const char* kind : {"jpg", "png", "bmp", "bmp32"}) {
+    SCOPED_TRACE(kind);
+    const bool bmp32 = std::string(kind) == "bmp32";
+    const std::string path = pictures_ + "whole." + (bmp32 ? "bmp" : kind);
+    const std::string as = bmp32 ? "-alpha set -define bmp:format=bmp4 BMP:" : "";
+    ASSERT_EQ(std::system(("/usr/bin/convert '" + picture_ + "' " + as + "'" + path + "'").c_str()), 0);
+    drop({path});
+    EXPECT_EQ(gmessage, "");
+    EXPECT_EQ(gpop, kPopSizes);
+    press({kit::KEY_ESCAPE});
+  }
+}
+
+// A picture swapped for a named pipe while the size is asked is refused as soon as a size is
+// chosen, never waited on.
+TEST_F(OwnPuzzlesTest, APictureSwappedForANamedPipeAfterTheDropIsRefusedAtOnce) {
+  drop({picture_});
+  ASSERT_EQ(gpop, kPopSizes);
+  fs::remove(picture_);
+  ASSERT_EQ(mkfifo(picture_.c_str(), 0600), 0);
+  // Were the pipe opened waiting for a writer, this writer lets it go after two seconds, so that
+  // the test fails instead of hanging.
+  std::atomic<bool> answered{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 200 && !answered; ++i) usleep(10000);
+    const int fd = answered ? -1 : open(picture_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  choose(0);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  answered = true;
+  writer.join();
+  EXPECT_LT(took.count(), 1.0);
+  EXPECT_EQ(gmessage, "Unable to make a puzzle of " + picture_ + ": " + picture_ + " is not a plain file");
+  EXPECT_EQ(gname, "t");
+  EXPECT_TRUE(own_folders().empty());
+}
+
+// A quit request that comes while the game cuts a picture stops the cut where it is: nothing is
+// left in the library, no refusal is shown, and the game ends.
+TEST_F(OwnPuzzlesTest, AQuitRequestDuringACutStopsItAndEndsTheGame) {
+  drop({picture_});
+  ASSERT_EQ(gpop, kPopSizes);
+  const geometry::area& b = geometry::kSizeButtons[0];
+  move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2, (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
+  kit::PostMouseButton(1, true);
+  kit::PostMouseButton(1, false);
+  kit::PostQuit();  // taken by the cut's look at the window
+  passes(2);
+  EXPECT_TRUE(end_requested());
+  EXPECT_EQ(gmessage, "");
+  EXPECT_TRUE(take_errors_for_test().empty());
   EXPECT_EQ(gname, "t");
   EXPECT_TRUE(own_folders().empty());
 }
@@ -242,7 +311,7 @@ TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuz
     drop({picture_});
     choose(0);
   }
-  EXPECT_EQ(take_errors_for_test().size(), 1u);
+  EXPECT_EQ(gmessage.find("Unable to make a puzzle of " + picture_ + ": "), 0u) << gmessage;
   EXPECT_EQ(gname, "t");
   EXPECT_TRUE(own_folders().empty()) << "a half-written puzzle was left";
 
@@ -251,8 +320,9 @@ TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuz
   gown = lib_.root() + "blocked/jigsaws/";
   drop({picture_});
   choose(0);
-  EXPECT_EQ(take_errors_for_test().size(), 1u);
+  EXPECT_EQ(gmessage, "Unable to make a puzzle of " + picture_ + ": cannot make the folder " + gown + " (Not a directory)");
   EXPECT_EQ(gname, "t");
+  EXPECT_TRUE(take_errors_for_test().empty());
   gown = lib_.own_dir();
 }
 

@@ -17,12 +17,14 @@
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "model/dealing.h"
+#include "play/joining.h"
 #include "saves/restoring.h"
 #include "saves/save_files.h"
 #include "saves/saving.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
 #include "shell/sound.h"
+#include "shows/anim.h"
 #include "support/disk_full.h"
 #include "support/file_bytes.h"
 #include "support/play_fixture.h"
@@ -104,13 +106,13 @@ class SavesTest : public fixture::TableTest {
   }
 
   // A 3 × 4 table played on: pieces moved and turned, two groups (inner piece 6 joined to border
-  // piece 1, and 10 with 11), loose pieces in boxes 2 and 5, some hidden, the drawing order
+  // piece 1, and 10 with 11, after three joins), loose pieces in boxes 2 and 5, some hidden, the drawing order
   // reversed, a colour of its own.
   void played_table() {
     load(3, 4);
     for (int k = 1; k <= gtot; ++k) place(k, 60 + 50 * k, 500 - 30 * k, k % 4);
-    group({1, 6}, 3);
-    group({10, 11}, 4);
+    group({1, 6}, 1);
+    group({10, 11}, 2);
     gpiece[2].box = 2;
     gpiece[9].box = 5;
     gpiece[9].visible = 0;
@@ -118,7 +120,7 @@ class SavesTest : public fixture::TableTest {
     gpiece[12].box = 2;
     for (int i = 1; i <= gtot; ++i) gz[i] = gtot + 1 - i;
     game::gred = 10, game::green = 120, game::gblue = 230;
-    game::gp_curr = 5;
+    game::gp_curr = 3;
   }
 
   // Scrambles everything a restore must bring back.
@@ -163,9 +165,9 @@ TEST_F(SavesTest, StateFileHoldsSevenLinesPerPieceThenTheFiveClosingLinesEachWit
   ASSERT_EQ(lines.size(), 7u * 12 + 5);
   // Record 1: piece 1's place, turns, visibility, group, then gz[1], the piece drawn first, and its box.
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
-            (std::vector<std::string>{std::to_string(gpiece[1].x), std::to_string(gpiece[1].y), "1", "1", "3", "12", "0"}));
+            (std::vector<std::string>{std::to_string(gpiece[1].x), std::to_string(gpiece[1].y), "1", "1", "1", "12", "0"}));
   EXPECT_EQ(lines[7 * 3], "-37");
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), (std::vector<std::string>{"10", "120", "230", "0", "5"}));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), (std::vector<std::string>{"10", "120", "230", "0", "3"}));
   EXPECT_EQ(crlf_lines(working_on_file()), std::vector<std::string>{"t"});
   for (const std::string& file : {state_file(), thumbnail_file(), working_on_file()})
     EXPECT_EQ(kit::FileMode(file), 0600) << file;
@@ -245,6 +247,20 @@ TEST_F(SavesTest, FailedSaveKeepsTheOldSaveWholeAndClaimsNoSuccess) {
   EXPECT_TRUE(kit::TakePlayedSounds().empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(lib_.save_dir()), fs::directory_iterator()), 3);
 
+  // A disk that fills up at the thumbnail, the state file written already: the old pair stays
+  // whole, and nothing of the new one is left.
+  ASSERT_LT(read_bytes(state_file()).size(), 1024u);
+  ASSERT_GT(old_thumbnail.size(), 1024u);
+  {
+    fixture::DiskFull almost(1024);
+    save1();
+  }
+  EXPECT_EQ(take_errors_for_test(), std::vector<std::string>{"Unable to save to " + thumbnail_file()});
+  EXPECT_EQ(read_bytes(state_file()), old_state);
+  EXPECT_EQ(read_bytes(thumbnail_file()), old_thumbnail);
+  EXPECT_EQ(read_bytes(working_on_file()), old_working_on);
+  EXPECT_EQ(std::distance(fs::directory_iterator(lib_.save_dir()), fs::directory_iterator()), 3);
+
   // A thumbnail that cannot be written (a folder stands in its place) is a failed save too.
   fs::remove(thumbnail_file());
   fs::create_directory(thumbnail_file());
@@ -257,6 +273,30 @@ TEST_F(SavesTest, FailedSaveKeepsTheOldSaveWholeAndClaimsNoSuccess) {
   gsave_dir = lib_.root() + "gone/";
   save1();
   EXPECT_EQ(take_errors_for_test(), std::vector<std::string>{"Unable to save to " + gsave_dir + "t.txt"});
+  gsave_dir = lib_.save_dir();
+}
+
+// With no home folder there is no save folder: saving says so, and nothing is written, read or
+// deleted anywhere else (the working folder least of all).
+TEST_F(SavesTest, WithoutASaveFolderNothingIsSavedAnywhere) {
+  played_table();
+  char tmpl[] = "/tmp/kovrune_cwd_XXXXXX";
+  const std::string cwd = mkdtemp(tmpl);
+  const fs::path kept_cwd = fs::current_path();
+  fs::current_path(cwd);
+  gsave_dir.clear();
+  gmessage.clear();
+  press({'S'});
+  EXPECT_EQ(gmessage, kNoSaveFolder);
+  press({'L'});
+  passes(1);
+  EXPECT_EQ(gmessage, "I can't find any saved jigsaws to load");
+  fetch_working_on();
+  EXPECT_EQ(gmessage, "I can't find any saved jigsaws to fetch");
+  EXPECT_TRUE(take_errors_for_test().empty());
+  EXPECT_TRUE(fs::is_empty(cwd)) << "a file was saved in the working folder";
+  fs::current_path(kept_cwd);
+  fs::remove_all(cwd);
   gsave_dir = lib_.save_dir();
 }
 
@@ -351,7 +391,10 @@ TEST_F(SavesTest, DamagedSavedFileIsRefusedWithItsNameAndTheTableStays) {
       {"four quarter turns", with(3, "4"), "piece 1 has 4 quarter turns"},
       {"visibility 2", with(11, "2"), "piece 2 is neither shown nor hidden"},
       {"box 6", with(14, "6"), "piece 2 is in box 6"},
-      {"a group never handed out", with(5, "2"), "piece 1 is in group 2, which was never handed out"},
+      {"a group below 0", with(5, "-1"), "piece 1 is in group -1"},
+      {"a group beyond what joins reach", with(5, "2"), "its group counter is 2, beyond the 1 that joins can reach on its table"},
+      {"the highest counter an int holds", with(47, "2147483647"),
+       "its group counter is 2147483647, beyond the 2 that joins can reach on its table"},
       {"the drawing order repeats a piece", with(13, good[5]), "the drawing order names piece " + good[5] + " twice"},
       {"the drawing order leaves out a piece", with(6, "0"), "the drawing order names piece 0 of 6"},
       {"a size that is neither", with(46, "2"), "its size is neither small nor large"},
@@ -385,6 +428,75 @@ TEST_F(SavesTest, DamagedSavedFileIsRefusedWithItsNameAndTheTableStays) {
   EXPECT_EQ(Table::now(), before);
 }
 
+// Saved jigsaws made by hand in the format, not by this game: a finished one whose counter was
+// left at 0 restores finished, a counter at the most that joins can reach restores and stays
+// restorable through every join that follows, and one beyond it is refused.
+TEST_F(SavesTest, TheGroupCounterIsRaisedToTheGroupsAndHeldToWhatJoinsCanReach) {
+  load(2, 3);
+  // Every piece at home with the group given, drawn in order, then the closing lines.
+  auto hand_made = [&](int gp, const std::string& counter) {
+    std::vector<std::string> lines;
+    for (int k = 1; k <= gtot; ++k) {
+      for (int v : {gpiece[k].x0, gpiece[k].y0, 0, 1, gp, k, 0}) lines.push_back(std::to_string(v));
+    }
+    for (const char* v : {"40", "50", "60", "0"}) lines.push_back(v);
+    lines.push_back(counter);
+    return join_crlf(lines);
+  };
+  struct Case {
+    const char* what;
+    int gp;
+    const char* counter;
+    std::string why;  // "" when it restores
+    int restored_counter = 0;
+  } const cases[] = {
+      {"finished, counter 0", 1, "0", "", 1},
+      {"finished, counter at the most", 1, "6", "", 6},
+      {"finished, counter beyond", 1, "7", "its group counter is 7, beyond the 6 that joins can reach on its table"},
+      {"finished in the highest group an int holds", 2147483647, "0",
+       "its group counter is 2147483647, beyond the 6 that joins can reach on its table"},
+      {"loose, counter at the most", 0, "1", "", 1},
+      {"loose, counter beyond", 0, "2", "its group counter is 2, beyond the 1 that joins can reach on its table"},
+      {"loose, the highest counter an int holds", 0, "2147483647",
+       "its group counter is 2147483647, beyond the 1 that joins can reach on its table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scramble();
+    const Table before = Table::now();
+    write_bytes(state_file(), hand_made(c.gp, c.counter));
+    gfinale = 1;
+    load2("t");
+    if (!c.why.empty()) {
+      EXPECT_EQ(take_errors_for_test(), std::vector<std::string>{"Unable to restore " + state_file() + ": " + c.why});
+      EXPECT_EQ(Table::now(), before);
+      continue;
+    }
+    EXPECT_TRUE(take_errors_for_test().empty());
+    EXPECT_EQ(game::gp_curr, c.restored_counter);
+    if (c.gp == 0) {
+      // Every piece joined in turn, dropped where it lies: the counter climbs, and the finished
+      // table saved then restores as it was.
+      for (int k = 1; k <= gtot; ++k) {
+        click_at(gpiece[k].x, gpiece[k].y);
+        click_at(gpiece[k].x, gpiece[k].y);
+      }
+      EXPECT_EQ(complete(), 1);
+      const Table joined = Table::now();
+      save1();
+      scramble();
+      load2("t");
+      EXPECT_TRUE(take_errors_for_test().empty());
+      EXPECT_EQ(Table::now(), joined);
+    } else {
+      EXPECT_EQ(complete(), 1);
+      passes(1);
+      EXPECT_EQ(gstate, kStateAnim) << "the finished jigsaw plays its show once more";
+      end_show();
+    }
+  }
+}
+
 TEST_F(SavesTest, LineFeedOnlyFilesRestoreAndColoursAreHeldToTheirRange) {
   played_table();
   save1();
@@ -398,7 +510,7 @@ TEST_F(SavesTest, LineFeedOnlyFilesRestoreAndColoursAreHeldToTheirRange) {
   load2("t");
   EXPECT_TRUE(take_errors_for_test().empty());
   EXPECT_EQ(std::vector<int>({game::gred, game::green, game::gblue}), std::vector<int>({255, 0, 230}));
-  EXPECT_EQ(gpiece[6].gp, 3);
+  EXPECT_EQ(gpiece[6].gp, 1);
 }
 
 TEST_F(SavesTest, FetchTakesOnlyAPlainNameOfTheLibraryFromTheWorkingOnFile) {

@@ -143,6 +143,10 @@ bool parse_options(int argc, const char* const* argv, CutOptions& options, std::
     return false;
   }
   options.photo = positional[0];
+  if (positional.size() == 2 && positional[1].empty()) {
+    error = "the output folder's name is empty";
+    return false;
+  }
   if (positional.size() == 2) options.out = positional[1];
   if (!check_counts(options, error)) return false;
   long long total = options.pieces != 0 ? options.pieces : (long long)options.rows * options.cols;
