@@ -41,9 +41,12 @@ bool read_head(const std::string& path, std::string& head) {
   return true;
 }
 
+bool closed_while_working = false;
+
 // While a picture is checked or cut the window keeps answering: its events are taken as they come
 // (a key or a click is let go, since the player waits), the frame with "please wait" is shown
 // again when the window lost what it showed, and a quit request stops the work at once.
+// The close button pressed meanwhile is kept for its question when the work is done.
 bool answer_window_while_working() {
   bool shown_again = false;
   for (int id = kit::PollEvent(); id != kit::EVENT_NONE; id = kit::PollEvent()) {
@@ -51,8 +54,17 @@ bool answer_window_while_working() {
       kit::Flip(-1);
       shown_again = true;
     }
+    if (id == kit::EVENT_CLOSE) closed_while_working = true;
   }
   return kit::AppTerminate() == 0;
+}
+
+// The quit question, when the close button was pressed while the window only answered.
+void ask_if_closed_while_working() {
+  if (!closed_while_working) return;
+  closed_while_working = false;
+  gpop = "X";
+  gmov = 0;
 }
 
 // The cutter's reason as a sentence of its own.
@@ -83,6 +95,10 @@ void drop_files(const std::vector<std::string>& files) {
   gstart_message = 0;  // a drop is the player's doing, as a key or a click is
   please_wait("please wait");  // a large photograph takes a moment to check
   const std::string why = refusal(files);
+  if (closed_while_working) {  // the player would rather leave: the picture is let go
+    ask_if_closed_while_working();
+    return;
+  }
   if (!why.empty()) {
     if (gpop == kPopSizes) gpop.clear();
     if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
@@ -117,11 +133,12 @@ void cut_dropped(int pieces) {
   if (!cut) {
     if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
     gmessage = "Unable to make a puzzle of " + picture + ": " + error;
-    return;
+  } else {
+    gnew_page = 0;  // the new puzzle joins the list
+    new_fetch(name);
+    gstate = kStateJigsaw;
   }
-  gnew_page = 0;  // the new puzzle joins the list
-  new_fetch(name);
-  gstate = kStateJigsaw;
+  ask_if_closed_while_working();
 }
 
 void drops_at_launch() { gdropped.clear(); }

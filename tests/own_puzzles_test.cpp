@@ -304,6 +304,23 @@ TEST_F(OwnPuzzlesTest, AQuitRequestDuringACutStopsItAndEndsTheGame) {
   EXPECT_TRUE(own_folders().empty());
 }
 
+// The close button pressed while the game cuts is not lost: the cut ends and the quit question
+// waits over the new puzzle.
+TEST_F(OwnPuzzlesTest, TheCloseButtonDuringACutAsksWhenTheCutIsDone) {
+  drop({picture_});
+  ASSERT_EQ(gpop, kPopSizes);
+  const geometry::area& b = geometry::kSizeButtons[0];
+  move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2, (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
+  kit::PostMouseButton(1, true);
+  kit::PostMouseButton(1, false);
+  kit::PostWindowClose();  // taken by the cut's look at the window
+  passes(2);
+  EXPECT_FALSE(end_requested());
+  EXPECT_NE(gname, "t") << "the cut went on";
+  EXPECT_EQ(own_folders().size(), 1u);
+  EXPECT_EQ(gpop, "X");
+}
+
 TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuzzle) {
   {
     SCOPED_TRACE("the disk is full");
