@@ -543,7 +543,7 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
     EXPECT_TRUE(fs::exists(kept)) << kept;
   EXPECT_TRUE(take_errors_for_test().empty());
   EXPECT_EQ(gstate, kStateJigsaw);
-  EXPECT_EQ(gname, "0000sorla");
+  EXPECT_EQ(gname, "t") << "the puzzle in play was not killed: its table stays";
   EXPECT_EQ(gmov, 0);
   EXPECT_EQ(gnew_page, 0);
   EXPECT_EQ(gload_page, 0);
