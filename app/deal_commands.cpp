@@ -45,7 +45,7 @@ bool load_fixed(const std::string& name) {
 void reset() {
   if (gstart == 1) end_opening();  // a deal during the opening show ends it first
   music_stop();
-  gpop.clear();
+  gpop = popup::none;
   gswatch_visible = 0;
   reset_board();
 }
@@ -97,12 +97,12 @@ void quick_pick() {
     while (name == current) name = gnew_list[kit::Rand(1, last) - 1].qx;
     new_fetch(name);
   }
-  gstate = kStateJigsaw;
+  gstate = game_state::jigsaw;
 }
 
 void dont_look_first() {
   please_wait("please wait");
-  gstate = kStateJigsaw;
+  gstate = game_state::jigsaw;
   if (gload_page == 0) load_init();
   if (gnew_page == 0) new_init();
   if (gload_last != 0 && gnew_last == gload_last) {

@@ -63,7 +63,7 @@ bool answer_window_while_working() {
 void ask_if_closed_while_working() {
   if (!closed_while_working) return;
   closed_while_working = false;
-  gpop = "X";
+  gpop = popup::X;
   gmov = 0;
 }
 
@@ -100,13 +100,13 @@ void drop_files(const std::vector<std::string>& files) {
     return;
   }
   if (!why.empty()) {
-    if (gpop == kPopSizes) gpop.clear();
+    if (gpop == popup::sizes) gpop = popup::none;
     if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
     gmessage = why;  // over the table, as the game's other messages
     return;
   }
   gdropped = files[0];
-  gpop = kPopSizes;
+  gpop = popup::sizes;
   gmov = 0;  // as every pop-up, it stops the carrying
 }
 
@@ -136,7 +136,7 @@ void cut_dropped(int pieces) {
   } else {
     gnew_page = 0;  // the new puzzle joins the list
     new_fetch(name);
-    gstate = kStateJigsaw;
+    gstate = game_state::jigsaw;
   }
   ask_if_closed_while_working();
 }
@@ -145,7 +145,7 @@ void drops_at_launch() { gdropped.clear(); }
 
 void forget_dropped() {
   gdropped.clear();
-  if (gpop == kPopSizes) gpop.clear();
+  if (gpop == popup::sizes) gpop = popup::none;
 }
 
 }  // namespace game

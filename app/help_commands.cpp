@@ -44,7 +44,7 @@ void help_row(char letter) {
   // without asking, from the box's with the box's loose pieces shown.
   const int key = letter == '-' ? int(kit::KEY_ESCAPE) : letter == '=' ? int(kit::KEY_EQUALS) : int(letter);
   key_command_of_row(key);
-  if (gstate == kStateHelp && returns_to_screen(letter, page)) gstate = gstate1;
+  if (gstate == game_state::help && returns_to_screen(letter, page)) gstate = gstate1;
 }
 
 }  // namespace game

@@ -35,25 +35,29 @@ namespace game {
 
 namespace {
 
-bool is_library_state(const std::string& state) {
-  return state == kStateNew1 || state == kStateDelete1 || state == kStateLoad1;
+bool is_library_state(game_state state) {
+  return state == game_state::new1 || state == game_state::delete1 || state == game_state::load1;
 }
 
 // The table's keys apply on the table and on its help page.
-bool table_keys_apply() { return gstate == kStateJigsaw || (gstate == kStateHelp && gstate1 == kStateJigsaw); }
+bool table_keys_apply() {
+  return gstate == game_state::jigsaw || (gstate == game_state::help && gstate1 == game_state::jigsaw);
+}
 
 // The box screen's keys apply there and on its help page.
-bool box_keys_apply() { return gstate == kStateBox || (gstate == kStateHelp && gstate1 == kStateBox); }
+bool box_keys_apply() {
+  return gstate == game_state::box || (gstate == game_state::help && gstate1 == game_state::box);
+}
 
 int flip(int v) { return v == 0 ? 1 : 0; }
 
 // Opens the pop-up, or closes it when it is already on show. Opening one stops carrying and
 // leaves the carried pieces where they are.
-void toggle_pop(const char* letter) {
-  if (gpop == letter) {
-    gpop = "";
+void toggle_pop(popup pop) {
+  if (gpop == pop) {
+    gpop = popup::none;
   } else {
-    gpop = letter;
+    gpop = pop;
     gmov = 0;
   }
 }
@@ -63,19 +67,19 @@ void toggle_pop(const char* letter) {
 // pop-up; with the quit pop-up on show or during the opening show, the end of the game. Returns
 // false when the program has been asked to end.
 bool escape() {
-  if ((gstate == kStateAnim && gstart == 1) || gpop == "X") {
+  if ((gstate == game_state::anim && gstart == 1) || gpop == popup::X) {
     end_program();
     return false;
   }
-  const std::string& screen = gstate == kStateHelp ? gstate1 : gstate;
-  if (screen == kStateBox) box_visible();
-  if (gstate == kStatePrefer) gauto_helpk = -1;  // the edits on the preference screen are dropped
-  if (screen == kStateBox || screen == kStatePrefer || is_library_state(screen)) {
-    gstate = kStateJigsaw;
-    gpop = "";
+  const game_state screen = gstate == game_state::help ? gstate1 : gstate;
+  if (screen == game_state::box) box_visible();
+  if (gstate == game_state::prefer) gauto_helpk = -1;  // the edits on the preference screen are dropped
+  if (screen == game_state::box || screen == game_state::prefer || is_library_state(screen)) {
+    gstate = game_state::jigsaw;
+    gpop = popup::none;
     return true;
   }
-  gpop = "X";
+  gpop = popup::X;
   gmov = 0;  // like every key that asks a question: the carried piece is put down where it is
   return true;
 }
@@ -84,23 +88,23 @@ bool escape() {
 // and not accepted are forgotten, however that visit was left.
 void open_preferences() {
   gauto_helpk = -1;
-  gstate = kStatePrefer;
+  gstate = game_state::prefer;
 }
 
 // The keys that leave a show for another screen, and S, which saves the table the show is
 // bringing home.
 bool leaves_show(int key) {
-  return key == 'H' || key == 'K' || key == 'L' || key == 'S' || (key == 'N' && gpop.empty());
+  return key == 'H' || key == 'K' || key == 'L' || key == 'S' || (key == 'N' && gpop == popup::none);
 }
 
 // H opens the help of the five screens that have one, recording the pointer for its T row; in
 // help it closes it.
 void help_key() {
-  if (gstate == kStateHelp) {
+  if (gstate == game_state::help) {
     gstate = gstate1;
   } else if (help_page(gstate) >= 0) {
     gstate1 = gstate;
-    gstate = kStateHelp;
+    gstate = game_state::help;
     gmov = 0;
     gmx = g_mx;
     gmy = g_my;
@@ -109,11 +113,11 @@ void help_key() {
 
 // F1 opens help over the screens that have a page, recording nothing; in help it closes it.
 void f1() {
-  if (gstate == kStateHelp) {
+  if (gstate == game_state::help) {
     gstate = gstate1;
   } else if (help_page(gstate) >= 0) {
     gstate1 = gstate;
-    gstate = kStateHelp;
+    gstate = game_state::help;
   }
 }
 
@@ -129,7 +133,7 @@ bool every_state_keys(int key) {
       right1();
       break;
     case 'D':
-      toggle_pop("D");
+      toggle_pop(popup::D);
       break;
     case 'F':
       full_screen();
@@ -139,24 +143,24 @@ bool every_state_keys(int key) {
       help_key();
       break;
     case 'K':
-      if (gstate == kStateDelete1) {
+      if (gstate == game_state::delete1) {
         kill_question();
       } else {
-        gstate = kStateDelete1;
+        gstate = game_state::delete1;
       }
       break;
     case 'L':
-      gstate = kStateLoad1;
+      gstate = game_state::load1;
       break;
     case 'N':
-      if (gpop.empty()) {
-        gstate = kStateNew1;
+      if (gpop == popup::none) {
+        gstate = game_state::new1;
       } else {
-        gpop = "";
+        gpop = popup::none;
       }
       break;
     case 'Q':
-      toggle_pop("Q");
+      toggle_pop(popup::Q);
       break;
     case 'S':
       save1();
@@ -219,7 +223,7 @@ void table_keys(int key) {
       all();
       break;
     case 'B':
-      gstate = kStateBox;
+      gstate = game_state::box;
       ord_init();
       box_remove_gps();
       break;
@@ -250,7 +254,7 @@ void table_keys(int key) {
       toggle_picture();
       break;
     case 'R':
-      toggle_pop("R");
+      toggle_pop(popup::R);
       break;
     case 'T':
       gmx = -1;  // tidying works from the live pointer
@@ -258,7 +262,7 @@ void table_keys(int key) {
       break;
     case 'U':
       gunrotate_state = 1;
-      gstate = kStateUnrotate;
+      gstate = game_state::unrotate;
       break;
     case 'V':
       very();
@@ -267,7 +271,7 @@ void table_keys(int key) {
       zap();
       break;
     case kit::KEY_EQUALS:
-      toggle_pop("=");
+      toggle_pop(popup::fetch);
       break;
     default:
       break;
@@ -301,7 +305,7 @@ void box_keys(int key) {
       break;
     case 'J':
       box_visible();
-      gstate = kStateJigsaw;
+      gstate = game_state::jigsaw;
       break;
     case 'M':
       colour_match();
@@ -311,7 +315,7 @@ void box_keys(int key) {
       break;
     case 'Z':
       zap();
-      gstate = kStateJigsaw;
+      gstate = game_state::jigsaw;
       break;
     default:
       break;
@@ -341,14 +345,14 @@ void tail(int key, bool table) {
 // Stages A and B: -1 when the program has been asked to end, else whether the table's keys
 // applied (rather than the box screen's, the kill pages' or none).
 int stages(int key) {
-  if (gstate == kStateAnim && leaves_show(key)) cut_show();
+  if (gstate == game_state::anim && leaves_show(key)) cut_show();
   if (!every_state_keys(key)) return -1;
   const bool table = table_keys_apply();
   if (table) {
     table_keys(key);
   } else if (box_keys_apply()) {
     box_keys(key);
-  } else if (gstate == kStateDelete1 || (gstate == kStateHelp && gstate1 == kStateDelete1)) {
+  } else if (gstate == game_state::delete1 || (gstate == game_state::help && gstate1 == game_state::delete1)) {
     kill_page_keys(key);
   }
   return table ? 1 : 0;
@@ -358,7 +362,7 @@ int stages(int key) {
 
 void key_commands(int key) {
   // The size question takes every key: Esc, N or any other drops the picture, and nothing else.
-  if (gpop == kPopSizes) {
+  if (gpop == popup::sizes) {
     if (!modifier(key)) forget_dropped();
     return;
   }

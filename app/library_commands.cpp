@@ -18,7 +18,7 @@
 namespace game {
 
 void new1() {
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   if (gleft_click != 1) return;
   const std::string name = new_which();
   if (name.empty()) {
@@ -28,12 +28,12 @@ void new1() {
   gleft_click = 0;
   please_wait("please wait");
   new_fetch(name);
-  gstate = kStateJigsaw;
+  gstate = game_state::jigsaw;
 }
 
 void delete1() {
   if (!gcross) gcross = load_data_image("images/cross.png", kit::DEFAULTIMAGE);
-  new_display(kStateDelete1);
+  new_display(game_state::delete1);
   if (gleft_click == 1 && (!new_which().empty() || try_arrow() == 1)) gleft_click = 0;
 }
 
@@ -41,7 +41,7 @@ void load1() {
   load_display();
   if (gload_last == 0) {
     gmessage = "I can't find any saved jigsaws to load";
-    gstate = kStateJigsaw;
+    gstate = game_state::jigsaw;
     return;
   }
   if (gleft_click != 1) return;
@@ -69,8 +69,8 @@ bool has_saved_jigsaw(const std::string& name) {
 }  // namespace
 
 void kill_question() {
-  if (gpop == "K") {
-    gpop = "";
+  if (gpop == popup::K) {
+    gpop = popup::none;
     return;
   }
   int puzzles = 0, saved = 0;
@@ -84,7 +84,7 @@ void kill_question() {
     return;
   }
   gpop_line = count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.";
-  gpop = "K";
+  gpop = popup::K;
   gmov = 0;
 }
 
@@ -104,7 +104,7 @@ void delete_k() {
   gnew_page = 0;
   gload_page = 0;
   if (table_killed) new_fetch(kDefaultPuzzle);
-  gstate = kStateJigsaw;
+  gstate = game_state::jigsaw;
 }
 
 }  // namespace game

@@ -32,38 +32,49 @@ namespace game {
 
 namespace {
 
-// The current state's work; a state without a routine does nothing.
+// The current state's work.
 void state_work() {
-  if (gstate == kStateTitle) {
-    title();
-  } else if (gstate == kStateAnim) {
-    anim();
-    display();
-    if (ganim_state == 4) end_show();
-  } else if (gstate == kStateJigsaw) {
-    jigsaw();
-  } else if (gstate == kStateBox) {
-    box1();
-  } else if (gstate == kStateNew1) {
-    new1();
-  } else if (gstate == kStateDelete1) {
-    delete1();
-  } else if (gstate == kStateLoad1) {
-    load1();
-  } else if (gstate == kStateUnrotate) {
-    unrotate();
-    display();
-    if (gunrotate_state == 4) gstate = kStateJigsaw;
-  } else if (gstate == kStateHelp) {
-    help();
-  } else if (gstate == kStatePrefer) {
-    prefer();
+  switch (gstate) {
+    case game_state::title:
+      title();
+      break;
+    case game_state::anim:
+      anim();
+      display();
+      if (ganim_state == 4) end_show();
+      break;
+    case game_state::jigsaw:
+      jigsaw();
+      break;
+    case game_state::box:
+      box1();
+      break;
+    case game_state::new1:
+      new1();
+      break;
+    case game_state::delete1:
+      delete1();
+      break;
+    case game_state::load1:
+      load1();
+      break;
+    case game_state::unrotate:
+      unrotate();
+      display();
+      if (gunrotate_state == 4) gstate = game_state::jigsaw;
+      break;
+    case game_state::help:
+      help();
+      break;
+    case game_state::prefer:
+      prefer();
+      break;
   }
 }
 
 // The game's own pointer, except while a carried piece stands in for it.
 void draw_pointer() {
-  if (gmouse_visible != 1 || (gmov > 0 && gstate == kStateJigsaw)) return;
+  if (gmouse_visible != 1 || (gmov > 0 && gstate == game_state::jigsaw)) return;
   if (kit::MouseInWindow() == 0) return;  // no arrow left painted at the edge the pointer crossed
   kit::DrawImage(gpointer, kit::MouseX(), kit::MouseY());
 }
@@ -87,16 +98,16 @@ void pass_click_to_table() {
 // A left click that no state took.
 void settle_left_click() {
   if (gleft_click != 1) return;
-  if (gstate == kStateHelp) {
+  if (gstate == game_state::help) {
     const int page = help_page(gstate1);
     gstate = gstate1;
     if (!pointer_on_help_picture(page)) {
-      if (gstate == kStateJigsaw) pass_click_to_table();
-      if (gstate == kStateBox) box_which();
+      if (gstate == game_state::jigsaw) pass_click_to_table();
+      if (gstate == game_state::box) box_which();
     }
   } else if (gauto_help == 1) {
     gstate1 = gstate;
-    gstate = kStateHelp;
+    gstate = game_state::help;
     gmx = g_mx;
     gmy = g_my;
   }
@@ -134,7 +145,7 @@ bool screen_settled() {
 // loop sleeps until input comes: the message box, the pop-ups, the pages and the table stand
 // still, and the pointer, which a carried piece follows, wakes the loop as it moves.
 bool changes_with_time() {
-  return gstate == kStateTitle || show_under_way() || straightening_under_way() || !screen_settled();
+  return gstate == game_state::title || show_under_way() || straightening_under_way() || !screen_settled();
 }
 
 // The window's close button asks as Esc on the table does; pressed again, like Esc or yes to the
@@ -142,12 +153,12 @@ bool changes_with_time() {
 void close_button() {
   gmessage = "";
   gstart_message = 0;
-  if (gpop == "X" || (gstate == kStateAnim && gstart == 1)) {
+  if (gpop == popup::X || (gstate == game_state::anim && gstart == 1)) {
     end_program();
     return;
   }
-  if (gpop == kPopSizes) forget_dropped();  // the picture waiting for its size is let go
-  gpop = "X";
+  if (gpop == popup::sizes) forget_dropped();  // the picture waiting for its size is let go
+  gpop = popup::X;
   gmov = 0;
 }
 
@@ -155,7 +166,7 @@ void mouse_down(int button) {
   gmessage = "";
   gstart_message = 0;
   if (button == 2 || (button == 1 && gcontrol == 1)) {
-    if (gstate == kStateJigsaw || gstate == kStateBox) gright_click = 1;
+    if (gstate == game_state::jigsaw || gstate == game_state::box) gright_click = 1;
   } else if (button == 1) {
     gleft_click = 1;
   }
@@ -229,7 +240,7 @@ void title() {
 
 void wow() {
   all();
-  gstate = kStateAnim;
+  gstate = game_state::anim;
   ganim_state = 1;
 }
 

@@ -16,18 +16,18 @@ namespace game {
 namespace {
 
 struct answer_type {
-  const char* letter;
+  popup pop;
   void (*yes)();
 };
 
 const answer_type kAnswers[] = {
-    {"D", dont_look_first}, {"Q", quick_pick}, {"R", reload}, {"=", fetch_working_on}, {"K", delete_k},
-    {"X", end_program},
+    {popup::D, dont_look_first}, {popup::Q, quick_pick}, {popup::R, reload}, {popup::fetch, fetch_working_on},
+    {popup::K, delete_k},         {popup::X, end_program},
 };
 
 const answer_type* answer_on_show() {
   for (const answer_type& a : kAnswers) {
-    if (gpop == a.letter) return &a;
+    if (gpop == a.pop) return &a;
   }
   return nullptr;
 }
@@ -35,10 +35,10 @@ const answer_type* answer_on_show() {
 }  // namespace
 
 void pop_check() {
-  if (gpop == kPopSizes) {
+  if (gpop == popup::sizes) {
     gleft_click = 0;
     const int pieces = pointer_on_size();
-    gpop = "";
+    gpop = popup::none;
     if (pieces > 0) {
       cut_dropped(pieces);
     } else {
@@ -50,13 +50,13 @@ void pop_check() {
   if (a == nullptr) return;
   gleft_click = 0;
   if (pointer_on_pop_yes()) a->yes();
-  gpop = "";
+  gpop = popup::none;
 }
 
 void pop_yes() {
   const answer_type* a = answer_on_show();
-  if (a == nullptr || gpop == "X") return;
-  gpop = "";
+  if (a == nullptr || gpop == popup::X) return;
+  gpop = popup::none;
   a->yes();
 }
 

@@ -43,7 +43,7 @@ void accept() {
   gwindow0 = gwindowk;
   ghelp_popup = ghelp_popupk;
   save_prefer();
-  gstate = kStateJigsaw;
+  gstate = game_state::jigsaw;
 }
 
 // The panel's corner, where centre_draw puts it.
@@ -82,7 +82,7 @@ void click(int x0, int y0) {
     accept();
   } else if (mouse_in(x0 + kPreferCancel.x1, y0 + kPreferCancel.y1, x0 + kPreferCancel.x2, y0 + kPreferCancel.y2)) {
     gauto_helpk = -1;  // the copies are loaded afresh next time
-    gstate = kStateJigsaw;
+    gstate = game_state::jigsaw;
   } else {
     click_rows(x0, y0);
   }
@@ -96,7 +96,7 @@ void prefer() {
   kit::Cls();
   load_pictures();
   if (!gprefer || !gyes || !gno || !gyes_grey || !gno_grey) {
-    gstate = kStateJigsaw;  // a data folder without the panel: nothing to show or click
+    gstate = game_state::jigsaw;  // a data folder without the panel: nothing to show or click
     return;
   }
   centre_draw(gprefer, 1);

@@ -45,7 +45,7 @@ std::string working_on_name() {
 void load2(const std::string& name) {
   please_wait("please wait");
   restore(name);
-  gstate = kStateJigsaw;
+  gstate = game_state::jigsaw;
   gleft_click = 0;
 }
 

@@ -67,8 +67,8 @@ void place_pointer() {
 }  // namespace
 
 void game_state_at_launch() {
-  gstate = kStateTitle;
-  gstate1.clear();
+  gstate = game_state::title;
+  gstate1 = game_state::title;
   gstart = 1;
   gmouse_visible = 0;
   gcontrol = 0;
@@ -76,7 +76,7 @@ void game_state_at_launch() {
   gmy = 0;
   gmessage.clear();
   gstart_message = 0;
-  gpop.clear();
+  gpop = popup::none;
   g777 = 0;
   gtidy = tidy_type{};
 }

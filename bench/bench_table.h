@@ -56,7 +56,7 @@ inline bool deal_biggest_puzzle() {
   kit::SeedRnd(12);
   game::shuffle();
   game::all();
-  game::gstate = game::kStateJigsaw;
+  game::gstate = game::game_state::jigsaw;
   return true;
 }
 

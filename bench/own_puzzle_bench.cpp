@@ -54,7 +54,7 @@ bool game_ready() {
     game::load_fonts();
     game::load_start_pictures();
     game::load_swatch();
-    game::gstate = game::kStateJigsaw;
+    game::gstate = game::game_state::jigsaw;
     return true;
   }();
   return ready;

@@ -146,12 +146,12 @@ void library_page(benchmark::State& state, const std::string& root, page_run run
   game::gown = root + "own/";
   if (game::gfull_screen == 0) game::full_screen();
   game::gnew_page = 0;
-  game::new_display(game::kStateNew1);
+  game::new_display(game::game_state::new1);
   bool kill_page = false;
   for (auto _ : state) {
     if (run.first) game::gnew_page = 0;
     kill_page = run.shown && !kill_page;
-    game::new_display(kill_page ? game::kStateDelete1 : game::kStateNew1);
+    game::new_display(kill_page ? game::game_state::delete1 : game::game_state::new1);
     if (run.shown) kit::Flip(1);
   }
   state.counters["entries"] = static_cast<double>(game::gnew_list.size());

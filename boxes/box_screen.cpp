@@ -119,7 +119,7 @@ void box_left_click() {
   if (mouse_in(gjx, gjy, gjx + bw, gjy + bh) == 1) {
     box_visible();
     gleft_click = 0;
-    gstate = kStateJigsaw;
+    gstate = game_state::jigsaw;
   } else if (mouse_in(kLabelLeft, kLabelTop, kLabelRight, kLabelBottom) == 1) {
     gleft_click = 0;
     box_inc();

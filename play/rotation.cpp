@@ -86,7 +86,7 @@ void unrotate() {
   }
 }
 
-bool straightening_under_way() { return gstate == kStateUnrotate && gunrotate_state != 4; }
+bool straightening_under_way() { return gstate == game_state::unrotate && gunrotate_state != 4; }
 
 // Turns group g upright about its middle cell's piece. When that piece is not a member, it
 // stands in for the member that would lie there and is then given back untouched.

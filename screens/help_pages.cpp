@@ -74,10 +74,10 @@ void draw_screen_behind(int page) {
       load_display();
       break;
     case 3:
-      new_display(kStateNew1);
+      new_display(game_state::new1);
       break;
     case 4:
-      new_display(kStateDelete1);
+      new_display(game_state::delete1);
       break;
     default:
       break;
@@ -86,12 +86,12 @@ void draw_screen_behind(int page) {
 
 }  // namespace
 
-int help_page(const std::string& state) {
-  if (state == kStateJigsaw) return 0;
-  if (state == kStateBox) return 1;
-  if (state == kStateLoad1) return 2;
-  if (state == kStateNew1) return 3;
-  if (state == kStateDelete1) return 4;
+int help_page(game_state state) {
+  if (state == game_state::jigsaw) return 0;
+  if (state == game_state::box) return 1;
+  if (state == game_state::load1) return 2;
+  if (state == game_state::new1) return 3;
+  if (state == game_state::delete1) return 4;
   return -1;
 }
 
@@ -105,7 +105,7 @@ void help_display() {
   if (page < 0) return;
   draw_screen_behind(page);
   centre_draw(ghelp[page], 1);
-  if (!gpop.empty()) return;
+  if (gpop != popup::none) return;
   const int row = row_under_pointer(page);
   if (row >= 0) frame_row(page, row);
 }

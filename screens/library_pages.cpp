@@ -60,7 +60,7 @@ struct list_view {
 
 list_view puzzle_view() { return {gnew_list, gnew_page, gnew_last_page, puzzle_layout(), look_puzzle}; }
 list_view saved_view() { return {gload_list, gload_page, gload_last_page, saved_layout(), look_saved}; }
-list_view view_for(const std::string& mode) { return mode == kStateLoad1 ? saved_view() : puzzle_view(); }
+list_view view_for(game_state mode) { return mode == game_state::load1 ? saved_view() : puzzle_view(); }
 
 int last_page_of(const list_view& v) {
   const int size = static_cast<int>(v.list.size());
@@ -182,12 +182,14 @@ bool on_arrow(int n) {
                   kArrowY + geometry::kArrowHeight - 1) == 1;
 }
 
-bool is_library_state() { return gstate == kStateNew1 || gstate == kStateDelete1 || gstate == kStateLoad1; }
+bool is_library_state() {
+  return gstate == game_state::new1 || gstate == game_state::delete1 || gstate == game_state::load1;
+}
 
 }  // namespace
 
-void new_display(const std::string& mode) {
-  if (mode == kStateDelete1) {
+void new_display(game_state mode) {
+  if (mode == game_state::delete1) {
     kit::SetClsColor(255, 0, 0);
   } else {
     kit::SetClsColor(224, 255, 255);
@@ -197,7 +199,7 @@ void new_display(const std::string& mode) {
     please_wait("please wait");
     new_init();
   }
-  draw_page(puzzle_view(), false, mode == kStateDelete1);
+  draw_page(puzzle_view(), false, mode == game_state::delete1);
   draw_arrows(mode);
   page_heading(mode);
 }
@@ -210,11 +212,11 @@ void load_display() {
     load_init();
   }
   draw_page(saved_view(), true, false);
-  draw_arrows(kStateLoad1);
-  page_heading(kStateLoad1);
+  draw_arrows(game_state::load1);
+  page_heading(game_state::load1);
 }
 
-void draw_arrows(const std::string& mode) {
+void draw_arrows(game_state mode) {
   const list_view v = view_for(mode);
   const int last = last_page_of(v);
   for (int n = 1; n <= 4; ++n) {
@@ -223,14 +225,14 @@ void draw_arrows(const std::string& mode) {
   }
 }
 
-void page_heading(const std::string& mode) { message(heading_text(mode), 30, 1.0f); }
+void page_heading(game_state mode) { message(heading_text(mode), 30, 1.0f); }
 
 // Kept short enough that the box stays between the arrows at the small mode's width.
-std::string heading_text(const std::string& mode) {
+std::string heading_text(game_state mode) {
   const list_view v = view_for(mode);
   const std::string page = "Page " + std::to_string(v.page) + " of " + std::to_string(last_page_of(v));
-  if (mode == kStateLoad1) return "Saved Jigsaws    " + page;
-  if (mode == kStateDelete1) return "Kill    " + page + "    " + std::to_string(marked_count()) + " marked";
+  if (mode == game_state::load1) return "Saved Jigsaws    " + page;
+  if (mode == game_state::delete1) return "Kill    " + page + "    " + std::to_string(marked_count()) + " marked";
   return "New Puzzles    " + page;
 }
 
@@ -245,7 +247,7 @@ std::string jigsaws_text(int k) { return std::to_string(k) + " jigsaw" + (k == 1
 std::string new_which() {
   tn3_type* entry = entry_under_pointer(puzzle_view());
   if (entry == nullptr) return "";
-  if (gstate == kStateDelete1 && entry->qx.compare(0, 4, "0000") != 0) entry->marked = entry->marked == 1 ? 0 : 1;
+  if (gstate == game_state::delete1 && entry->qx.compare(0, 4, "0000") != 0) entry->marked = entry->marked == 1 ? 0 : 1;
   return entry->qx;
 }
 
@@ -255,7 +257,7 @@ std::string load_which() {
 }
 
 int try_arrow() {
-  const list_view v = gstate == kStateLoad1 ? saved_view() : puzzle_view();
+  const list_view v = gstate == game_state::load1 ? saved_view() : puzzle_view();
   const int last = last_page_of(v);
   bool hit = false;
   int p = v.page;

@@ -6,23 +6,24 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "state/states_and_popups.h"
 
 namespace game {
 
 extern kit::Image gcross;  // "images/cross.png", drawn over a marked thumbnail
 
-// Draws the current page of the puzzle list for the mode: kStateNew1, or kStateDelete1 (red,
-// with the marks). Builds the list first when it has to.
-void new_display(const std::string& mode);
+// Draws the current page of the puzzle list for the mode: game_state::new1, or
+// game_state::delete1 (red, with the marks). Builds the list first when it has to.
+void new_display(game_state mode);
 // Draws the current page of the saved list, building the list first when it has to.
 void load_display();
 // The arrows that lead somewhere from the current page of the mode's list.
-void draw_arrows(const std::string& mode);
+void draw_arrows(game_state mode);
 // Draws the heading: which pages these are ("New Puzzles", "Saved Jigsaws", "Kill") and
 // "Page p of n", on the kill pages with how many puzzles are marked.
-void page_heading(const std::string& mode);
+void page_heading(game_state mode);
 // The heading's text.
-std::string heading_text(const std::string& mode);
+std::string heading_text(game_state mode);
 // Marked entries in the whole puzzle list.
 int marked_count();
 // "1 jigsaw", "3 jigsaws": the count as the kill hint and the kill message say it.

@@ -19,25 +19,25 @@ constexpr geometry::area kNoYes = {0, 0, -1, -1};
 constexpr int kLineColour[3] = {246, 240, 224};
 
 struct popup_type {
-  const char* letter;
+  popup pop;
   int key;  // the key that opens it, which does not close it
   const kit::Image* image;
   geometry::area yes;
 };
 
 const popup_type kPopups[] = {
-    {"D", 'D', &gdo_new_img, geometry::kPopupYes},
-    {"Q", 'Q', &gquick_pick_img, geometry::kPopupYes},
-    {"R", 'R', &greload_img, geometry::kPopupYes},
-    {"=", kit::KEY_EQUALS, &gfetch_img, geometry::kPopupYes},
-    {"K", 'K', &gkill_img, geometry::kPopupYes},
-    {"X", kit::KEY_ESCAPE, &gexit_img, geometry::kQuitYes},
-    {kPopSizes, 0, &ghow_many_img, kNoYes},  // answered by its size buttons
+    {popup::D, 'D', &gdo_new_img, geometry::kPopupYes},
+    {popup::Q, 'Q', &gquick_pick_img, geometry::kPopupYes},
+    {popup::R, 'R', &greload_img, geometry::kPopupYes},
+    {popup::fetch, kit::KEY_EQUALS, &gfetch_img, geometry::kPopupYes},
+    {popup::K, 'K', &gkill_img, geometry::kPopupYes},
+    {popup::X, kit::KEY_ESCAPE, &gexit_img, geometry::kQuitYes},
+    {popup::sizes, 0, &ghow_many_img, kNoYes},  // answered by its size buttons
 };
 
 const popup_type* popup_on_show() {
   for (const popup_type& p : kPopups) {
-    if (gpop == p.letter) return &p;
+    if (gpop == p.pop) return &p;
   }
   return nullptr;
 }
@@ -71,7 +71,7 @@ void pop_display() {
   const popup_type* p = popup_on_show();
   if (p == nullptr) return;
   centre_draw(*p->image, 1);
-  if (gpop == "K") write_pop_line(*p->image);
+  if (gpop == popup::K) write_pop_line(*p->image);
 }
 
 int pointer_on_pop_yes() {
@@ -81,7 +81,7 @@ int pointer_on_pop_yes() {
 }
 
 int pointer_on_size() {
-  if (gpop != kPopSizes) return 0;
+  if (gpop != popup::sizes) return 0;
   for (int i = 0; i < geometry::kSizeCount; ++i) {
     const geometry::area& b = geometry::kSizeButtons[i];
     if (cmouse_in(ghow_many_img, b.x1, b.y1, b.x2, b.y2) == 1) return geometry::kSizePieces[i];
@@ -91,7 +91,7 @@ int pointer_on_size() {
 
 void pop_key(int key) {
   const popup_type* p = popup_on_show();
-  if (p != nullptr && key != p->key) gpop = "";
+  if (p != nullptr && key != p->key) gpop = popup::none;
 }
 
 void centre_draw(const kit::Image& image, int shadow) {

@@ -87,27 +87,27 @@ void anim() {
 void end_show() {
   if (gstart == 0) {
     if (gname == "4975red_mixer") flash("You have just completed QX number 1000!");
-    gstate = kStateJigsaw;
+    gstate = game_state::jigsaw;
     return;
   }
   if (ganim_int == 0 && gauto_help == 1) {
     if (gfull_screen == 0) zoom();
-    gstate1 = kStateJigsaw;
-    gstate = kStateHelp;
+    gstate1 = game_state::jigsaw;
+    gstate = game_state::help;
   } else {
-    gstate = kStateJigsaw;
+    gstate = game_state::jigsaw;
   }
   end_opening();
 }
 
-bool show_under_way() { return gstate == kStateAnim && ganim_state != 4; }
+bool show_under_way() { return gstate == game_state::anim && ganim_state != 4; }
 
 void cut_show() {
   music_stop();
   ganim_int = 1;
   solve();
   ganim_state = 4;
-  gstate = kStateJigsaw;
+  gstate = game_state::jigsaw;
   if (gstart == 1) end_opening();
 }
 

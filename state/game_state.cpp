@@ -3,12 +3,12 @@
 
 namespace game {
 
-std::string gstate, gstate1;
+game_state gstate, gstate1;
 int gstart, gmouse_visible, gcontrol;
 int gmx, gmy;
 std::string gmessage;
 int gstart_message;
-std::string gpop;
+popup gpop;
 int g777;
 tidy_type gtidy;
 

@@ -7,24 +7,14 @@
 
 #include <string>
 
+#include "state/states_and_popups.h"
+
 namespace game {
 
 // ---------------------------------------------------------------- game states
 
-// The values of gstate. Each is spelled here once; everything else names the constant.
-inline constexpr char kStateTitle[] = "title";
-inline constexpr char kStateAnim[] = "anim";        // a show
-inline constexpr char kStateJigsaw[] = "jigsaw";    // the table
-inline constexpr char kStateBox[] = "box";          // the box screen
-inline constexpr char kStateNew1[] = "new1";        // the new-puzzle pages
-inline constexpr char kStateDelete1[] = "delete1";  // the kill pages
-inline constexpr char kStateLoad1[] = "load1";      // the saved-jigsaw pages
-inline constexpr char kStateHelp[] = "help";
-inline constexpr char kStateUnrotate[] = "unrotate";  // the straightening show
-inline constexpr char kStatePrefer[] = "prefer";      // the preference screen
-
-extern std::string gstate;
-extern std::string gstate1;  // the state the help screen was opened over
+extern game_state gstate;
+extern game_state gstate1;  // the state the help screen was opened over
 
 // ---------------------------------------------------------------- the loop's shared state
 
@@ -34,9 +24,7 @@ extern int gcontrol;        // a Control key is held: a left click counts as a r
 extern int gmx, gmy;        // the pointer when help opened; gmx -1 means "use the live pointer"
 extern std::string gmessage;  // the message box on show, "" for none
 extern int gstart_message;    // the start hint is on show
-extern std::string gpop;      // the pop-up on show: "D", "Q", "R", "=", "K", "X", kPopSizes, or "" for none
-// The pop-up that asks how many pieces to cut a dropped picture into.
-inline constexpr char kPopSizes[] = "#";
+extern popup gpop;            // the pop-up on show
 extern int g777;              // presses of "7" in a row
 
 // The tidy counter drawn over the heap of pieces; k > 0 shows it.

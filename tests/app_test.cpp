@@ -451,7 +451,7 @@ class PreferScreenTest : public fixture::TableTest {
     fixture::TableTest::SetUp();
     load(1, 2);
     press({'I'});  // opens the screen, and its first pass loads the panel
-    ASSERT_EQ(game::gstate, game::kStatePrefer);
+    ASSERT_EQ(game::gstate, game::game_state::prefer);
     ASSERT_TRUE(game::gprefer);
     x0 = (800 - kit::ImageWidth(game::gprefer)) / 2;
     y0 = (600 - kit::ImageHeight(game::gprefer)) / 2;
@@ -472,7 +472,7 @@ TEST_F(PreferScreenTest, AcceptKeepsTheRowsAndWritesThem) {
   click_button(1, true);   // auto help on
   EXPECT_EQ(game::gsound, 1) << "a working copy until accepted";
   accept();
-  EXPECT_EQ(game::gstate, game::kStateJigsaw);
+  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   EXPECT_EQ(game::gsound, 0);
   EXPECT_EQ(game::gauto_help, 1);
   EXPECT_EQ(crlf_lines(lib_.save_dir() + "prefer.txt"), (std::vector<std::string>{"1", "0", "0", "1", "1", "1", "0"}));
@@ -482,7 +482,7 @@ TEST_F(PreferScreenTest, CancelDropsRowsOneToFiveButNotSixAndSeven) {
   click_button(2, true);   // large mode: dropped
   click_button(6, false);  // the save message: at once
   cancel();
-  EXPECT_EQ(game::gstate, game::kStateJigsaw);
+  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   EXPECT_EQ(game::gfull_screen0, 0);
   EXPECT_EQ(game::gsave, 0);
   EXPECT_FALSE(std::filesystem::exists(lib_.save_dir() + "prefer.txt")) << "written only by a later accept";
@@ -493,8 +493,8 @@ TEST_F(PreferScreenTest, CancelDropsRowsOneToFiveButNotSixAndSeven) {
 TEST_F(PreferScreenTest, EscDropsTheEdits) {
   click_button(5, false);
   press({kit::KEY_ESCAPE});
-  EXPECT_EQ(game::gstate, game::kStateJigsaw);
-  EXPECT_EQ(game::gpop, "");
+  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
+  EXPECT_EQ(game::gpop, game::popup::none);
   EXPECT_EQ(game::ghelp_popup, 1);
   press({'I'});
   EXPECT_EQ(game::ghelp_popupk, 1);
@@ -519,7 +519,7 @@ TEST_F(PreferScreenTest, AnUnwritableFileIsToldAndTheScreenStillCloses) {
   click_button(4, false);
   accept();
   EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"Unable to save to /no/such/folder/prefer.txt"});
-  EXPECT_EQ(game::gstate, game::kStateJigsaw);
+  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   EXPECT_EQ(game::gwindow0, 0) << "changed in memory";
   game::gsave_dir = lib_.save_dir();
 }

@@ -95,7 +95,7 @@ TEST_F(BoxesTest, ListLaysOutRowsFromTheTopLeftAndPilesWhatDoesNotFit) {
   // 10 × 10 interior pieces 100 wide: 8 to a row 102 apart, 9 rows 58 apart, 28 on the pile.
   load_sized(12, 12, 100);
   press({'B'});
-  ASSERT_EQ(gstate, "box");
+  ASSERT_EQ(gstate, game_state::box);
   ASSERT_EQ(gord_pce_n, 100);
   for (int j = 1; j <= 100; ++j) {
     const Place want = j <= 72 ? Place{29 + 102 * ((j - 1) % 8), 106 + 58 * ((j - 1) / 8)} : Place{771, 571};
@@ -298,14 +298,14 @@ TEST_F(BoxesTest, LeavingByButtonOrJShowsTheBoxAndZShowsNothing) {
   };
   const Case cases[] = {{{'J'}, false, 1}, {{}, true, 1}, {{'Z'}, false, 0}, {{kit::KEY_ESCAPE}, false, 1}};
   for (const Case& c : cases) {
-    gpop = "";
+    gpop = popup::none;
     press({'Z', 'B'});
     const int k = gord_pce[1].n;
     click_piece(k);
     gpiece[k].visible = 0;
     if (c.button) click_at(gjx + 5, gjy + 5);
     press(c.keys);
-    EXPECT_EQ(gstate, "jigsaw");
+    EXPECT_EQ(gstate, game_state::jigsaw);
     EXPECT_EQ(gpiece[k].visible, c.shown);
     EXPECT_EQ(gbox_vis[1], c.shown);
     EXPECT_EQ(gpiece[gord_pce[2].n].visible, 0) << "a piece in no box stays hidden";
@@ -329,11 +329,11 @@ TEST_F(BoxesTest, AClickThatLeavesHelpOverTheBoxScreenMovesAPiece) {
   load(5, 5);
   press({'B'});
   const int k = gord_pce[1].n;
-  gstate = "help";
-  gstate1 = "box";
+  gstate = game_state::help;
+  gstate1 = game_state::box;
   ghelp[0] = nullptr;
   click_at(gord_pce[1].x, gord_pce[1].y);  // (29, 106), left of the help picture
-  EXPECT_EQ(gstate, "box");
+  EXPECT_EQ(gstate, game_state::box);
   EXPECT_EQ(box_pieces(1), (std::vector<int>{k}));
 }
 
@@ -342,15 +342,15 @@ TEST_F(BoxesTest, BoxKeysWorkOnTheBoxScreenAndItsHelp) {
   press({'B'});
   click_piece(gord_pce[1].n);
   press({'I'});
-  EXPECT_EQ(gstate, "prefer");
-  gstate = "box";
+  EXPECT_EQ(gstate, game_state::prefer);
+  gstate = game_state::box;
   press({'H', '4'});
-  EXPECT_EQ(gstate, "help");
+  EXPECT_EQ(gstate, game_state::help);
   EXPECT_EQ(gbox, 4);
   EXPECT_EQ(kit::ReadPixel(kit::GrabScreen(), 5, 20) & 0xFFFFFF, 0x008080u) << "box 4's label behind help";
   press({'B'});
   EXPECT_EQ(gord_pce_n, 8) << "dealt out again without the boxed piece's hole";
-  EXPECT_EQ(gstate, "help");
+  EXPECT_EQ(gstate, game_state::help);
   press({'1', '0'});
   EXPECT_EQ(gbox_pce_n[1], 0);
   EXPECT_EQ(gord_pce_n, 9);
@@ -480,7 +480,7 @@ TEST_F(BoxesTest, HelpsTidyRowWorksFromWherePointerWasWhenHelpOpened) {
   load(3, 3);
   move_to(400, 100);
   press({'H'});
-  ASSERT_EQ(gstate, "help");
+  ASSERT_EQ(gstate, game_state::help);
   ASSERT_TRUE(ghelp[0]);
   // The T row, the fifth of the second column, lies in the middle of the screen.
   const int cx = (800 - kit::ImageWidth(ghelp[0])) / 2, cy = (600 - kit::ImageHeight(ghelp[0])) / 2;

@@ -35,9 +35,9 @@ class DealingTest : public testing::Test {
     game::gfull_screen = 0;
     fixture::open_display();
     kit::SeedRnd(77);
-    game::gstate = "jigsaw";
+    game::gstate = game::game_state::jigsaw;
     game::gmessage.clear();
-    game::gpop.clear();
+    game::gpop = game::popup::none;
   }
 
   void TearDown() override {
@@ -137,7 +137,7 @@ TEST_F(DealingTest, ReloadDealsAgainWithFreshBorderFlagsAndClearedPlayState) {
   game::gfinale = 1;
   game::gbox = 3;
   game::gbox_pce_n[3] = 2;
-  game::gpop = "R";
+  game::gpop = game::popup::R;
   game::gpic_visible = 1;
   game::group_vis = 0;
   game::gorphan_vis = 0;
@@ -159,7 +159,7 @@ TEST_F(DealingTest, ReloadDealsAgainWithFreshBorderFlagsAndClearedPlayState) {
   EXPECT_EQ(game::gfinale, 0);
   EXPECT_EQ(game::gbox, 1);
   EXPECT_EQ(game::gbox_pce_n[3], 0);
-  EXPECT_EQ(game::gpop, "");
+  EXPECT_EQ(game::gpop, game::popup::none);
   EXPECT_EQ(game::gpic_visible, 0);
   EXPECT_EQ(game::group_vis, 1);
   EXPECT_EQ(game::gorphan_vis, 1);
@@ -375,10 +375,10 @@ TEST_F(DealingTest, QuickPickNeverStartsThePuzzleInPlay) {
   std::set<std::string> seen;
   for (int i = 0; i < 40; ++i) {
     const std::string before = game::gname;
-    game::gstate = "new1";
+    game::gstate = game::game_state::new1;
     game::quick_pick();
     EXPECT_NE(game::gname, before);
-    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gstate, game::game_state::jigsaw);
     seen.insert(game::gname);
   }
   EXPECT_EQ(seen.size(), 4u);
@@ -394,7 +394,7 @@ TEST_F(DealingTest, QuickPickWithNoOtherPuzzleKeepsTheOneInPlay) {
   EXPECT_EQ(gpiece[3].x, x);
   EXPECT_EQ(game::gfinale, 1);
   EXPECT_EQ(game::gmessage, "There is no other jigsaw to pick");
-  EXPECT_EQ(game::gstate, "jigsaw");
+  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
 }
 
 TEST_F(DealingTest, NextPuzzleIsTheFirstWithoutASavedGame) {
@@ -413,10 +413,10 @@ TEST_F(DealingTest, NextPuzzleIsTheFirstWithoutASavedGame) {
     for (const std::string& name : c.saved) lib.add_saved(name);
     game::gnew_page = game::gload_page = 0;
     start("gamma");
-    game::gstate = "help";
+    game::gstate = game::game_state::help;
     game::dont_look_first();
     EXPECT_EQ(game::gname, c.expected);
-    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   }
 }
 

@@ -26,7 +26,7 @@ class HelpTest : public fixture::TableTest {
     fixture::TableTest::SetUp();
     load(3, 3);
     press({'H'});
-    ASSERT_EQ(gstate, kStateHelp);
+    ASSERT_EQ(gstate, game_state::help);
     ASSERT_TRUE(ghelp[0]);
     cx = (800 - kit::ImageWidth(ghelp[0])) / 2;
     cy = (600 - kit::ImageHeight(ghelp[0])) / 2;
@@ -47,31 +47,32 @@ class HelpTest : public fixture::TableTest {
 
 TEST_F(HelpTest, HAndF1OpenAndCloseIt) {
   press({'H'});
-  EXPECT_EQ(gstate, kStateJigsaw);
+  EXPECT_EQ(gstate, game_state::jigsaw);
   press({kit::KEY_F1});
-  EXPECT_EQ(gstate, kStateHelp);
-  EXPECT_EQ(gstate1, kStateJigsaw);
+  EXPECT_EQ(gstate, game_state::help);
+  EXPECT_EQ(gstate1, game_state::jigsaw);
   press({kit::KEY_F1});
-  EXPECT_EQ(gstate, kStateJigsaw);
-  gstate = kStatePrefer;
+  EXPECT_EQ(gstate, game_state::jigsaw);
+  gstate = game_state::prefer;
   press({'H', kit::KEY_F1});
-  EXPECT_EQ(gstate, kStatePrefer) << "only over the five screens with a page";
+  EXPECT_EQ(gstate, game_state::prefer) << "only over the five screens with a page";
 }
 
 TEST_F(HelpTest, RowsDoWhatTheirKeysDo) {
   struct Case {
     int row;
     const char* what;
-    std::string state_after;
+    game_state state_after;
   };
   const Case cases[] = {
-      {3, "C: the swatch", kStateHelp},  {8, "H: back", kStateJigsaw},     {10, "J: border out", kStateJigsaw},
-      {22, "U: straighten", kStateUnrotate}, {9, "I: preferences", kStatePrefer},
+      {3, "C: the swatch", game_state::help},       {8, "H: back", game_state::jigsaw},
+      {10, "J: border out", game_state::jigsaw},    {22, "U: straighten", game_state::unrotate},
+      {9, "I: preferences", game_state::prefer},
   };
   for (const Case& c : cases) {
-    gstate = kStateHelp;
-    gstate1 = kStateJigsaw;
-    gpop = "";
+    gstate = game_state::help;
+    gstate1 = game_state::jigsaw;
+    gpop = popup::none;
     const int swatch = gswatch_visible;
     click_row(c.row);
     EXPECT_EQ(gstate, c.state_after) << c.what;
@@ -83,13 +84,13 @@ TEST_F(HelpTest, RowsDoWhatTheirKeysDo) {
 
 TEST_F(HelpTest, EscRowAsksToQuitOverHelpAndNoRowIsFramedUnderThePopUp) {
   click_row(31);
-  EXPECT_EQ(gpop, "X");
-  EXPECT_EQ(gstate, kStateHelp);
+  EXPECT_EQ(gpop, popup::X);
+  EXPECT_EQ(gstate, game_state::help);
   move_to(row(2).first, row(2).second);
   EXPECT_FALSE(framed(kit::GrabScreen(), cx + 15, cy + 12 + 29)) << "no frame while a pop-up is on show";
   click_at(5, 5);  // outside the yes area: the pop-up closes, help stays
-  EXPECT_EQ(gpop, "");
-  EXPECT_EQ(gstate, kStateHelp);
+  EXPECT_EQ(gpop, popup::none);
+  EXPECT_EQ(gstate, game_state::help);
   EXPECT_FALSE(end_requested());
   move_to(row(2).first, row(2).second);
   EXPECT_TRUE(framed(kit::GrabScreen(), cx + 15, cy + 12 + 29));
@@ -111,14 +112,14 @@ TEST_F(HelpTest, RowEdgesAndTheGapBetweenColumns) {
       {cx + 326, cy + 12 + 29 * 2 + 5, false, false, false},
   };
   for (const Case& c : cases) {
-    gstate = kStateHelp;
-    gstate1 = kStateJigsaw;
+    gstate = game_state::help;
+    gstate1 = game_state::jigsaw;
     gswatch_visible = 0;
     for (int k = 1; k <= gtot; ++k) gpiece[k].visible = 0;
     click_at(c.x, c.y);
     EXPECT_EQ(gswatch_visible == 1, c.swatch_toggled) << c.x << ", " << c.y;
     EXPECT_EQ(gpiece[5].visible == 1, c.everything_shown) << c.x << ", " << c.y;
-    EXPECT_EQ(gstate == kStateHelp, c.on_a_row) << "a click on no row inside the picture only closes help";
+    EXPECT_EQ(gstate == game_state::help, c.on_a_row) << "a click on no row inside the picture only closes help";
   }
 }
 
@@ -127,9 +128,9 @@ TEST_F(HelpTest, RowEdgesAndTheGapBetweenColumns) {
 TEST_F(HelpTest, BoxPageRowsEndOnTheBoxScreen) {
   const geometry::help_page& page = geometry::kHelpPages[1];
   const auto click_box_row = [&](char key) {
-    gstate = kStateBox;
+    gstate = game_state::box;
     press({'H'});
-    ASSERT_EQ(gstate, kStateHelp);
+    ASSERT_EQ(gstate, game_state::help);
     const int bx = (800 - kit::ImageWidth(ghelp[1])) / 2;
     const int by = (600 - kit::ImageHeight(ghelp[1])) / 2;
     const int i = int(std::string(page.letters).find(key));
@@ -138,11 +139,11 @@ TEST_F(HelpTest, BoxPageRowsEndOnTheBoxScreen) {
   };
   struct Case {
     char key;
-    std::string state_after;
+    game_state state_after;
     int box_after;
   };
-  for (const Case& c : {Case{'B', kStateBox, 1}, Case{'3', kStateBox, 3}, Case{'5', kStateBox, 5},
-                        Case{'-', kStateJigsaw, 5}}) {
+  for (const Case& c : {Case{'B', game_state::box, 1}, Case{'3', game_state::box, 3}, Case{'5', game_state::box, 5},
+                        Case{'-', game_state::jigsaw, 5}}) {
     SCOPED_TRACE(c.key);
     gbox = 1;
     if (c.key == '-') gbox = 5;
@@ -151,7 +152,7 @@ TEST_F(HelpTest, BoxPageRowsEndOnTheBoxScreen) {
     click_box_row(c.key);
     EXPECT_EQ(gstate, c.state_after);
     EXPECT_EQ(gbox, c.box_after);
-    EXPECT_EQ(gpop, "");
+    EXPECT_EQ(gpop, popup::none);
     if (c.key == '-') {
       EXPECT_EQ(gpiece[5].visible, 1) << "the box's pieces are shown on the table";
     }

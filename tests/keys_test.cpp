@@ -49,16 +49,17 @@ class KeysTest : public fixture::TableTest {
 TEST_F(KeysTest, PopUpKeysOpenCloseAndReplaceEachOther) {
   struct Case {
     std::vector<int> keys;
-    std::string pop;
+    popup pop;
   };
   const Case cases[] = {
-      {{'D'}, "D"},          {{'D', 'D'}, ""},      {{'D', 'Q'}, "Q"},       {{'Q', 'Q'}, ""},
-      {{'R'}, "R"},          {{'R', 'R'}, ""},      {{kEquals}, "="},        {{kEquals, kEquals}, ""},
-      {{'D', 'N'}, ""},      {{'R', 'C'}, ""},      {{'Q', kEquals}, "="},   {{kEsc}, "X"},
-      {{kEsc, 'Y'}, ""},     {{kEquals, 'Y'}, ""},  {{'R', kit::KEY_F2}, ""},
+      {{'D'}, popup::D},           {{'D', 'D'}, popup::none},         {{'D', 'Q'}, popup::Q},
+      {{'Q', 'Q'}, popup::none},   {{'R'}, popup::R},                 {{'R', 'R'}, popup::none},
+      {{kEquals}, popup::fetch},   {{kEquals, kEquals}, popup::none}, {{'D', 'N'}, popup::none},
+      {{'R', 'C'}, popup::none},   {{'Q', kEquals}, popup::fetch},    {{kEsc}, popup::X},
+      {{kEsc, 'Y'}, popup::none},  {{kEquals, 'Y'}, popup::none},     {{'R', kit::KEY_F2}, popup::none},
   };
   for (const Case& c : cases) {
-    gpop = "";
+    gpop = popup::none;
     press(c.keys);
     EXPECT_EQ(gpop, c.pop) << "after " << c.keys.size() << " keys ending in " << c.keys.back();
   }
@@ -71,7 +72,7 @@ TEST_F(KeysTest, YesConfirmsThePopUpOnShowButNeverQuits) {
   gpiece[2].gp = 4;
   gp_curr = 4;
   press({'R', 'Y'});
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpop, popup::none);
   EXPECT_EQ(gname, "t");
   EXPECT_EQ(gpiece[2].gp, 0) << "the puzzle was dealt again";
   EXPECT_EQ(gp_curr, 0);
@@ -79,17 +80,17 @@ TEST_F(KeysTest, YesConfirmsThePopUpOnShowButNeverQuits) {
   EXPECT_EQ(gname, "b") << "the first puzzle without a saved jigsaw";
   press({'Q', 'Y'});
   EXPECT_NE(gname, "b") << "another puzzle";
-  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(gstate, game_state::jigsaw);
   press({kEsc, 'Y'});
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpop, popup::none);
   EXPECT_FALSE(end_requested());
   press({'Y'});
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpop, popup::none);
 }
 
 TEST_F(KeysTest, OpeningAPopUpPutsTheCarriedPieceDownWhereItIs) {
   for (int key : {int('D'), int('Q'), int('R'), kEquals}) {
-    gpop = "";
+    gpop = popup::none;
     gmov = 4;
     gpiece[4].x = 321;
     gp_curr = 0;
@@ -104,7 +105,7 @@ TEST_F(KeysTest, EscWhileCarryingPutsThePieceDownBeforeAskingToQuit) {
   click_at(gpiece[5].x, gpiece[5].y);
   ASSERT_EQ(gmov, 5);
   press({kEsc});
-  EXPECT_EQ(gpop, "X");
+  EXPECT_EQ(gpop, popup::X);
   EXPECT_EQ(gmov, 0) << "the pointer, not the piece, stands over the question";
   EXPECT_FALSE(end_requested());
 }
@@ -112,11 +113,11 @@ TEST_F(KeysTest, EscWhileCarryingPutsThePieceDownBeforeAskingToQuit) {
 // "=" on a layout whose key there gives another character (or none) still opens the pop-up.
 TEST_F(KeysTest, EqualsIsFoundByItsPlaceOnTheKeyboard) {
   for (int character : {int('\''), 0, int('=')}) {
-    gpop = "";
+    gpop = popup::none;
     kit::PostKeyOnLayout(kEquals, character, true);
     kit::PostKeyOnLayout(kEquals, character, false);
     passes(2);
-    EXPECT_EQ(gpop, "=") << "character " << character;
+    EXPECT_EQ(gpop, popup::fetch) << "character " << character;
   }
 }
 
@@ -126,20 +127,20 @@ TEST_F(KeysTest, DealingDuringTheOpeningShowEndsIt) {
   for (const char* name : {"0000sorla", "a", "b"}) lib_.add_puzzle(name);
   for (int key : {int('D'), int('Q')}) {
     for (int k = 1; k <= gtot; ++k) place(k, gpiece[k].x0 + 300, gpiece[k].y0 + 200);  // far to glide
-    gstate = kStateAnim;
+    gstate = game_state::anim;
     ganim_state = 1;
     gstart = 1;
     gmouse_visible = 0;
     press({key, 'Y'});
-    EXPECT_EQ(gstate, kStateJigsaw) << key;
+    EXPECT_EQ(gstate, game_state::jigsaw) << key;
     EXPECT_EQ(gstart, 0) << key;
     EXPECT_EQ(gmouse_visible, 1) << key;
   }
   press({'7', '7', '7'});
-  ASSERT_EQ(gstate, kStateAnim);
+  ASSERT_EQ(gstate, game_state::anim);
   press({kEsc});
   EXPECT_FALSE(end_requested());
-  EXPECT_EQ(gpop, "X");
+  EXPECT_EQ(gpop, popup::X);
 }
 
 // Straightening a carried, turned, whole-puzzle group finishes the puzzle: it is put down for its
@@ -155,8 +156,8 @@ TEST_F(KeysTest, APuzzleFinishedWhileCarriedIsPutDown) {
   press({'U'});
   passes(3);
   EXPECT_EQ(gmov, 0);
-  for (int i = 0; i < 5 && gstate != kStateJigsaw; ++i) click_at(5, 5);
-  ASSERT_EQ(gstate, kStateJigsaw);
+  for (int i = 0; i < 5 && gstate != game_state::jigsaw; ++i) click_at(5, 5);
+  ASSERT_EQ(gstate, game_state::jigsaw);
   const int x = gpiece[5].x;
   move_to(700, 500);
   EXPECT_EQ(gpiece[5].x, x) << "the finished puzzle no longer follows the pointer";
@@ -178,7 +179,7 @@ class KeyMendsTest : public KeysTest {
   // The opening show, its pieces on their way home.
   static void opening_show() {
     for (int k = 1; k <= gtot; ++k) place(k, gpiece[k].x0 + 300, gpiece[k].y0 + 200);
-    gstate = kStateAnim;
+    gstate = game_state::anim;
     ganim_state = 1;
     gstart = 1;
     gmouse_visible = 0;
@@ -242,8 +243,8 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
       {"K twice from the table, nothing marked: only a word",
        [](KeyMendsTest&) { press({'K', 'K'}); },
        [&](KeyMendsTest& t) {
-         EXPECT_EQ(gstate, kStateDelete1);
-         EXPECT_EQ(gpop, "");
+         EXPECT_EQ(gstate, game_state::delete1);
+         EXPECT_EQ(gpop, popup::none);
          EXPECT_EQ(gmessage, nothing_marked);
          EXPECT_TRUE(t.table_kept());
        }},
@@ -253,15 +254,15 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          click_help_row('K');
        },
        [&](KeyMendsTest& t) {
-         EXPECT_EQ(gstate, kStateHelp);
+         EXPECT_EQ(gstate, game_state::help);
          EXPECT_EQ(gmessage, nothing_marked);
          EXPECT_TRUE(t.table_kept());
        }},
       {"A then K asks, naming what goes",
        [](KeyMendsTest&) { press({'K', 'A', 'K'}); },
        [](KeyMendsTest& t) {
-         EXPECT_EQ(gpop, "K");
-         EXPECT_EQ(gstate, kStateDelete1);
+         EXPECT_EQ(gpop, popup::K);
+         EXPECT_EQ(gstate, game_state::delete1);
          EXPECT_EQ(gpop_line, "3 puzzles and 1 saved jigsaw go.");
          EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("b") && t.puzzle_there("t"));
        }},
@@ -271,14 +272,14 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          click_help_row('K');
        },
        [](KeyMendsTest& t) {
-         EXPECT_EQ(gpop, "K");
+         EXPECT_EQ(gpop, popup::K);
          EXPECT_TRUE(t.puzzle_there("a"));
        }},
       {"N to the question keeps every puzzle and its mark",
        [](KeyMendsTest&) { press({'K', 'A', 'K', 'N'}); },
        [](KeyMendsTest& t) {
-         EXPECT_EQ(gpop, "");
-         EXPECT_EQ(gstate, kStateDelete1);
+         EXPECT_EQ(gpop, popup::none);
+         EXPECT_EQ(gstate, game_state::delete1);
          EXPECT_EQ(marked_count(), 3);
          EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("b") && t.puzzle_there("t"));
          EXPECT_TRUE(fs::exists(saved_state_file("a")));
@@ -286,7 +287,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
       {"any other key keeps them too",
        [](KeyMendsTest&) { press({'K', 'A', 'K', 'C'}); },
        [](KeyMendsTest& t) {
-         EXPECT_EQ(gpop, "");
+         EXPECT_EQ(gpop, popup::none);
          EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("t"));
        }},
       {"Y kills the marked puzzles with their saved jigsaws",
@@ -295,7 +296,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_FALSE(t.puzzle_there("a") || t.puzzle_there("b") || t.puzzle_there("t"));
          EXPECT_FALSE(fs::exists(saved_state_file("a")));
          EXPECT_TRUE(t.puzzle_there("0000sorla"));
-         EXPECT_EQ(gstate, kStateJigsaw);
+         EXPECT_EQ(gstate, game_state::jigsaw);
        }},
       {"Y with the puzzle in play unmarked kills the marked and leaves the table as it was",
        [](KeyMendsTest&) {
@@ -306,7 +307,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
        [](KeyMendsTest& t) {
          EXPECT_FALSE(t.puzzle_there("a"));
          EXPECT_TRUE(t.puzzle_there("b") && t.puzzle_there("t"));
-         EXPECT_EQ(gstate, kStateJigsaw);
+         EXPECT_EQ(gstate, game_state::jigsaw);
          EXPECT_TRUE(t.table_kept());
        }},
       {"S during the opening show saves the table the show leaves",
@@ -315,7 +316,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          press({'S'});
        },
        [](KeyMendsTest&) {
-         EXPECT_EQ(gstate, kStateJigsaw);
+         EXPECT_EQ(gstate, game_state::jigsaw);
          EXPECT_TRUE(show_ended());
          EXPECT_TRUE(saved_finished());
        }},
@@ -328,7 +329,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          press({'N'});
        },
        [](KeyMendsTest&) {
-         EXPECT_EQ(gstate, kStateNew1);
+         EXPECT_EQ(gstate, game_state::new1);
          EXPECT_TRUE(show_ended());
        }},
       {"K during the opening show ends it",
@@ -337,7 +338,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          press({'K'});
        },
        [](KeyMendsTest&) {
-         EXPECT_EQ(gstate, kStateDelete1);
+         EXPECT_EQ(gstate, game_state::delete1);
          EXPECT_TRUE(show_ended());
        }},
       {"L during the opening show ends it",
@@ -352,8 +353,8 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          press({'H'});
        },
        [](KeyMendsTest&) {
-         EXPECT_EQ(gstate, kStateHelp);
-         EXPECT_EQ(gstate1, kStateJigsaw);
+         EXPECT_EQ(gstate, game_state::help);
+         EXPECT_EQ(gstate1, game_state::jigsaw);
          EXPECT_TRUE(show_ended());
        }},
       {"F1 during the opening show does nothing",
@@ -362,18 +363,18 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          press({kit::KEY_F1});
        },
        [](KeyMendsTest&) {
-         EXPECT_EQ(gstate, kStateAnim);
+         EXPECT_EQ(gstate, game_state::anim);
          EXPECT_EQ(gstart, 1);
        }},
       {"F1 on the preference screen does nothing",
        [](KeyMendsTest&) { press({'I', kit::KEY_F1}); },
-       [](KeyMendsTest&) { EXPECT_EQ(gstate, kStatePrefer); }},
+       [](KeyMendsTest&) { EXPECT_EQ(gstate, game_state::prefer); }},
       {"F1 while straightening does nothing",
        [](KeyMendsTest&) {
          for (int k = 1; k <= gtot; ++k) gpiece[k].a = 1;  // a piece a pass stands upright
          press({'U', kit::KEY_F1});
        },
-       [](KeyMendsTest&) { EXPECT_NE(gstate, kStateHelp); }},
+       [](KeyMendsTest&) { EXPECT_NE(gstate, game_state::help); }},
       {"preferences left by N forget the rows changed but not accepted",
        [](KeyMendsTest&) {
          press({'I'});
@@ -381,7 +382,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          press({'N', kEsc, 'I'});
        },
        [](KeyMendsTest&) {
-         EXPECT_EQ(gstate, kStatePrefer);
+         EXPECT_EQ(gstate, game_state::prefer);
          EXPECT_EQ(gauto_helpk, 0) << "the next visit shows the preference as it is";
          EXPECT_EQ(gauto_help, 0);
        }},
@@ -417,38 +418,40 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
 
 TEST_F(KeysTest, NOnlyClosesAPopUpAndOtherwiseOpensTheNewPuzzlePages) {
   press({'D', 'N'});
-  EXPECT_EQ(gstate, kStateJigsaw);
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gstate, game_state::jigsaw);
+  EXPECT_EQ(gpop, popup::none);
   press({'N'});
-  EXPECT_EQ(gstate, kStateNew1);
+  EXPECT_EQ(gstate, game_state::new1);
 }
 
 TEST_F(KeysTest, EscapeOutcomeInEveryState) {
   lib_.add_saved("t");  // the saved-jigsaw pages stay on show
+  using S = game_state;
   struct Case {
-    std::string state, state1;
+    S state, state1;
     int start;
-    std::string pop;
+    popup pop;
     bool ends;
-    std::string state_after, pop_after;
+    S state_after;
+    popup pop_after;
   };
   const Case cases[] = {
-      {"anim", "", 1, "", true, "anim", ""},
-      {"jigsaw", "", 0, "X", true, "jigsaw", "X"},
-      {"box", "", 0, "X", true, "box", "X"},
-      {"jigsaw", "", 0, "", false, "jigsaw", "X"},
-      {"unrotate", "", 0, "", false, "unrotate", "X"},
-      {"anim", "", 0, "", false, "anim", "X"},
-      {"new1", "", 0, "", false, "jigsaw", ""},
-      {"delete1", "", 0, "", false, "jigsaw", ""},
-      {"load1", "", 0, "", false, "jigsaw", ""},
-      {"box", "", 0, "", false, "jigsaw", ""},
-      {"box", "", 0, "D", false, "jigsaw", ""},
-      {"help", "jigsaw", 0, "", false, "help", "X"},
-      {"help", "box", 0, "", false, "jigsaw", ""},
-      {"help", "load1", 0, "", false, "jigsaw", ""},
-      {"help", "new1", 0, "R", false, "jigsaw", ""},
-      {"prefer", "", 0, "", false, "jigsaw", ""},
+      {S::anim, S::title, 1, popup::none, true, S::anim, popup::none},
+      {S::jigsaw, S::title, 0, popup::X, true, S::jigsaw, popup::X},
+      {S::box, S::title, 0, popup::X, true, S::box, popup::X},
+      {S::jigsaw, S::title, 0, popup::none, false, S::jigsaw, popup::X},
+      {S::unrotate, S::title, 0, popup::none, false, S::unrotate, popup::X},
+      {S::anim, S::title, 0, popup::none, false, S::anim, popup::X},
+      {S::new1, S::title, 0, popup::none, false, S::jigsaw, popup::none},
+      {S::delete1, S::title, 0, popup::none, false, S::jigsaw, popup::none},
+      {S::load1, S::title, 0, popup::none, false, S::jigsaw, popup::none},
+      {S::box, S::title, 0, popup::none, false, S::jigsaw, popup::none},
+      {S::box, S::title, 0, popup::D, false, S::jigsaw, popup::none},
+      {S::help, S::jigsaw, 0, popup::none, false, S::help, popup::X},
+      {S::help, S::box, 0, popup::none, false, S::jigsaw, popup::none},
+      {S::help, S::load1, 0, popup::none, false, S::jigsaw, popup::none},
+      {S::help, S::new1, 0, popup::R, false, S::jigsaw, popup::none},
+      {S::prefer, S::title, 0, popup::none, false, S::jigsaw, popup::none},
   };
   for (const Case& c : cases) {
     set_end_for_test(false);
@@ -459,11 +462,12 @@ TEST_F(KeysTest, EscapeOutcomeInEveryState) {
     gauto_helpk = 1;
     ganim_state = 1;
     press({kEsc});
-    const std::string label = c.state + " over '" + c.state1 + "' with '" + c.pop + "'";
+    const std::string label = std::string(state_name(c.state)) + " over '" + state_name(c.state1) + "' with '" +
+                              popup_name(c.pop) + "'";
     EXPECT_EQ(end_requested(), c.ends) << label;
     EXPECT_EQ(gstate, c.state_after) << label;
     EXPECT_EQ(gpop, c.pop_after) << label;
-    if (c.state == "prefer") {
+    if (c.state == S::prefer) {
       EXPECT_EQ(gauto_helpk, -1) << "edits are dropped";
     }
   }
@@ -471,10 +475,10 @@ TEST_F(KeysTest, EscapeOutcomeInEveryState) {
 
 // From the box screen and from its help page alike.
 TEST_F(KeysTest, EscapeFromABoxShowsTheBoxsLoosePieces) {
-  for (const char* state : {kStateBox, kStateHelp}) {
-    SCOPED_TRACE(state);
+  for (game_state state : {game_state::box, game_state::help}) {
+    SCOPED_TRACE(state_name(state));
     gstate = state;
-    gstate1 = kStateBox;
+    gstate1 = game_state::box;
     gbox = 3;
     gbox_vis[3] = 0;
     gpiece[2].box = 3;
@@ -483,7 +487,7 @@ TEST_F(KeysTest, EscapeFromABoxShowsTheBoxsLoosePieces) {
     gpiece[5].gp = 1;
     gpiece[5].visible = 0;
     press({kEsc});
-    EXPECT_EQ(gstate, kStateJigsaw);
+    EXPECT_EQ(gstate, game_state::jigsaw);
     EXPECT_EQ(gpiece[2].visible, 1);
     EXPECT_EQ(gpiece[5].visible, 0) << "a joined piece is not the box's";
     EXPECT_EQ(gbox_vis[3], 1);
@@ -500,10 +504,10 @@ TEST_F(KeysTest, TwoEscapesEndTheGameFromTheTable) {
 TEST_F(KeysTest, SevenThreeTimesInARowReplaysTheShow) {
   gfinale = 0;
   press({'7', '7', 'A', '7'});
-  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(g777, 1);
   press({'7', '7'});
-  EXPECT_EQ(gstate, "anim");
+  EXPECT_EQ(gstate, game_state::anim);
   EXPECT_EQ(gfinale, 1);
   EXPECT_EQ(g777, 0);
 }
@@ -518,20 +522,20 @@ TEST_F(KeysTest, TableKeysHideTheTidyCounterAndOtherScreensKeysDoNot) {
   press({'C'});
   EXPECT_EQ(gtidy.k, 0);
   gtidy.k = 6;
-  gstate = "prefer";
+  gstate = game_state::prefer;
   press({'C'});
   EXPECT_EQ(gtidy.k, 6);
 }
 
 TEST_F(KeysTest, TableKeysWorkUnderTheTablesHelpOnly) {
-  gstate = "help";
-  gstate1 = "jigsaw";
+  gstate = game_state::help;
+  gstate1 = game_state::jigsaw;
   press({'C'});
   EXPECT_EQ(gswatch_visible, 1);
-  gstate1 = "box";
+  gstate1 = game_state::box;
   press({'C'});
   EXPECT_EQ(gswatch_visible, 1);
-  gstate = "unrotate";
+  gstate = game_state::unrotate;
   press({'C', 'Z'});
   EXPECT_EQ(gswatch_visible, 1);
   EXPECT_EQ(gpiece[1].visible, 1);
@@ -553,7 +557,7 @@ TEST_F(KeysTest, ShowAndHideKeys) {
   EXPECT_EQ(gorphan_vis, 1);
   press({'Z'});
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(gpiece[k].visible, 0) << k;
-  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(group_vis, 0);
   EXPECT_EQ(gbox_vis[4], 0);
 }
@@ -609,9 +613,9 @@ TEST_F(KeysTest, MovePutsPieceOneAndItsGroupHomeUpright) {
 
 TEST_F(KeysTest, SmallKeys) {
   press({'U'});
-  EXPECT_EQ(gstate, "unrotate");
+  EXPECT_EQ(gstate, game_state::unrotate);
   EXPECT_EQ(gunrotate_state, 2) << "the show's first pass has run";
-  gstate = "jigsaw";
+  gstate = game_state::jigsaw;
   kit::PostKey(kit::KEY_RCONTROL, true);
   passes(1);
   EXPECT_EQ(gcontrol, 1);

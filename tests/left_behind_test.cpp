@@ -138,7 +138,7 @@ TEST_F(LeftBehindTest, HundredsOfRestoresLeaveNoFileOrTextureBehind) {
     } else {
       pick();
     }
-    restored += gpiece[1].x == saved_x && gstate == kStateJigsaw;
+    restored += gpiece[1].x == saved_x && gstate == game_state::jigsaw;
   }
   EXPECT_EQ(restored, 300);
   EXPECT_EQ(held(), before);
@@ -161,11 +161,11 @@ TEST_F(LeftBehindTest, HundredsOfLibraryPagesLeaveNoFileOrTextureBehind) {
       press({page_key, kit::KEY_RIGHT});
       turned += gnew_page == 2;
       press({kit::KEY_LEFT, kit::KEY_ESCAPE, 'Y'});
-      turned += gnew_page == 1 && gstate == kStateJigsaw && gpop.empty();
+      turned += gnew_page == 1 && gstate == game_state::jigsaw && gpop == popup::none;
     }
     if (save) save_with_piece_at(200);
     press({'L'});
-    turned += gload_page == 1 && gstate == kStateLoad1;
+    turned += gload_page == 1 && gstate == game_state::load1;
     press({kit::KEY_ESCAPE, 'Y'});
     return turned;
   };

@@ -126,21 +126,21 @@ class LibraryTest : public fixture::TableTest {
 TEST_F(LibraryTest, FiftyFiveFoldersFillOnePageAndOneMoreMakesASecondHoldingTheDefault) {
   add_folders(55);
   press({'N'});
-  EXPECT_EQ(gstate, kStateNew1);
+  EXPECT_EQ(gstate, game_state::new1);
   EXPECT_EQ(gnew_last, 56);
-  EXPECT_EQ(heading_text(kStateNew1), "New Puzzles    Page 1 of 1");
-  new_display(kStateNew1);
+  EXPECT_EQ(heading_text(game_state::new1), "New Puzzles    Page 1 of 1");
+  new_display(game_state::new1);
   EXPECT_EQ(arrows_shown(), std::vector<int>{});
 
   add_folder("p56");
   gnew_page = 0;
   passes(1);
-  EXPECT_EQ(heading_text(kStateNew1), "New Puzzles    Page 1 of 2");
-  new_display(kStateNew1);
+  EXPECT_EQ(heading_text(game_state::new1), "New Puzzles    Page 1 of 2");
+  new_display(game_state::new1);
   EXPECT_EQ(arrows_shown(), (std::vector<int>{3, 4}));
   press({kit::KEY_RIGHT});
-  EXPECT_EQ(heading_text(kStateNew1), "New Puzzles    Page 2 of 2");
-  new_display(kStateNew1);
+  EXPECT_EQ(heading_text(game_state::new1), "New Puzzles    Page 2 of 2");
+  new_display(game_state::new1);
   EXPECT_EQ(arrows_shown(), (std::vector<int>{1, 2}));
   EXPECT_EQ(name_at(8, 66), "0000sorla");
   EXPECT_EQ(name_at(8 + 98, 66), "0000sorla") << "the edge it shares with an empty slot";
@@ -149,8 +149,8 @@ TEST_F(LibraryTest, FiftyFiveFoldersFillOnePageAndOneMoreMakesASecondHoldingTheD
   // The large mode holds 90 a page: one page, and back to page 1.
   press({'F'});
   EXPECT_EQ(gnew_page, 1);
-  EXPECT_EQ(heading_text(kStateNew1), "New Puzzles    Page 1 of 1");
-  new_display(kStateNew1);
+  EXPECT_EQ(heading_text(game_state::new1), "New Puzzles    Page 1 of 1");
+  new_display(game_state::new1);
   EXPECT_EQ(arrows_shown(), std::vector<int>{});
 }
 
@@ -179,7 +179,7 @@ TEST_F(LibraryTest, NeighbouringSlotsShareTheirEdgesAndTheFirstSlotWins) {
     if (c.saved) {
       load_display();
     } else {
-      new_display(kStateNew1);
+      new_display(game_state::new1);
     }
     EXPECT_EQ(name_at(c.x, c.y, c.saved), c.name);
   }
@@ -194,7 +194,7 @@ TEST_F(LibraryTest, ClicksAtASlotsCornersPickItInAWindowOfAnyScale) {
   } restore;
   add_folders(30);
   press({'K'});
-  ASSERT_EQ(gstate, kStateDelete1);
+  ASSERT_EQ(gstate, game_state::delete1);
   // p10: the second slot of the second row, x 107 to 204 and y 141 to 214 (the edges it shares
   // with p09 and p02 are theirs).
   struct Corner {
@@ -237,7 +237,7 @@ TEST_F(LibraryTest, PageWalkPassesOverAFolderWithoutThumbnailSoTheDrawnOneIsTheO
   add_folder("b nothing", false);
   add_folder("c \xc3\xa9t\xc3\xa9", true, 0xFFFF00);  // a name with spaces and letters beyond ASCII
   std::ofstream(lib_.root() + "jigsaws/notes.txt") << "a file beside the puzzles";
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   EXPECT_EQ(gnew_last, 4);
   const kit::Pixmap screen = kit::GrabScreen();
   EXPECT_EQ(rgb_at(screen, 8 + 98 + 2, 66 + 2), 0xFFFF00u) << "the second slot shows the third entry";
@@ -247,10 +247,10 @@ TEST_F(LibraryTest, PageWalkPassesOverAFolderWithoutThumbnailSoTheDrawnOneIsTheO
 
   // A page drawn again reads no file: its thumbnails were kept.
   fs::remove(lib_.puzzle_dir("a") + "/tn.png");
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   EXPECT_EQ(rgb_at(kit::GrabScreen(), 8 + 2, 66 + 2), 0x0000FFu);
 
-  gstate = kStateDelete1;
+  gstate = game_state::delete1;
   mark_all(1);
   EXPECT_EQ(marked(), (std::vector<std::string>{"a", "c \xc3\xa9t\xc3\xa9"})) << "not the one left off the page";
 }
@@ -262,13 +262,13 @@ TEST_F(LibraryTest, AThumbnailThatFailedIsNotLookedForAgainUntilTheListIsBuiltAg
   add_folder("0000sorla");
   add_folder("a", false);
   add_folder("b", true, 0x0000FF);
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   EXPECT_EQ(name_at(8 + 2, 66 + 2), "b");
   add_folder("a", true, 0xFFFF00);
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   EXPECT_EQ(name_at(8 + 2, 66 + 2), "b") << "not looked for again";
   gnew_page = 0;
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   EXPECT_EQ(name_at(8 + 2, 66 + 2), "a");
   EXPECT_EQ(rgb_at(kit::GrabScreen(), 8 + 2, 66 + 2), 0xFFFF00u);
 }
@@ -298,7 +298,7 @@ TEST_F(LibraryTest, PuzzleThumbnailsShowTheirPieceCountAndThePlayersOwnAMark) {
   add_full_size(lib_.puzzle_dir("a"), 0xFFFFFF, 4, 6);
   add_full_size(lib_.own_dir() + "b", 0x101010, 3, 3);
   add_folder("c");  // no "pieces.txt": no count
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   ASSERT_EQ(listed(), (std::vector<std::string>{"a", "b", "c", "0000sorla"}));
   EXPECT_EQ(entry(gnew_list, "a").pieces, 24);
   EXPECT_EQ(entry(gnew_list, "b").pieces, 9);
@@ -329,10 +329,10 @@ TEST_F(LibraryTest, PuzzleThumbnailsShowTheirPieceCountAndThePlayersOwnAMark) {
 
   // Read once: a changed "pieces.txt" shows only when the list is built again.
   fixture::write_lines(lib_.puzzle_dir("a") + "/pieces.txt", {"2", "2"});
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   EXPECT_EQ(entry(gnew_list, "a").pieces, 24);
   gnew_page = 0;
-  new_display(kStateNew1);
+  new_display(game_state::new1);
   EXPECT_EQ(entry(gnew_list, "a").pieces, 4);
 }
 
@@ -410,12 +410,12 @@ TEST_F(LibraryTest, MarksSurvivePageTurnsAndTheHeadingCountsThemOnEveryPage) {
   add_folders(58);
   add_folder("0000extra");  // sorts first: page 1 holds 0000extra and p01 to p55, page 2 p56 to 0000sorla
   press({'K'});
-  ASSERT_EQ(gstate, kStateDelete1);
-  EXPECT_EQ(heading_text(kStateDelete1), "Kill    Page 1 of 2    0 marked");
+  ASSERT_EQ(gstate, game_state::delete1);
+  EXPECT_EQ(heading_text(game_state::delete1), "Kill    Page 1 of 2    0 marked");
   click_at(8 + 98 + 2, 66 + 2);  // p01
   EXPECT_EQ(marked(), std::vector<std::string>{"p01"});
-  EXPECT_EQ(heading_text(kStateDelete1), "Kill    Page 1 of 2    1 marked");
-  new_display(kStateDelete1);
+  EXPECT_EQ(heading_text(game_state::delete1), "Kill    Page 1 of 2    1 marked");
+  new_display(game_state::delete1);
   const kit::Pixmap screen = kit::GrabScreen();
   EXPECT_EQ(rgb_at(screen, 8 + 98 + 2, 66 + 2), kCrossColour);
   EXPECT_EQ(rgb_at(screen, 8 + 98, 66 + 40), kKillColour);
@@ -424,18 +424,18 @@ TEST_F(LibraryTest, MarksSurvivePageTurnsAndTheHeadingCountsThemOnEveryPage) {
   press({kit::KEY_RIGHT});
   click_at(8 + 98 + 2, 66 + 2);      // p57
   click_at(8 + 2 * 98 + 2, 66 + 2);  // p58
-  EXPECT_EQ(heading_text(kStateDelete1), "Kill    Page 2 of 2    3 marked");
-  new_display(kStateDelete1);
+  EXPECT_EQ(heading_text(game_state::delete1), "Kill    Page 2 of 2    3 marked");
+  new_display(game_state::delete1);
   EXPECT_EQ(rgb_at(kit::GrabScreen(), 9 + 87 + 84, 30), kArrowColours[2]);
   press({'N', 'K', kit::KEY_LEFT});  // to the new-puzzle pages and back
-  EXPECT_EQ(heading_text(kStateDelete1), "Kill    Page 1 of 2    3 marked");
+  EXPECT_EQ(heading_text(game_state::delete1), "Kill    Page 1 of 2    3 marked");
   click_at(8 + 98 + 2, 66 + 2);  // p01 again: unmarked
   EXPECT_EQ(marked(), (std::vector<std::string>{"p57", "p58"}));
 
   // A name beginning "0000" is never marked by a click, but the click is taken.
   gauto_help = 1;
   click_at(8 + 2, 66 + 2);
-  EXPECT_EQ(gstate, kStateDelete1);
+  EXPECT_EQ(gstate, game_state::delete1);
   EXPECT_EQ(marked(), (std::vector<std::string>{"p57", "p58"}));
 
   // A marks the whole page but the default puzzle; U unmarks the page.
@@ -469,10 +469,10 @@ TEST_F(LibraryTest, ArrowClicksAreTakenWhereverTheyTurnThePageOrNot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    gstate = kStateNew1;
+    gstate = game_state::new1;
     click_at(c.x, c.y);
     EXPECT_EQ(gnew_page, c.page_after);
-    EXPECT_EQ(gstate, c.taken ? kStateNew1 : kStateHelp);
+    EXPECT_EQ(gstate, c.taken ? game_state::new1 : game_state::help);
   }
   gauto_help = 0;
 }
@@ -480,8 +480,8 @@ TEST_F(LibraryTest, ArrowClicksAreTakenWhereverTheyTurnThePageOrNot) {
 TEST_F(LibraryTest, PageKeysTurnOnlyLibraryPagesAndStopAtTheEnds) {
   add_folders(60);
   for (const char* name : {"a", "b"}) lib_.add_saved(name);
-  new_display(kStateNew1);
-  gstate = kStateJigsaw;
+  new_display(game_state::new1);
+  gstate = game_state::jigsaw;
   press({kit::KEY_RIGHT});
   EXPECT_EQ(gnew_page, 1);
   press({'N', kit::KEY_RIGHT, kit::KEY_RIGHT});
@@ -490,7 +490,7 @@ TEST_F(LibraryTest, PageKeysTurnOnlyLibraryPagesAndStopAtTheEnds) {
   EXPECT_EQ(gnew_page, 1);
   press({'L', kit::KEY_RIGHT});
   EXPECT_EQ(gload_page, 1);
-  EXPECT_EQ(heading_text(kStateLoad1), "Saved Jigsaws    Page 1 of 1");
+  EXPECT_EQ(heading_text(game_state::load1), "Saved Jigsaws    Page 1 of 1");
 }
 
 TEST_F(LibraryTest, NewPagePickDealsThatPuzzle) {
@@ -499,7 +499,7 @@ TEST_F(LibraryTest, NewPagePickDealsThatPuzzle) {
   load(2, 2);
   press({'N'});
   click_at(8 + 2, 66 + 2);
-  EXPECT_EQ(gstate, kStateJigsaw);
+  EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(gname, "b");
   EXPECT_EQ(gtot, 6);
 }
@@ -542,7 +542,7 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
                                   outside + "/keep/tn.png"})
     EXPECT_TRUE(fs::exists(kept)) << kept;
   EXPECT_TRUE(take_errors_for_test().empty());
-  EXPECT_EQ(gstate, kStateJigsaw);
+  EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(gname, "t") << "the puzzle in play was not killed: its table stays";
   EXPECT_EQ(gmov, 0);
   EXPECT_EQ(gnew_page, 0);
@@ -555,7 +555,7 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
   load(2, 2);
   press({'K', 'K'});
   EXPECT_EQ(gname, "t");
-  EXPECT_EQ(gstate, kStateDelete1);
+  EXPECT_EQ(gstate, game_state::delete1);
   EXPECT_TRUE(fs::exists(lib_.puzzle_dir("t")));
 }
 
@@ -647,7 +647,7 @@ TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
   lib_.add_puzzle("0000sorla");
   for (const char* name : {"a", "b"}) add_folder(name);
   press({'K', 'H'});
-  ASSERT_EQ(gstate, kStateHelp);
+  ASSERT_EQ(gstate, game_state::help);
   ASSERT_TRUE(ghelp[4]);
   EXPECT_EQ(rgb_at(kit::GrabScreen(), 2, 598), kKillColour) << "the kill page behind";
   const int cx = (800 - kit::ImageWidth(ghelp[4])) / 2;
@@ -659,14 +659,14 @@ TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
   };
   click_row(1);  // A
   EXPECT_EQ(marked(), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(gstate, kStateHelp);
+  EXPECT_EQ(gstate, game_state::help);
   click_row(10);  // U
   EXPECT_EQ(marked(), std::vector<std::string>{});
   click_row(1);
   click_row(5);  // K
-  EXPECT_EQ(gpop, "K");
+  EXPECT_EQ(gpop, popup::K);
   press({'Y'});
-  EXPECT_EQ(gstate, kStateJigsaw);
+  EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "b"})) << "the game's puzzles, hidden";
   EXPECT_EQ(gname, "0000sorla");
 }

@@ -23,6 +23,9 @@
 
 namespace {
 
+// A value that is no game state: one without a routine, which draws nothing.
+constexpr auto kNowhere = static_cast<game::game_state>(-1);
+
 class MainLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,14 +43,14 @@ class MainLoopTest : public ::testing::Test {
     shape.origin_y = 250;
     shape.colour = [](int) { return 0x00FF00u; };
     lib.add_puzzle("0000sorla", shape);
-    game::gstate = "title";
-    game::gstate1.clear();
+    game::gstate = game::game_state::title;
+    game::gstate1 = game::game_state::title;
     game::gstart = 1;
     game::gmouse_visible = 0;
     game::gcontrol = 0;
     game::gmessage.clear();
     game::gstart_message = 0;
-    game::gpop.clear();
+    game::gpop = game::popup::none;
     game::ganim_state = 1;
     game::ganim_int = 0;
     kit::FlushEvents();
@@ -57,7 +60,7 @@ class MainLoopTest : public ::testing::Test {
   void TearDown() override {
     kit::SetMilliSecsForTest(-1);
     kit::FlushEvents();
-    game::gstate = "title";
+    game::gstate = game::game_state::title;
     game::gmessage.clear();
     game::gdata.clear();
     game::ghelp[0] = nullptr;
@@ -74,7 +77,7 @@ class MainLoopTest : public ::testing::Test {
     game::gstart = 0;
     game::gmouse_visible = 1;
     game::gfinale = 1;
-    game::gstate = "jigsaw";
+    game::gstate = game::game_state::jigsaw;
     game::gwhite = kit::LoadImage(fixture::solid_picture(1, 1, 0xFFFFFF), 0);  // the pointer's probe
   }
   // Puts piece k, upright and loose, with its centre at (x, y).
@@ -92,7 +95,7 @@ class MainLoopTest : public ::testing::Test {
   // Passes until the state leaves "anim" (at most limit passes); the number of passes made.
   int run_show(int limit = 400) {
     int n = 0;
-    while (game::gstate == "anim" && n < limit) {
+    while (game::gstate == game::game_state::anim && n < limit) {
       game::main_pass();
       ++n;
     }
@@ -109,7 +112,7 @@ TEST_F(MainLoopTest, FirstPassDealsTheDefaultPuzzleAndStartsTheShow) {
   game::main_pass();
   EXPECT_EQ(game::gname, "0000sorla");
   ASSERT_EQ(game::gtot, 6);
-  EXPECT_EQ(game::gstate, "anim");
+  EXPECT_EQ(game::gstate, game::game_state::anim);
   EXPECT_EQ(game::ganim_state, 1);
   EXPECT_EQ(game::gstart_message, 1);
   int away = 0;
@@ -130,7 +133,7 @@ TEST_F(MainLoopTest, ShowLeftToRunEndsOnTheFinishedPictureWithThePointer) {
   int passes = run_show();
   EXPECT_GT(passes, 190);
   EXPECT_LT(passes, 210);
-  EXPECT_EQ(game::gstate, "jigsaw");
+  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   EXPECT_EQ(game::gstart, 0);
   EXPECT_EQ(game::gmouse_visible, 1);
   EXPECT_EQ(game::ganim_int, 0);
@@ -139,7 +142,7 @@ TEST_F(MainLoopTest, ShowLeftToRunEndsOnTheFinishedPictureWithThePointer) {
     EXPECT_EQ(game::gpiece[k].y, game::gpiece[k].y0);
     EXPECT_EQ(game::gpiece[k].gp, 1);
   }
-  game::gstate = "nowhere";  // a state that draws nothing and leaves the pointer to the loop
+  game::gstate = kNowhere;  // a state that draws nothing and leaves the pointer to the loop
   game::main_pass();
   EXPECT_TRUE(pointer_drawn_at(700, 500));
 }
@@ -151,7 +154,7 @@ TEST_F(MainLoopTest, ClickDuringTheShowEndsItAtOnceEvenWithAutoHelp) {
   kit::PostMouseButton(1, true);
   game::main_pass();  // the click is read
   game::main_pass();  // and cuts the show short
-  EXPECT_EQ(game::gstate, "jigsaw");
+  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   EXPECT_EQ(game::ganim_int, 1);
   EXPECT_EQ(game::ganim_state, 4);
   EXPECT_EQ(game::gleft_click, 0);
@@ -172,8 +175,8 @@ TEST_F(MainLoopTest, OpeningWithAutoHelpEndsInHelpOverTheTable) {
     game::gfull_screen = large;
     game::main_pass();
     run_show();
-    EXPECT_EQ(game::gstate, "help");
-    EXPECT_EQ(game::gstate1, "jigsaw");
+    EXPECT_EQ(game::gstate, game::game_state::help);
+    EXPECT_EQ(game::gstate1, game::game_state::jigsaw);
     EXPECT_EQ(game::gmouse_visible, 1);
   }
   game::gfull_screen = 0;
@@ -183,31 +186,33 @@ TEST_F(MainLoopTest, CompletionShowStartsOncePerDeal) {
   game::gname = "0000sorla";
   game::load_fixed("0000sorla");
   game::gstart = 0;
-  game::gstate = "box";
+  game::gstate = game::game_state::box;
   game::gfinale = 0;
   game::solve();  // the player has just finished it
   game::main_pass();
-  EXPECT_EQ(game::gstate, "anim");
+  EXPECT_EQ(game::gstate, game::game_state::anim);
   EXPECT_EQ(game::gfinale, 1);
   run_show();
-  EXPECT_EQ(game::gstate, "jigsaw");
-  game::gstate = "box";
+  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
+  game::gstate = game::game_state::box;
   for (int i = 0; i < 5; ++i) game::main_pass();
-  EXPECT_EQ(game::gstate, "box") << "a finished puzzle does not start its show again";
+  EXPECT_EQ(game::gstate, game::game_state::box) << "a finished puzzle does not start its show again";
 }
 
 TEST_F(MainLoopTest, ClicksBecomeOneShotFlags) {
+  using S = game::game_state;
   struct Case {
-    const char* state;
+    game::game_state state;
     int button;
     int control;
     int left, right;
   } cases[] = {
-      {"jigsaw", 1, 0, 1, 0}, {"jigsaw", 2, 0, 0, 1}, {"jigsaw", 1, 1, 0, 1}, {"box", 2, 0, 0, 1},
-      {"new1", 2, 0, 0, 0},   {"help", 1, 1, 0, 0},   {"jigsaw", 3, 0, 0, 0},
+      {S::jigsaw, 1, 0, 1, 0}, {S::jigsaw, 2, 0, 0, 1}, {S::jigsaw, 1, 1, 0, 1}, {S::box, 2, 0, 0, 1},
+      {S::new1, 2, 0, 0, 0},   {S::help, 1, 1, 0, 0},   {S::jigsaw, 3, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.state) + " button " + std::to_string(c.button) + " control " + std::to_string(c.control));
+    SCOPED_TRACE(std::string(game::state_name(c.state)) + " button " + std::to_string(c.button) + " control " +
+                 std::to_string(c.control));
     game::gstate = c.state;
     game::gcontrol = c.control;
     game::gleft_click = game::gright_click = 0;
@@ -230,19 +235,19 @@ TEST_F(MainLoopTest, ClicksBecomeOneShotFlags) {
 
 TEST_F(MainLoopTest, AutoHelpTakesAClickThatNoScreenTook) {
   game::gauto_help = 1;
-  game::gstate = "box";
+  game::gstate = game::game_state::box;
   kit::PostMouseMove(123, 234);
   game::main_pass();  // moves the pointer
   game::gleft_click = 1;
   game::main_pass();
-  EXPECT_EQ(game::gstate, "help");
-  EXPECT_EQ(game::gstate1, "box");
+  EXPECT_EQ(game::gstate, game::game_state::help);
+  EXPECT_EQ(game::gstate1, game::game_state::box);
   EXPECT_EQ(game::gmx, 123);
   EXPECT_EQ(game::gmy, 234);
   EXPECT_EQ(game::gleft_click, 0);
   game::gleft_click = 1;
   game::main_pass();  // a click on the help screen closes it
-  EXPECT_EQ(game::gstate, "box");
+  EXPECT_EQ(game::gstate, game::game_state::box);
   game::gmx = -1;
   game::gmy = 0;
 }
@@ -250,7 +255,7 @@ TEST_F(MainLoopTest, AutoHelpTakesAClickThatNoScreenTook) {
 TEST_F(MainLoopTest, EscDuringTheOpeningShowEndsTheProgram) {
   game::main_pass();
   game::main_pass();
-  ASSERT_EQ(game::gstate, "anim");
+  ASSERT_EQ(game::gstate, game::game_state::anim);
   kit::PostKey(kit::KEY_ESCAPE, true);
   game::main_pass();
   EXPECT_TRUE(game::end_requested());
@@ -267,11 +272,11 @@ TEST_F(MainLoopTest, CompletionShowStartsAgainOnlyAfterANewDeal) {
     SCOPED_TRACE(c.what);
     game::reload();  // a new deal arms the check
     ASSERT_EQ(game::gfinale, 0);
-    game::gstate = "jigsaw";
+    game::gstate = game::game_state::jigsaw;
     game::solve();
     for (int k = 1; k <= game::gtot; ++k) game::gpiece[k].a = c.turn_of_piece_1;
     game::main_pass();
-    EXPECT_EQ(game::gstate, c.shows ? "anim" : "jigsaw");
+    EXPECT_EQ(game::gstate, c.shows ? game::game_state::anim : game::game_state::jigsaw);
     EXPECT_EQ(game::gfinale, c.shows ? 1 : 0);
     if (!c.shows) continue;
     EXPECT_EQ(game::ganim_state, 1) << "the show begins in the next pass";
@@ -279,9 +284,9 @@ TEST_F(MainLoopTest, CompletionShowStartsAgainOnlyAfterANewDeal) {
     for (int k = 1; k <= game::gtot; ++k) scattered += game::gpiece[k].gp == 0;
     EXPECT_EQ(scattered, game::gtot) << "dealt again before the show";
     run_show();
-    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gstate, game::game_state::jigsaw);
     for (int i = 0; i < 3; ++i) game::main_pass();
-    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   }
 }
 
@@ -297,7 +302,7 @@ TEST_F(MainLoopTest, EndOfAShowAfterTheOpening) {
     game::wow();  // a replay of the show
     const int clock = kit::MilliSecs();
     run_show();
-    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gstate, game::game_state::jigsaw);
     EXPECT_EQ(game::gstart, 0);
     // The sparkling message holds the finished picture for five seconds; the clock is still
     // but for the show's own waits.
@@ -311,7 +316,7 @@ TEST_F(MainLoopTest, EndOfAShowAfterTheOpening) {
 
 TEST_F(MainLoopTest, CarriedGroupFollowsThePointerTurnedWithTheCarriedPiece) {
   on_the_table();
-  game::gstate = "nowhere";  // the carry update runs in every state
+  game::gstate = kNowhere;  // the carry update runs in every state
   for (int k = 1; k <= 3; ++k) place(k, 100 * k, 100);
   game::gpiece[1].gp = game::gpiece[2].gp = 5;  // homes 30 pixels apart across
   game::gpiece[1].a = 1;
@@ -339,12 +344,12 @@ TEST_F(MainLoopTest, CarriedPieceStandsInForThePointerOnTheTableOnly) {
   for (int k = 1; k <= game::gtot; ++k) place(k, 60 * k, 500);
   point_at(600, 200);
   const struct {
-    const char* state;
+    game::game_state state;
     int carried;
     bool pointer;
-  } cases[] = {{"jigsaw", 0, true}, {"jigsaw", 2, false}, {"nowhere", 2, true}};
+  } cases[] = {{game::game_state::jigsaw, 0, true}, {game::game_state::jigsaw, 2, false}, {kNowhere, 2, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.state) + " carrying " + std::to_string(c.carried));
+    SCOPED_TRACE(std::string(game::state_name(c.state)) + " carrying " + std::to_string(c.carried));
     game::gstate = c.state;
     game::gmov = c.carried;
     game::main_pass();
@@ -394,11 +399,11 @@ TEST_F(MainLoopTest, ClickThatLeavesHelpActsOnTheTableUnlessItIsOnTheHelpPicture
     place(2, 305, 205);
     game::gmov = 0;
     point_at(c.x, c.y);
-    game::gstate = "help";
-    game::gstate1 = "jigsaw";
+    game::gstate = game::game_state::help;
+    game::gstate1 = game::game_state::jigsaw;
     game::gleft_click = 1;
     game::main_pass();
-    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gstate, game::game_state::jigsaw);
     EXPECT_EQ(game::gleft_click, 0);
     EXPECT_EQ(game::gmov, c.picked);
   }
@@ -416,11 +421,11 @@ TEST_F(MainLoopTest, ClickThatLeavesHelpIsJudgedByThePageOnShow) {
   game::ghelp[0] = kit::LoadImage(fixture::solid_picture(800, 600, 0x0000FF), 0);
   game::ghelp[1] = kit::LoadImage(fixture::solid_picture(50, 50, 0x0000FF), 0);  // 375..425 × 275..325
   point_at(first.x, first.y);
-  game::gstate = "help";
-  game::gstate1 = "box";
+  game::gstate = game::game_state::help;
+  game::gstate1 = game::game_state::box;
   game::gleft_click = 1;
   game::main_pass();
-  EXPECT_EQ(game::gstate, "box");
+  EXPECT_EQ(game::gstate, game::game_state::box);
   EXPECT_EQ(game::gpiece[first.n].box, game::gbox) << "the click put the piece under it into the box";
 }
 
@@ -449,18 +454,18 @@ TEST_F(MainLoopTest, CloseButtonAsksFirst) {
     SCOPED_TRACE(c.what);
     on_the_table();
     game::set_end_for_test(false);
-    game::gpop.clear();
-    game::gstate = "new1";
+    game::gpop = game::popup::none;
+    game::gstate = game::game_state::new1;
     kit::PostWindowClose();
     game::main_pass();
     EXPECT_FALSE(game::end_requested());
-    EXPECT_EQ(game::gpop, "X");
-    EXPECT_EQ(game::gstate, "new1") << "the question comes over the screen on show";
+    EXPECT_EQ(game::gpop, game::popup::X);
+    EXPECT_EQ(game::gstate, game::game_state::new1) << "the question comes over the screen on show";
     c.second();
     for (int i = 0; i < 3; ++i) game::main_pass();
     EXPECT_EQ(game::end_requested(), c.ends);
     if (!c.ends) {
-      EXPECT_EQ(game::gpop, "");
+      EXPECT_EQ(game::gpop, game::popup::none);
     }
   }
 }
@@ -487,7 +492,7 @@ TEST_F(MainLoopTest, SparklingMessageIsCutShortAndLeavesNoPressesBehind) {
     SCOPED_TRACE(c.what);
     on_the_table();
     game::set_end_for_test(false);
-    game::gpop.clear();
+    game::gpop = game::popup::none;
     game::gname = "4975red_mixer";
     game::wow();  // a replay of the show
     game::main_pass();  // its set-up
@@ -497,11 +502,11 @@ TEST_F(MainLoopTest, SparklingMessageIsCutShortAndLeavesNoPressesBehind) {
     const int clock = kit::MilliSecs();
     game::main_pass();  // the show ends: the message
     EXPECT_LT(kit::MilliSecs() - clock, 5000) << "cut short";
-    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gstate, game::game_state::jigsaw);
     for (int i = 0; i < 3; ++i) game::main_pass();
     EXPECT_FALSE(game::end_requested());
-    EXPECT_EQ(game::gpop, "");
-    EXPECT_EQ(game::gstate, "jigsaw");
+    EXPECT_EQ(game::gpop, game::popup::none);
+    EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   }
 }
 
@@ -513,8 +518,8 @@ TEST_F(MainLoopTest, AutoHelpOpensOnAnEmptyPartOfTheTable) {
   kit::PostMouseButton(1, true);
   game::main_pass();  // the click is read
   game::main_pass();  // the table leaves it: help opens where the pointer is
-  EXPECT_EQ(game::gstate, "help");
-  EXPECT_EQ(game::gstate1, "jigsaw");
+  EXPECT_EQ(game::gstate, game::game_state::help);
+  EXPECT_EQ(game::gstate1, game::game_state::jigsaw);
   EXPECT_EQ(game::gmx, 700);
   EXPECT_EQ(game::gmy, 500);
   EXPECT_EQ(game::gmov, 0);
@@ -524,17 +529,17 @@ TEST_F(MainLoopTest, PopUpTakesTheClickInTheSamePass) {
   on_the_table();
   place(1, 100, 100);
   point_at(100, 100);  // on a piece, away from the pop-up's yes area
-  game::gpop = "R";
+  game::gpop = game::popup::R;
   kit::PostMouseButton(1, true);
   game::main_pass();
-  EXPECT_EQ(game::gpop, "");
+  EXPECT_EQ(game::gpop, game::popup::none);
   EXPECT_EQ(game::gleft_click, 0);
   game::main_pass();
   EXPECT_EQ(game::gmov, 0) << "the table never saw the click";
 }
 
 TEST_F(MainLoopTest, KeyClearsTheMessageAndTheStartHint) {
-  game::gstate = "nowhere";
+  game::gstate = kNowhere;
   game::gmessage = "hello";
   game::gstart_message = 1;
   kit::PostKey('G', true);
@@ -550,18 +555,18 @@ TEST_F(MainLoopTest, KeyClearsTheMessageAndTheStartHint) {
 }
 
 TEST_F(MainLoopTest, QuitRequestEndsTheProgram) {
-  game::gstate = "box";
+  game::gstate = game::game_state::box;
   kit::PostQuit();
   game::main_pass();
   EXPECT_TRUE(game::end_requested());
 }
 
 TEST_F(MainLoopTest, UnknownStateDrawsNothingAndTheLoopGoesOn) {
-  game::gstate = "nowhere";
+  game::gstate = kNowhere;
   game::gmessage = "still here";
   kit::PostKey(kit::KEY_F2, true);
   game::main_pass();
-  EXPECT_EQ(game::gstate, "nowhere");
+  EXPECT_EQ(game::gstate, kNowhere);
   EXPECT_NE(game::gmessage, "still here") << "the key was handled";
   game::gmessage.clear();
 }
@@ -632,7 +637,7 @@ TEST_F(LoopSleepTest, StillTableSleepsUntilInputAndTheInputIsHandledAtOnce) {
   kit::PostKey('U', true);  // after ten minutes asleep
   game::main_pass();
   EXPECT_EQ(kit::EventID(), kit::EVENT_KEYDOWN);
-  EXPECT_EQ(game::gstate, "unrotate") << "the key was handled in the pass it woke";
+  EXPECT_EQ(game::gstate, game::game_state::unrotate) << "the key was handled in the pass it woke";
   game::main_pass();
   EXPECT_EQ(kit::EventID(), kit::EVENT_TIMERTICK) << "the straightening has the ticks again";
 }
@@ -646,21 +651,21 @@ TEST_F(LoopSleepTest, WhatMovesWithTimeKeepsTheLoopAwakeUntilItEnds) {
     std::function<bool()> under_way;
     int at_least_ms, at_most_ms;  // how long it lasts
   } cases[] = {
-      {"the opening show", [] {}, [] { return game::gstate != "jigsaw"; }, 3900, 4200},
+      {"the opening show", [] {}, [] { return game::gstate != game::game_state::jigsaw; }, 3900, 4200},
       {"the completion show",
        [this] {
          on_the_table();
          game::gfinale = 0;
          game::solve();  // the player has just finished it
        },
-       [] { return game::gfinale == 0 || game::gstate == "anim"; }, 3900, 4200},
+       [] { return game::gfinale == 0 || game::gstate == game::game_state::anim; }, 3900, 4200},
       {"the sparkling message after a show",
        [this] {
          on_the_table();
          game::gname = "4975red_mixer";
          game::wow();
        },
-       [] { return game::gstate == "anim"; }, 24000, 24400},
+       [] { return game::gstate == game::game_state::anim; }, 24000, 24400},
       {"the straightening",
        [this] {
          on_the_table();
@@ -668,7 +673,7 @@ TEST_F(LoopSleepTest, WhatMovesWithTimeKeepsTheLoopAwakeUntilItEnds) {
          kit::PostKey('U', true);
          game::main_pass();
        },
-       [] { return game::gstate != "jigsaw"; }, 60, 120},
+       [] { return game::gstate != game::game_state::jigsaw; }, 60, 120},
       {"a message",
        [this] {
          on_the_table();
@@ -683,7 +688,7 @@ TEST_F(LoopSleepTest, WhatMovesWithTimeKeepsTheLoopAwakeUntilItEnds) {
          point_at(700, 500);
          kit::PostMouseButton(1, true);
        },
-       [] { return game::gstate != "help"; }, 20, 40},
+       [] { return game::gstate != game::game_state::help; }, 20, 40},
       {"a carried piece following the pointer",
        [this] {
          on_the_table();

@@ -102,10 +102,10 @@ class OwnPuzzlesTest : public fixture::TableTest {
 TEST_F(OwnPuzzlesTest, ADroppedPictureIsCutIntoTheOwnLibraryDealtListedSavedAndKilled) {
   const std::string before = read_bytes(picture_);
   drop({picture_});
-  EXPECT_EQ(gpop, kPopSizes);
+  EXPECT_EQ(gpop, popup::sizes);
   choose(0);
-  EXPECT_EQ(gpop, "");
-  EXPECT_EQ(gstate, kStateJigsaw);
+  EXPECT_EQ(gpop, popup::none);
+  EXPECT_EQ(gstate, game_state::jigsaw);
   ASSERT_EQ(gname, "0001my_cat");
   EXPECT_EQ(own_folders(), std::vector<std::string>{"0001my_cat"});
   EXPECT_EQ(puzzle_dir(gname), lib_.own_dir() + "0001my_cat");
@@ -166,14 +166,14 @@ TEST_F(OwnPuzzlesTest, EscNOrAClickBesideTheSizesDropsThePicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     drop({picture_});
-    ASSERT_EQ(gpop, kPopSizes);
+    ASSERT_EQ(gpop, popup::sizes);
     if (c.key != 0) {
       press({c.key});
     } else {
       click_at(400, 300);  // between the buttons
     }
-    EXPECT_EQ(gpop, "");
-    EXPECT_EQ(gstate, kStateJigsaw) << "the key did its own command too";
+    EXPECT_EQ(gpop, popup::none);
+    EXPECT_EQ(gstate, game_state::jigsaw) << "the key did its own command too";
     EXPECT_EQ(gname, "t");
     EXPECT_EQ(gdropped, "");
     EXPECT_TRUE(own_folders().empty());
@@ -231,13 +231,13 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleIsRefusedAtTheDropInTheMessageBox) {
     SCOPED_TRACE(c.what);
     place(1, 300, 300, 1);
     drop(c.files);
-    EXPECT_EQ(gpop, "");
+    EXPECT_EQ(gpop, popup::none);
     EXPECT_EQ(gmessage, c.told);
     EXPECT_TRUE(take_errors_for_test().empty()) << "not on the error screen";
     EXPECT_EQ(gname, "t");
     EXPECT_EQ(gpiece[1].x, 300);
     EXPECT_EQ(gpiece[1].a, 1);
-    EXPECT_EQ(gstate, kStateJigsaw);
+    EXPECT_EQ(gstate, game_state::jigsaw);
     EXPECT_TRUE(own_folders().empty()) << "something was left in the own library";
     click_at(600, 500);  // on the bare table
     EXPECT_EQ(gmessage, "") << "a click closes the message";
@@ -255,7 +255,7 @@ TEST_F(OwnPuzzlesTest, WholePicturesOfEveryFormatAreAskedTheirSize) {
     ASSERT_EQ(std::system(("/usr/bin/convert '" + picture_ + "' " + as + "'" + path + "'").c_str()), 0);
     drop({path});
     EXPECT_EQ(gmessage, "");
-    EXPECT_EQ(gpop, kPopSizes);
+    EXPECT_EQ(gpop, popup::sizes);
     press({kit::KEY_ESCAPE});
   }
 }
@@ -264,7 +264,7 @@ TEST_F(OwnPuzzlesTest, WholePicturesOfEveryFormatAreAskedTheirSize) {
 // chosen, never waited on.
 TEST_F(OwnPuzzlesTest, APictureSwappedForANamedPipeAfterTheDropIsRefusedAtOnce) {
   drop({picture_});
-  ASSERT_EQ(gpop, kPopSizes);
+  ASSERT_EQ(gpop, popup::sizes);
   fs::remove(picture_);
   ASSERT_EQ(mkfifo(picture_.c_str(), 0600), 0);
   // Were the pipe opened waiting for a writer, this writer lets it go after two seconds, so that
@@ -290,7 +290,7 @@ TEST_F(OwnPuzzlesTest, APictureSwappedForANamedPipeAfterTheDropIsRefusedAtOnce) 
 // left in the library, no refusal is shown, and the game ends.
 TEST_F(OwnPuzzlesTest, AQuitRequestDuringACutStopsItAndEndsTheGame) {
   drop({picture_});
-  ASSERT_EQ(gpop, kPopSizes);
+  ASSERT_EQ(gpop, popup::sizes);
   const geometry::area& b = geometry::kSizeButtons[0];
   move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2, (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
   kit::PostMouseButton(1, true);
@@ -308,7 +308,7 @@ TEST_F(OwnPuzzlesTest, AQuitRequestDuringACutStopsItAndEndsTheGame) {
 // waits over the new puzzle.
 TEST_F(OwnPuzzlesTest, TheCloseButtonDuringACutAsksWhenTheCutIsDone) {
   drop({picture_});
-  ASSERT_EQ(gpop, kPopSizes);
+  ASSERT_EQ(gpop, popup::sizes);
   const geometry::area& b = geometry::kSizeButtons[0];
   move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2, (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
   kit::PostMouseButton(1, true);
@@ -318,7 +318,7 @@ TEST_F(OwnPuzzlesTest, TheCloseButtonDuringACutAsksWhenTheCutIsDone) {
   EXPECT_FALSE(end_requested());
   EXPECT_NE(gname, "t") << "the cut went on";
   EXPECT_EQ(own_folders().size(), 1u);
-  EXPECT_EQ(gpop, "X");
+  EXPECT_EQ(gpop, popup::X);
 }
 
 TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuzzle) {

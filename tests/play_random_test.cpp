@@ -94,12 +94,12 @@ const std::vector<int> kBoxKeys = {'0', '1', '2', '3', '4', '5', 'B', 'J', 'M', 
 // The keys of the library pages; K, which asks to kill on the kill pages, comes only now and then.
 const std::vector<int> kPageKeys = {kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_ESCAPE, 'H', kit::KEY_F1, 'N', 'L'};
 
-bool is_show(const std::string& state) { return state == kStateAnim || state == kStateTitle; }
-bool is_library(const std::string& state) {
-  return state == kStateNew1 || state == kStateLoad1 || state == kStateDelete1;
+bool is_show(game_state state) { return state == game_state::anim || state == game_state::title; }
+bool is_library(game_state state) {
+  return state == game_state::new1 || state == game_state::load1 || state == game_state::delete1;
 }
 // The screen whose keys apply: the state, or the one under the help screen.
-std::string screen() { return gstate == kStateHelp ? gstate1 : gstate; }
+game_state screen() { return gstate == game_state::help ? gstate1 : gstate; }
 
 // ---------------------------------------------------------------- what must hold
 
@@ -220,10 +220,10 @@ std::string loose_list_fault() {
 
 // The library page on show, drawn in this event, is one of its list's pages.
 std::string page_fault() {
-  if (gstate == kStateLoad1 && gload_page > std::max(1, gload_last_page)) {
+  if (gstate == game_state::load1 && gload_page > std::max(1, gload_last_page)) {
     return "saved page " + std::to_string(gload_page) + " of " + std::to_string(gload_last_page);
   }
-  if ((gstate == kStateNew1 || gstate == kStateDelete1) && gnew_page > std::max(1, gnew_last_page)) {
+  if ((gstate == game_state::new1 || gstate == game_state::delete1) && gnew_page > std::max(1, gnew_last_page)) {
     return "puzzle page " + std::to_string(gnew_page) + " of " + std::to_string(gnew_last_page);
   }
   return "";
@@ -267,9 +267,9 @@ std::string board_difference(const SavedBoard& saved, const SavedBoard& now) {
 // ---------------------------------------------------------------- what the run did
 
 struct Tally {
-  std::map<std::string, long> entries;    // each state entered
-  std::map<std::string, long> events_in;  // events begun in each state
-  std::map<std::string, long> popups;     // each pop-up opened
+  std::map<game_state, long> entries;    // each state entered
+  std::map<game_state, long> events_in;  // events begun in each state
+  std::map<popup, long> popups;          // each pop-up opened
   std::map<int, long> keys;               // each key pressed
   std::map<std::string, long> counts;     // saves, restores, kills, joins, shows ...
 
@@ -523,13 +523,13 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
 
   void play_library() {
     const int r = draw(1, 100);
-    const bool saved = gstate == kStateLoad1;
+    const bool saved = gstate == game_state::load1;
     if (r <= 20 && on_a_thumbnail(saved ? gload_list : gnew_list, saved ? 196 : 98, saved ? 149 : 74)) return;
     if (r <= 30) {
       click_an_arrow();
-    } else if (r <= 31 || (r <= 35 && gstate == kStateDelete1)) {
+    } else if (r <= 31 || (r <= 35 && gstate == game_state::delete1)) {
       key('K');
-    } else if (r <= 41 && gstate == kStateDelete1) {
+    } else if (r <= 41 && gstate == game_state::delete1) {
       key(chance(50) ? 'A' : 'U');
     } else if (r <= 75) {
       key(pick(kPageKeys));
@@ -592,26 +592,26 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   // ---- the pop-ups; false when the move is left to the screen under it
 
   bool answer_popup() {
-    const kit::Image* image = gpop == "X" ? &gexit_img
-                              : gpop == "D" ? &gdo_new_img
-                              : gpop == "Q" ? &gquick_pick_img
-                              : gpop == "R" ? &greload_img
-                              : gpop == "=" ? &gfetch_img
-                              : gpop == "K" ? &gkill_img
-                                            : nullptr;
+    const kit::Image* image = gpop == popup::X       ? &gexit_img
+                              : gpop == popup::D     ? &gdo_new_img
+                              : gpop == popup::Q     ? &gquick_pick_img
+                              : gpop == popup::R     ? &greload_img
+                              : gpop == popup::fetch ? &gfetch_img
+                              : gpop == popup::K     ? &gkill_img
+                                                     : nullptr;
     if (image == nullptr || !*image) return false;
-    const geometry::area& yes = gpop == "X" ? geometry::kQuitYes : geometry::kPopupYes;
+    const geometry::area& yes = gpop == popup::X ? geometry::kQuitYes : geometry::kPopupYes;
     const int x = (kit::GraphicsWidth() - kit::ImageWidth(*image)) / 2;
     const int y = (kit::GraphicsHeight() - kit::ImageHeight(*image)) / 2;
     const int r = draw(1, 100);
-    if (gpop == "=") expected_restore_ = working_on();
-    if (gpop == "X") {
+    if (gpop == popup::fetch) expected_restore_ = working_on();
+    if (gpop == popup::X) {
       if (r <= 6) key(kit::KEY_ESCAPE);
       if (r > 6 && r <= 12) click_area(x, y, yes);
       return r <= 12;
     }
     // The kill question comes seldom (K with puzzles marked), and is answered yes more often.
-    const int more = gpop == "K" ? 20 : 0;
+    const int more = gpop == popup::K ? 20 : 0;
     if (r <= 20 + more / 2) {
       click_area(x, y, yes);
     } else if (r <= 30 + more) {
@@ -635,16 +635,16 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
 
   // One input, chosen for the screen on show.
   void act() {
-    if (!gpop.empty() && answer_popup()) return;
-    if (gstate == kStateJigsaw) {
+    if (gpop != popup::none && answer_popup()) return;
+    if (gstate == game_state::jigsaw) {
       play_table();
-    } else if (gstate == kStateBox) {
+    } else if (gstate == game_state::box) {
       play_box();
     } else if (is_library(gstate)) {
       play_library();
-    } else if (gstate == kStateHelp) {
+    } else if (gstate == game_state::help) {
       play_help();
-    } else if (gstate == kStatePrefer) {
+    } else if (gstate == game_state::prefer) {
       play_prefer();
     } else {
       watch_show();
@@ -668,7 +668,9 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
 
   // What the checks after an input compare with.
   struct Before {
-    std::string state, state1, screen, pop, name, saved;
+    game_state state = game_state::title, state1 = game_state::title, screen = game_state::title;
+    popup pop = popup::none;
+    std::string name, saved;
     int gp_curr = 0, gnew_page = 0;
     bool table_keys = false;
   };
@@ -683,7 +685,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     b.saved = file_text(saved_state_file(gname));
     b.gp_curr = gp_curr;
     b.gnew_page = gnew_page;
-    b.table_keys = screen() == kStateJigsaw;
+    b.table_keys = screen() == game_state::jigsaw;
     return b;
   }
 
@@ -704,14 +706,14 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     ++tally_.events_in[b.state];
     if (gstate != b.state) {
       ++tally_.entries[gstate];
-      const bool back_to_show = b.state == kStateHelp && b.state1 == kStateAnim;
-      if (gstate == kStateAnim && !back_to_show) {
-        ++tally_[b.state == kStateTitle ? "opening shows" : input_key_ == '7' ? "replays" : "completions"];
+      const bool back_to_show = b.state == game_state::help && b.state1 == game_state::anim;
+      if (gstate == game_state::anim && !back_to_show) {
+        ++tally_[b.state == game_state::title ? "opening shows" : input_key_ == '7' ? "replays" : "completions"];
       }
-      if (b.state == kStateAnim && gstate == kStateHelp) ++tally_["zooms into help"];
-      if (b.state == kStateAnim && gstate == kStateJigsaw && gname == "4975red_mixer") ++tally_["flashes"];
+      if (b.state == game_state::anim && gstate == game_state::help) ++tally_["zooms into help"];
+      if (b.state == game_state::anim && gstate == game_state::jigsaw && gname == "4975red_mixer") ++tally_["flashes"];
     }
-    if (!gpop.empty() && gpop != b.pop) ++tally_.popups[gpop];
+    if (gpop != popup::none && gpop != b.pop) ++tally_.popups[gpop];
     if (input_click_ && b.table_keys && gname == b.name && gp_curr == b.gp_curr + 1) ++tally_["joins"];
   }
 
@@ -723,7 +725,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     const std::string saved = file_text(saved_state_file(gname));
     if (saved == b.saved || saved.empty()) return;
     ++tally_["saves"];
-    if (is_show(b.state) || is_show(gstate) || gstate == kStateUnrotate) {
+    if (is_show(b.state) || is_show(gstate) || gstate == game_state::unrotate) {
       saved_.erase(gname);
     } else {
       saved_[gname] = board_now();
@@ -731,7 +733,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   }
 
   void watch_restore() {
-    if (expected_restore_.empty() || gname != expected_restore_ || gstate != kStateJigsaw) return;
+    if (expected_restore_.empty() || gname != expected_restore_ || gstate != game_state::jigsaw) return;
     if (!fs::exists(saved_state_file(gname))) return;  // a kill took it: the game has said so
     const auto saved = saved_.find(gname);
     if (saved == saved_.end()) return;
@@ -740,7 +742,8 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   }
 
   void watch_kills(const Before& b) {
-    const bool kill_page = b.state == kStateDelete1 || (b.state == kStateHelp && b.state1 == kStateDelete1);
+    const bool kill_page =
+        b.state == game_state::delete1 || (b.state == game_state::help && b.state1 == game_state::delete1);
     if (!kill_page || b.gnew_page == 0 || gnew_page != 0 || gload_page != 0) return;
     ++tally_["kills"];
     if (chance(50)) tally_["puzzles put back"] += home_->restock();
@@ -752,11 +755,11 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   void watch_groups(const Before& b, const Groups& groups) {
     const std::set<int> now_apart = groups_apart(groups);
     // A key is read after the pass's state work, which may have ended a show on the table.
-    const bool j = input_key_ == 'J' ? b.table_keys || screen() == kStateJigsaw
-                                     : b.table_keys && input_click_ && b.state == kStateHelp;
+    const bool j = input_key_ == 'J' ? b.table_keys || screen() == game_state::jigsaw
+                                     : b.table_keys && input_click_ && b.state == game_state::help;
     const bool show_left = is_show(b.screen);
-    const bool restore = (input_click_ && b.state == kStateLoad1) ||
-                         (b.pop == "=" && (input_click_ || input_key_ == 'Y'));
+    const bool restore = (input_click_ && b.state == game_state::load1) ||
+                         (b.pop == popup::fetch && (input_click_ || input_key_ == 'Y'));
     std::set<int> allowed;
     for (int g : now_apart) {
       if (j || show_left || restore || apart_.count(g) != 0) {
@@ -773,7 +776,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     ASSERT_EQ(piece_fault(), "") << at();
     ASSERT_EQ(order_fault(), "") << at();
     ASSERT_EQ(group_fault(groups), "") << at();
-    const bool box_on_show = screen() == kStateBox;
+    const bool box_on_show = screen() == game_state::box;
     ASSERT_EQ(box_fault(box_on_show), "") << at();
     if (box_on_show) {
       ASSERT_EQ(loose_list_fault(), "") << at();
@@ -817,7 +820,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   // Every saved jigsaw in the save folder restores without a word from the game, and as it was
   // saved when the run knows how that was.
   void restore_every_save() {
-    for (int i = 0; i < 1000 && (is_show(gstate) || gstate == kStateUnrotate); ++i) tick();
+    for (int i = 0; i < 1000 && (is_show(gstate) || gstate == game_state::unrotate); ++i) tick();
     for (const auto& file : fs::directory_iterator(gsave_dir)) {
       const std::string name = file.path().stem().string();
       if (file.path().extension() != kStateEnding || name == "working_on" || name == "prefer" || name == "refresh") {
@@ -826,7 +829,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       load2(name);
       ASSERT_EQ(take_errors_for_test(), std::vector<std::string>{}) << name;
       ASSERT_EQ(gname, name);
-      ASSERT_EQ(gstate, kStateJigsaw);
+      ASSERT_EQ(gstate, game_state::jigsaw);
       ASSERT_EQ(order_fault(), "") << name;
       ASSERT_EQ(group_fault(groups_on_board()), "") << name;
       ASSERT_EQ(box_fault(false), "") << name;
@@ -857,17 +860,19 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   void check_tally(long events) {
     const long often = events / 2500;
     const long now_and_then = events / 10000;
-    for (const char* state : {kStateJigsaw, kStateBox, kStateNew1, kStateLoad1, kStateDelete1, kStateHelp,
-                              kStatePrefer, kStateUnrotate, kStateAnim}) {
+    using S = game_state;
+    for (S state : {S::jigsaw, S::box, S::new1, S::load1, S::delete1, S::help, S::prefer, S::unrotate, S::anim}) {
       EXPECT_GE(tally_.entries[state], often) << "state " << state;
     }
-    for (const char* pop : {"D", "Q", "R", "=", "X"}) EXPECT_GE(tally_.popups[pop], often) << "pop-up " << pop;
+    for (popup pop : {popup::D, popup::Q, popup::R, popup::fetch, popup::X}) {
+      EXPECT_GE(tally_.popups[pop], often) << "pop-up " << pop;
+    }
     for (int k : kKeys) EXPECT_GE(tally_.keys[k], often) << key_name(k);
     for (const char* what : {"saves", "joins", "restores compared"}) EXPECT_GE(tally_[what], often) << what;
     for (const char* what : {"kills", "quits", "opening shows", "replays", "close buttons"}) {
       EXPECT_GE(tally_[what], now_and_then) << what;
     }
-    EXPECT_GE(tally_.popups["K"], now_and_then) << "pop-up K";
+    EXPECT_GE(tally_.popups[popup::K], now_and_then) << "pop-up K";
     EXPECT_GE(tally_["completions"], 1);
   }
 

@@ -325,9 +325,9 @@ TEST_F(TableTest, ClickWhileAPopUpIsOnShowOnlyClosesIt) {
   load(1, 2);
   place(1, 300, 300);
   move_to(300, 300);
-  gpop = "R";
+  gpop = popup::R;
   press_button(1);
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpop, popup::none);
   EXPECT_EQ(gmov, 0);
   press_button(1);
   EXPECT_EQ(gmov, 1);
@@ -485,7 +485,7 @@ TEST_F(TableTest, LastJoinStartsTheCompletionShowOnTheNextPass) {
   gfinale = 0;
   place(2, 600, 500);
   carry(2, 143, 98);
-  EXPECT_EQ(gstate, "anim");
+  EXPECT_EQ(gstate, game_state::anim);
   EXPECT_EQ(gfinale, 1);
   EXPECT_EQ(gpiece[1].gp, 0) << "the pieces are dealt out again for the show";
   EXPECT_EQ(gpiece[2].gp, 0);

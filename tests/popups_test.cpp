@@ -35,8 +35,8 @@ class PopupTest : public testing::Test {
     set_end_for_test(false);
     const kit::Image panel = kit::LoadImage(kit::CreatePixmap(300, 120, 0xFF000000u | kPopColour), 0);
     gdo_new_img = gquick_pick_img = greload_img = gfetch_img = gexit_img = gkill_img = panel;
-    gpop = "";
-    gstate = "jigsaw";
+    gpop = popup::none;
+    gstate = game_state::jigsaw;
   }
 
   void TearDown() override { set_end_for_test(true); }
@@ -50,16 +50,17 @@ class PopupTest : public testing::Test {
 
 TEST_F(PopupTest, KeyClosesThePopUpUnlessItIsThePopUpsOwn) {
   struct Case {
-    std::string pop;
+    popup pop;
     int own;
   };
-  const Case cases[] = {{"D", 'D'}, {"Q", 'Q'}, {"R", 'R'}, {"=", kit::KEY_EQUALS}, {"X", kit::KEY_ESCAPE}};
+  const Case cases[] = {
+      {popup::D, 'D'}, {popup::Q, 'Q'}, {popup::R, 'R'}, {popup::fetch, kit::KEY_EQUALS}, {popup::X, kit::KEY_ESCAPE}};
   const int keys[] = {'D', 'Q', 'R', kit::KEY_EQUALS, kit::KEY_ESCAPE, 'Y', 'N', 'A', kit::KEY_F1};
   for (const Case& c : cases) {
     for (int key : keys) {
       gpop = c.pop;
       pop_key(key);
-      EXPECT_EQ(gpop, key == c.own ? c.pop : "") << c.pop << " with key " << key;
+      EXPECT_EQ(gpop, key == c.own ? c.pop : popup::none) << c.pop << " with key " << key;
     }
   }
 }
@@ -75,10 +76,10 @@ TEST_F(PopupTest, QuitYesAreaIncludesItsCornersAndEndsTheGame) {
   };
   for (const Case& c : cases) {
     set_end_for_test(false);
-    gpop = "X";
+    gpop = popup::X;
     click_at(c.x, c.y);
     EXPECT_EQ(end_requested(), c.ends) << c.x << ", " << c.y;
-    EXPECT_EQ(gpop, "") << "any click closes the pop-up";
+    EXPECT_EQ(gpop, popup::none) << "any click closes the pop-up";
     EXPECT_EQ(gleft_click, 0) << "and reaches nothing else";
   }
 }
@@ -89,10 +90,10 @@ TEST_F(PopupTest, ClickWithoutAPopUpStaysForTheScreen) {
 }
 
 TEST_F(PopupTest, YesOnFetchOnlyClosesIt) {
-  gpop = "=";
+  gpop = popup::fetch;
   gname = "kept";
   click_at(250 + 154, 240 + 68);
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpop, popup::none);
   EXPECT_EQ(gname, "kept");
   EXPECT_FALSE(end_requested());
 }
@@ -114,9 +115,9 @@ TEST_F(PopupTest, RestartYesAreaIncludesItsCornersAndDealsThePuzzleAgain) {
     gpiece[2].gp = 4;
     gp_curr = 4;
     gfinale = 1;
-    gpop = "R";
+    gpop = popup::R;
     click_at(250 + c.x, 240 + c.y);
-    EXPECT_EQ(gpop, "") << c.x << ", " << c.y;
+    EXPECT_EQ(gpop, popup::none) << c.x << ", " << c.y;
     EXPECT_EQ(gpiece[2].gp == 0, c.deals) << c.x << ", " << c.y;
     EXPECT_EQ(gp_curr == 0, c.deals) << c.x << ", " << c.y;
     EXPECT_EQ(gfinale == 0, c.deals) << c.x << ", " << c.y;
@@ -128,21 +129,22 @@ TEST_F(PopupTest, YesOnTheDealPopUpsDealsAnotherPuzzle) {
   for (const char* name : {"0000sorla", "a", "b", "t"}) lib.add_puzzle(name, {});
   lib.add_saved("a");
   struct Case {
-    std::string pop, dealt;
+    popup pop;
+    std::string dealt;
   };
   // D deals the first puzzle without a saved jigsaw, Q any other puzzle.
-  for (const Case& c : {Case{"D", "b"}, Case{"Q", ""}}) {
+  for (const Case& c : {Case{popup::D, "b"}, Case{popup::Q, ""}}) {
     gname = "t";
     ASSERT_TRUE(load_fixed("t"));
     gpop = c.pop;
     click_at(250 + 200, 240 + 80);
-    EXPECT_EQ(gpop, "");
+    EXPECT_EQ(gpop, popup::none);
     if (c.dealt.empty()) {
       EXPECT_NE(gname, "t") << c.pop;
     } else {
       EXPECT_EQ(gname, c.dealt) << c.pop;
     }
-    EXPECT_EQ(gstate, "jigsaw");
+    EXPECT_EQ(gstate, game_state::jigsaw);
   }
 }
 
@@ -153,7 +155,7 @@ TEST_F(PopupTest, KillQuestionKillsOnlyOnYesAndSaysWhatGoes) {
   for (const char* name : {"0000sorla", "a", "b"}) lib.add_puzzle(name, {});
   new_init();
   gnew_list[0].marked = 1;  // "a"
-  gpop = "K";
+  gpop = popup::K;
   ASSERT_TRUE(fixture::load_test_fonts());
   const geometry::area band = geometry::kPopupLine;
   kit::SetImageFont(gfont2);
@@ -170,19 +172,19 @@ TEST_F(PopupTest, KillQuestionKillsOnlyOnYesAndSaysWhatGoes) {
   EXPECT_GT(written, 100) << "the line is written in its band";
 
   click_at(250 + 10, 240 + 10);
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpop, popup::none);
   EXPECT_EQ(hidden_puzzles().count("a"), 0u) << "no kills";
-  gpop = "K";
+  gpop = popup::K;
   click_at(250 + geometry::kPopupYes.x1 + 5, 240 + geometry::kPopupYes.y1 + 5);
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpop, popup::none);
   EXPECT_EQ(hidden_puzzles(), std::set<std::string>{"a"}) << "one of the game's puzzles is hidden when killed";
-  EXPECT_EQ(gstate, kStateJigsaw) << "back to the table after a kill";
+  EXPECT_EQ(gstate, game_state::jigsaw) << "back to the table after a kill";
 }
 
 TEST_F(PopupTest, CentreDrawPutsThePictureMidScreenOverAHalfBlackShadow) {
   kit::SetClsColor(200, 200, 200);
   kit::Cls();
-  gpop = "Q";
+  gpop = popup::Q;
   pop_display();
   const kit::Pixmap screen = kit::GrabScreen();
   const auto rgb = [&](int x, int y) { return kit::ReadPixel(screen, x, y) & 0xFFFFFF; };
@@ -195,14 +197,14 @@ TEST_F(PopupTest, CentreDrawPutsThePictureMidScreenOverAHalfBlackShadow) {
   EXPECT_EQ(kit::GetAlpha(), 1.0f);
 
   kit::Cls();
-  gpop = "";
+  gpop = popup::none;
   pop_display();
   EXPECT_EQ(kit::ReadPixel(kit::GrabScreen(), 400, 300) & 0xFFFFFF, 0xC8C8C8u);
 }
 
 TEST_F(PopupTest, CentredPictureFollowsTheLargeMode) {
   kit::Graphics(1024, 768);
-  gpop = "X";
+  gpop = popup::X;
   click_at((1024 - 300) / 2 + 150, (768 - 120) / 2 + 30);
   EXPECT_TRUE(end_requested());
   kit::Graphics(800, 600);

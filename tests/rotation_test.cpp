@@ -118,7 +118,7 @@ TEST_F(TurnTest, StraighteningShowsEverythingTurnsGroupsThenOneLoosePiecePerPass
   gtidy.k = 3;
 
   press({'U'});  // the key, then the show's first pass
-  EXPECT_EQ(gstate, "unrotate");
+  EXPECT_EQ(gstate, game_state::unrotate);
   EXPECT_EQ(gtidy.k, 0);
   EXPECT_EQ(gunrotate_state, 2);
   EXPECT_EQ(gpiece[1].a, 0);
@@ -137,10 +137,10 @@ TEST_F(TurnTest, StraighteningShowsEverythingTurnsGroupsThenOneLoosePiecePerPass
   passes(1);
   EXPECT_EQ(gpiece[5].a, 0);
   EXPECT_EQ(gunrotate_state, 3) << "the last piece was the last one";
-  EXPECT_EQ(gstate, "unrotate");
+  EXPECT_EQ(gstate, game_state::unrotate);
   passes(1);
   EXPECT_EQ(gunrotate_state, 4);
-  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(gstate, game_state::jigsaw);
 }
 
 TEST_F(TurnTest, TableWithNoTurnedLoosePiecesFinishesInTwoPassesAfterTheFirst) {
@@ -151,9 +151,9 @@ TEST_F(TurnTest, TableWithNoTurnedLoosePiecesFinishesInTwoPassesAfterTheFirst) {
   press({'U'});
   EXPECT_EQ(gunrotate_state, 2);
   passes(1);
-  EXPECT_EQ(gstate, "unrotate");
+  EXPECT_EQ(gstate, game_state::unrotate);
   passes(1);
-  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(gstate, game_state::jigsaw);
 }
 
 TEST_F(TurnTest, ClickDuringTheShowStandsEverythingUprightAtOnce) {
@@ -162,7 +162,7 @@ TEST_F(TurnTest, ClickDuringTheShowStandsEverythingUprightAtOnce) {
   press({'U'});
   ASSERT_EQ(gunrotate_state, 2);
   press_button(1);
-  EXPECT_EQ(gstate, "jigsaw");
+  EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(gunrotate_state, 4);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(gpiece[k].a, 0) << k;
   EXPECT_EQ(gmov, 0) << "the click was the show's, not the table's";
@@ -176,7 +176,7 @@ TEST_F(TurnTest, UprightingAJoinedPuzzleFinishesIt) {
   gfinale = 0;
   press({'U'});
   passes(1);
-  EXPECT_EQ(gstate, "anim") << "the completion show starts even in the middle of straightening";
+  EXPECT_EQ(gstate, game_state::anim) << "the completion show starts even in the middle of straightening";
   EXPECT_EQ(gfinale, 1);
 }
 

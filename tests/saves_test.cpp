@@ -152,7 +152,7 @@ TEST_F(SavesTest, SaveChangeRestoreBringsEveryPieceBackInBothModesAndAcrossASwit
     load2("t");
     EXPECT_EQ(Table::now(), saved);
     EXPECT_EQ(kit::GraphicsWidth(), c.saved_large ? 1024 : 800);
-    EXPECT_EQ(gstate, kStateJigsaw);
+    EXPECT_EQ(gstate, game_state::jigsaw);
     EXPECT_TRUE(take_errors_for_test().empty());
   }
 }
@@ -329,7 +329,7 @@ TEST_F(SavesTest, RestoredFinishedPuzzlePlaysItsShowOnceMore) {
   gfinale = 1;
   load2("t");
   passes(1);
-  EXPECT_EQ(gstate, kStateAnim);
+  EXPECT_EQ(gstate, game_state::anim);
 }
 
 TEST_F(SavesTest, SavedPagePickRestoresTheJigsaw) {
@@ -338,9 +338,9 @@ TEST_F(SavesTest, SavedPagePickRestoresTheJigsaw) {
   save1();
   scramble();
   press({'L'});
-  EXPECT_EQ(gstate, kStateLoad1);
+  EXPECT_EQ(gstate, game_state::load1);
   click_at(8 + 20, 66 + 20);  // the first slot
-  EXPECT_EQ(gstate, kStateJigsaw);
+  EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(Table::now(), saved);
 }
 
@@ -348,7 +348,7 @@ TEST_F(SavesTest, EmptySavedPageSendsThePlayerBackWithAMessage) {
   load(2, 3);
   press({'L'});
   passes(1);
-  EXPECT_EQ(gstate, kStateJigsaw);
+  EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(gmessage, "I can't find any saved jigsaws to load");
 }
 
@@ -407,7 +407,7 @@ TEST_F(SavesTest, DamagedSavedFileIsRefusedWithItsNameAndTheTableStays) {
     EXPECT_EQ(take_errors_for_test(), std::vector<std::string>{"Unable to restore " + state_file("s") + ": " + c.why});
     EXPECT_EQ(Table::now(), before);
     EXPECT_EQ(gjigsaw_dir, lib_.puzzle_dir("t"));
-    EXPECT_EQ(gstate, kStateJigsaw);
+    EXPECT_EQ(gstate, game_state::jigsaw);
   }
 
   // The file is sound, but its puzzle has changed under it or has gone.
@@ -491,7 +491,7 @@ TEST_F(SavesTest, TheGroupCounterIsRaisedToTheGroupsAndHeldToWhatJoinsCanReach) 
     } else {
       EXPECT_EQ(complete(), 1);
       passes(1);
-      EXPECT_EQ(gstate, kStateAnim) << "the finished jigsaw plays its show once more";
+      EXPECT_EQ(gstate, game_state::anim) << "the finished jigsaw plays its show once more";
       end_show();
     }
   }
@@ -536,9 +536,9 @@ TEST_F(SavesTest, FetchTakesOnlyAPlainNameOfTheLibraryFromTheWorkingOnFile) {
   // Yes to the fetch pop-up, by key.
   write_bytes(working_on_file(), "t\r\n");
   press({kit::KEY_EQUALS});
-  EXPECT_EQ(gpop, "=");
+  EXPECT_EQ(gpop, popup::fetch);
   press({'Y'});
-  EXPECT_EQ(gpop, "");
+  EXPECT_EQ(gpop, popup::none);
   EXPECT_EQ(Table::now(), saved);
   EXPECT_TRUE(take_errors_for_test().empty());
 }

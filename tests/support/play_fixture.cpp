@@ -24,7 +24,7 @@ void TableTest::SetUp() {
   gdata = data_folder();
   gwhite = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
   // The table after its opening show.
-  gstate = kStateJigsaw;
+  gstate = game_state::jigsaw;
   gstart = 0;
   gmouse_visible = 1;
   gswatch_visible = 0;

@@ -1,0 +1,56 @@
+// The game states (gstate, gstate1) and the pop-ups (gpop) as types, each value named once here,
+// with the text of its name for what shows or reports one (test labels, the random play's
+// reports). Types and constants only: any floor may include this header.
+#pragma once
+
+#include <iosfwd>
+#include <iterator>
+
+namespace game {
+
+enum class game_state {
+  title,
+  anim,      // a show
+  jigsaw,    // the table
+  box,       // the box screen
+  new1,      // the new-puzzle pages
+  delete1,   // the kill pages
+  load1,     // the saved-jigsaw pages
+  help,
+  unrotate,  // the straightening show
+  prefer,    // the preference screen
+};
+
+// The pop-up on show, or none. Each but the size question has its own key, which opens it.
+enum class popup {
+  none,
+  D,      // deal the next unplayed puzzle?
+  Q,      // deal a random puzzle?
+  R,      // restart this puzzle?
+  fetch,  // fetch the jigsaw saved last? (the "=" key)
+  K,      // kill the marked puzzles?
+  X,      // quit?
+  sizes,  // how many pieces to cut a dropped picture into
+};
+
+inline constexpr const char* kStateNames[] = {"title",   "anim",  "jigsaw", "box",      "new1",
+                                              "delete1", "load1", "help",   "unrotate", "prefer"};
+inline constexpr const char* kPopupNames[] = {"none", "D", "Q", "R", "=", "K", "X", "sizes"};
+static_assert(std::size(kStateNames) == static_cast<unsigned>(game_state::prefer) + 1);
+static_assert(std::size(kPopupNames) == static_cast<unsigned>(popup::sizes) + 1);
+
+constexpr const char* state_name(game_state s) {
+  const unsigned i = static_cast<unsigned>(s);
+  return i < std::size(kStateNames) ? kStateNames[i] : "unknown";
+}
+
+constexpr const char* popup_name(popup p) {
+  const unsigned i = static_cast<unsigned>(p);
+  return i < std::size(kPopupNames) ? kPopupNames[i] : "unknown";
+}
+
+// Streams write the names (test failures print them so).
+std::ostream& operator<<(std::ostream& out, game_state s);
+std::ostream& operator<<(std::ostream& out, popup p);
+
+}  // namespace game
