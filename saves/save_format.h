@@ -35,14 +35,15 @@ struct saved_jigsaw {
 
 // Reads the state file at path for a puzzle of total pieces and checks every value; false with
 // the reason in problem when the file does not hold such a jigsaw: 7 lines per piece and 5 more,
-// each a whole number; places within kMaxPosition, turns 0 to 3, visibility 0 or 1, boxes 0 to
-// 5, groups from 0, a group counter no higher than joins can reach on the table it describes
-// (raised to the highest group when it is below it, as in a finished jigsaw whose counter was left
-// at 0), and a drawing order that names every piece once. Colours are held to 0 to 255.
+// each a whole number; places within kMaxPosition (model/text_numbers.h), turns 0 to 3,
+// visibility 0 or 1, boxes 0 to 5, groups from 0, a group counter no higher than joins can reach
+// on the table it describes (raised to the highest group when it is below it, as in a finished
+// jigsaw whose counter was left at 0), and a drawing order that names every piece once. Colours
+// are held to 0 to 255.
 bool read_state(const std::string& path, int total, saved_jigsaw& saved, std::string& problem);
 // Writes the state file at path: the pieces and the drawing order from slot 1 on, then the closing
-// lines. Written whole
-// or not at all (inside a kit::FileGroup, held back with the group). False when it could not be.
+// lines. Written whole or not at all (inside a kit::FileGroup, held back with the group). False
+// when it could not be.
 bool write_state(const std::string& path, const saved_jigsaw& saved);
 
 }  // namespace game
