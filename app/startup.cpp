@@ -134,13 +134,13 @@ void open_display() {
   gwindow = gwindow0;
   if (gfull_screen0 == 0) {
     gfull_screen = 0;
-    if (graphics_set(800, 600) == 0) {
-      kit::Graphics(800, 600, 0, 60);
+    if (graphics_set(kit::kSmallWidth, kit::kSmallHeight) == 0) {
+      kit::Graphics(kit::kSmallWidth, kit::kSmallHeight, 0, 60);
       gwindow = 1;
     }
   } else {
     gfull_screen = 1;
-    graphics_set(1024, 768);
+    graphics_set(kit::kLargeWidth, kit::kLargeHeight);
   }
 }
 

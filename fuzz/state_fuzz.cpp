@@ -1,13 +1,15 @@
-// A saved jigsaw's state file, read and checked as restoring does. The puzzle it is checked
-// against has as many pieces as the file has lines for (7 a piece and 5 more), so that the
-// fuzzer's inputs reach the checks of the values; the length check is tried one piece off too.
+// A saved jigsaw's state file, read and checked by the format's reader, as restoring does. The
+// puzzle it is checked against has as many pieces as the file has lines for (7 a piece and 5
+// more), so that the fuzzer's inputs reach the checks of the values; the length check is tried
+// one piece off too. A file the reader takes is written again by the format's writer, and must
+// read back as the same jigsaw.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "input_file.h"
 #include "model/puzzle_format.h"
-#include "saves/restoring.h"
+#include "saves/save_format.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ void check(const std::string& path, int total) {
     fuzz::expect(saved.z[k] >= 1 && saved.z[k] <= total && !drawn[saved.z[k]], "a drawing order of every piece once");
     drawn[saved.z[k]] = true;
   }
+  const std::string again = fuzz::scratch_folder() + "again.txt";
+  fuzz::expect(game::write_state(again, saved), "a jigsaw taken can be written");
+  game::saved_jigsaw reread;
+  fuzz::expect(game::read_state(again, total, reread, problem), "a jigsaw written reads back");
+  fuzz::expect(reread == saved, "the same jigsaw read back");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/screen_sizes.h"
+
 namespace kit {
 
 // ---------------------------------------------------------------- display
@@ -85,7 +87,7 @@ struct PictureLimit {
 };
 // Whatever the game draws (pieces, thumbnails, the pictures of its screens): no larger than the
 // largest screen it draws.
-constexpr PictureLimit kScreenPicture = {1024, 768, 1024 * 768};
+constexpr PictureLimit kScreenPicture = {kLargeWidth, kLargeHeight, int64_t{kLargeWidth} * kLargeHeight};
 // True when a picture of width × height is at least one pixel and within the limit.
 bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit);
 

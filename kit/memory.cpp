@@ -12,7 +12,7 @@ namespace kit {
 namespace {
 
 // The C library's own starting point, which it would otherwise raise as large blocks are freed.
-constexpr int kLargeBlock = 128 * 1024;
+constexpr int kLargeBlock = 128 * 1024;  // bytes, not a screen size
 
 // Freed picture memory that makes giving pages back worth a pass: a small puzzle's pieces, a few
 // thumbnails. With 4 MiB, the pages a small puzzle left behind stayed with the game.

@@ -16,7 +16,7 @@ namespace {
 // long game has shown once (error texts, names) do not pile up. The least recently drawn goes
 // first.
 constexpr size_t kCachedStrings = 256;
-constexpr size_t kCachedPixels = 256 * 1024;
+constexpr size_t kCachedPixels = 256 * 1024;  // not a screen size
 
 struct CachedText {
   SDL_Texture* texture = nullptr;

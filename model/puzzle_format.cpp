@@ -10,12 +10,6 @@ namespace game {
 
 namespace {
 
-// Homes beyond this many pixels from the origin are refused, so that the offsets and positions
-// worked out from them always fit an int.
-constexpr int kMaxHome = 1000000;
-
-int clamp_colour(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 // "Bad puzzle " + the folder + ": " + why.
 std::string bad_puzzle(const std::string& path, const std::string& why) {
   return "Bad puzzle " + path.substr(0, path.rfind('/')) + ": " + why;
@@ -38,7 +32,7 @@ bool read_homes(kit::Stream& file, puzzle_cut& cut, std::string& problem) {
   for (int k = 1; k <= total; ++k) {
     const int x = read_value(file);
     const int y = read_value(file);
-    if (x < -kMaxHome || x > kMaxHome || y < -kMaxHome || y > kMaxHome) {
+    if (!position_in_reach(x, y)) {
       problem = "piece " + std::to_string(k) + " has its home at " + std::to_string(x) + ", " + std::to_string(y);
       return false;
     }

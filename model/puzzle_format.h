@@ -11,8 +11,8 @@
 namespace game {
 
 constexpr int kMaxPieces = 300;  // the board's capacity, and so the largest cut
-constexpr int kTableWidth = 800;  // the table every puzzle is dealt over
-constexpr int kTableHeight = 600;
+constexpr int kTableWidth = kit::kSmallWidth;  // the table every puzzle is dealt over: the small screen
+constexpr int kTableHeight = kit::kSmallHeight;
 constexpr int kThumbWidth = 264;  // "tn.png", the preview and the library thumbnail
 constexpr int kThumbHeight = 198;
 // How deep the rim along every piece's outline reaches into the piece, in pixels: the cutter

@@ -41,4 +41,10 @@ bool exact_value(const std::string& line, int& value) {
   return true;
 }
 
+bool position_in_reach(int x, int y) {
+  return x >= -kMaxPosition && x <= kMaxPosition && y >= -kMaxPosition && y <= kMaxPosition;
+}
+
+int clamp_colour(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
 }  // namespace game

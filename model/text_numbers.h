@@ -16,4 +16,15 @@ int read_value(kit::Stream& file);
 // exactly a decimal number (an optional "-", then digits only) that fits an int32.
 bool exact_value(const std::string& line, int& value);
 
+// The limits that the puzzle folder ("pieces.txt") and the saved jigsaw's state file hold their
+// values to, written once for both.
+// No position farther than this from the origin, across or down, is taken from a file (a piece's
+// home, a saved piece's place): the bound keeps every position worked out from one (a neighbour's
+// offset, a group laid out around a piece) well inside an int.
+inline constexpr int kMaxPosition = 1000000;
+// Whether x, y lies within kMaxPosition of the origin, across and down.
+bool position_in_reach(int x, int y);
+// A colour value held to 0 to 255.
+int clamp_colour(int v);
+
 }  // namespace game

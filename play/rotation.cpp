@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/board.h"
+#include "model/puzzle_format.h"
 #include "play/picking.h"
 #include "play/visibility.h"
 #include "state/game_state.h"
@@ -22,6 +23,9 @@ void rotation_at_launch() {
 }
 
 namespace {
+
+// How far in from the table's edge a group being straightened is put when its pivot lay beyond it.
+constexpr int kPivotInset = 20;
 
 // Phase 1: everything on show, every group upright about its middle piece.
 void unrotate_groups() {
@@ -118,11 +122,12 @@ void unrotate_gp(int g) {
   for (int k = 1; k <= gtot; k++) {
     if (gpiece[k].gp == g) gpiece[k].a = 0;
   }
-  // The pivot stays on the table so that the upright group does too.
-  if (pivot.x < 0) pivot.x = 20;
-  if (pivot.x > 800) pivot.x = 780;
-  if (pivot.y < 0) pivot.y = 20;
-  if (pivot.y > 600) pivot.y = 580;
+  // The pivot stays on the table, kPivotInset in from an edge it was beyond, so that the upright
+  // group does too.
+  if (pivot.x < 0) pivot.x = kPivotInset;
+  if (pivot.x > kTableWidth) pivot.x = kTableWidth - kPivotInset;
+  if (pivot.y < 0) pivot.y = kPivotInset;
+  if (pivot.y > kTableHeight) pivot.y = kTableHeight - kPivotInset;
   align(mid);
   if (borrowed) {
     pivot.x = keep_x;

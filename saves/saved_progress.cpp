@@ -2,7 +2,7 @@
 
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
-#include "saves/restoring.h"
+#include "saves/save_format.h"
 #include "saves/save_files.h"
 
 namespace game {

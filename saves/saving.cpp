@@ -1,5 +1,5 @@
-// Saving: seven lines per piece and five closing lines, and a thumbnail: the puzzle's own picture
-// when it is finished, else a small screenshot of the table.
+// Saving: the table in the state file's format (saves/save_format.h), and a thumbnail: the
+// puzzle's own picture when it is finished, else a screenshot of the table at the thumbnail size.
 #include "saves/saving.h"
 
 #include "state/game_state.h"
@@ -8,6 +8,7 @@
 #include "model/puzzle_format.h"
 #include "play/joining.h"
 #include "saves/save_files.h"
+#include "saves/save_format.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
 #include "shell/sound.h"
@@ -17,23 +18,22 @@ namespace game {
 
 namespace {
 
-// The screenshot thumbnail: the top-left 800 × 600 of the screen at a third of its size.
-constexpr int kShotWidth = kTableWidth;
-constexpr int kShotHeight = kTableHeight;
-constexpr float kShotScale = 0.33f;  // 264 × 198
-
-// Piece by piece: where it lies, its turns, whether it is on show, its group, the piece drawn in
-// that place of the drawing order, and its box; then the table colour, the size and the last
-// group number handed out.
-bool write_state(const std::string& path) {
-  kit::Stream file = kit::WriteFile(path);
-  if (!file) return false;
+// The table as the state file holds it.
+saved_jigsaw table_now() {
+  saved_jigsaw saved;
+  saved.pieces.assign(gtot + 1, saved_piece{});
+  saved.z.assign(gtot + 1, 0);
   for (int i = 1; i <= gtot; ++i) {
     const piece_type& p = gpiece[i];
-    for (int v : {p.x, p.y, p.a, p.visible, p.gp, gz[i], p.box}) kit::WriteLine(file, std::to_string(v));
+    saved.pieces[i] = saved_piece{p.x, p.y, p.a, p.visible, p.gp, p.box};
+    saved.z[i] = gz[i];
   }
-  for (int v : {gred, green, gblue, gfull_screen, gp_curr}) kit::WriteLine(file, std::to_string(v));
-  return kit::CloseFile(file);
+  saved.red = gred;
+  saved.green = green;
+  saved.blue = gblue;
+  saved.full_screen = gfull_screen;
+  saved.gp_curr = gp_curr;
+  return saved;
 }
 
 // A finished puzzle keeps its own picture; an unfinished one, or one whose picture cannot be
@@ -43,7 +43,7 @@ bool write_thumbnail(const std::string& path) {
     const kit::Pixmap picture = kit::LoadPixmap(gjigsaw_dir + "/" + kThumbFile);
     if (picture) return kit::SavePixmapPNG(picture, path, 5, kit::OWN_FILE);
   }
-  return savebuffer(kShotScale, path, kShotWidth, kShotHeight);
+  return savebuffer(path, kTableWidth, kTableHeight, kThumbWidth, kThumbHeight);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ bool save() {
     // Neither file takes the old one's place before both are written whole, so that a full disk
     // at the thumbnail leaves the old pair as it was, never a new state beside an old thumbnail.
     kit::FileGroup pair;
-    if (!write_state(state)) {
+    if (!write_state(state, table_now())) {
       failed = state;
     } else if (!write_thumbnail(thumbnail)) {
       failed = thumbnail;
@@ -95,13 +95,13 @@ bool save_working_on() {
   return false;
 }
 
-bool savebuffer(float scale, const std::string& path, int w, int h) {
+bool savebuffer(const std::string& path, int w, int h, int thumb_w, int thumb_h) {
   // The picture the screenshot is taken into, made on first use and kept, as every picture is.
   static kit::Image shot;
   if (kit::ImageWidth(shot) != w || kit::ImageHeight(shot) != h) shot = kit::CreateImage(w, h, 1, kit::DEFAULTIMAGE);
   kit::GrabImage(shot, 0, 0);
   kit::Pixmap pixels = kit::LockImage(shot);
-  if (scale < 1) pixels = kit::ResizePixmap(pixels, static_cast<int>(w * scale), static_cast<int>(h * scale));
+  if (thumb_w != w || thumb_h != h) pixels = kit::ResizePixmap(pixels, thumb_w, thumb_h);
   return kit::SavePixmapPNG(pixels, path, 5, kit::OWN_FILE);
 }
 

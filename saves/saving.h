@@ -17,8 +17,8 @@ void save1();
 bool save();
 // Writes "working_on.txt", the name of the puzzle in play; false after telling the player.
 bool save_working_on();
-// The top-left w × h of the back buffer as a PNG at path, scaled by scale when it is below 1 (the
-// sizes truncated to whole pixels). False when it could not be written.
-bool savebuffer(float scale, const std::string& path, int w, int h);
+// The top-left w × h of the back buffer as a PNG at path, scaled to thumb_w × thumb_h. False when
+// it could not be written.
+bool savebuffer(const std::string& path, int w, int h, int thumb_w, int thumb_h);
 
 }  // namespace game

@@ -3,7 +3,8 @@
 # folders below it (the build refuses the rest as well: each floor compiles against a view of the
 # tree that holds only itself and what lies below); and the platform's libraries stay behind the
 # kit: SDL and libpng are included only in kit/, libjpeg only in kit/ and in the cutter's
-# photograph decoder. Prints every include that breaks a rule and fails when there is one.
+# photograph decoder; and the screen's sizes are numbers only in kit/screen_sizes.h. Prints every
+# line that breaks a rule and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 floors=(kit state model cutter shell play boxes saves shows screens app)
@@ -41,5 +42,16 @@ for rule in "${platform[@]}"; do
   done
 done
 
-[ "$status" = 0 ] && echo "floors: ${floors[*]} (each includes only those before it); platform headers only in kit/ (and libjpeg in cutter/)"
+# The screen's sizes are written once, in kit/screen_sizes.h, and named from there. A number 800,
+# 600, 1024 or 768 in the code of the floors, the tools or the fuzz targets fails, outside comments
+# and quoted texts, unless its line says that it is "not a screen size". Tests may keep numbers.
+sizes='\b(800|600|1024|768)\b'
+while IFS=: read -r file number code; do
+  echo "$file:$number writes a screen size as a number (name it from kit/screen_sizes.h): $code"
+  status=1
+done < <(grep -rnE --include='*.h' --include='*.cpp' "$sizes" "${floors[@]}" tools fuzz |
+         grep -v -e '^kit/screen_sizes\.h:' -e 'not a screen size' |
+         sed -E 's/"([^"\\]|\\.)*"/""/g; s://.*$::' | grep -E "^[^:]+:[0-9]+:.*$sizes" || true)
+
+[ "$status" = 0 ] && echo "floors: ${floors[*]} (each includes only those before it); platform headers only in kit/ (and libjpeg in cutter/); screen sizes only in kit/screen_sizes.h"
 exit $status

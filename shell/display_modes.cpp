@@ -52,9 +52,9 @@ void display_modes_at_launch() {
 
 void screen_set() {
   if (gfull_screen == 1) {
-    graphics_set(1024, 768);
+    graphics_set(kit::kLargeWidth, kit::kLargeHeight);
   } else {
-    graphics_set(800, 600);
+    graphics_set(kit::kSmallWidth, kit::kSmallHeight);
   }
 }
 

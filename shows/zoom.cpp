@@ -39,7 +39,7 @@ void zoom() {
   for (int s = 1; s <= 200; ++s) {
     int start = kit::MilliSecs();
     kit::SetScale(s / 200.0f, s / 200.0f);
-    kit::DrawImage(help, 400, 300);
+    kit::DrawImage(help, kit::kSmallWidth / 2, kit::kSmallHeight / 2);  // the middle of the small screen
     kit::Flip(1);
     if (zoom_input(start)) break;
   }

@@ -17,9 +17,11 @@
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "model/dealing.h"
+#include "model/text_numbers.h"
 #include "play/joining.h"
 #include "saves/restoring.h"
 #include "saves/save_files.h"
+#include "saves/save_format.h"
 #include "saves/saving.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
@@ -174,6 +176,25 @@ TEST_F(SavesTest, StateFileHoldsSevenLinesPerPieceThenTheFiveClosingLinesEachWit
   std::vector<std::string> leftovers;
   for (const auto& entry : fs::directory_iterator(lib_.save_dir())) leftovers.push_back(entry.path().filename());
   EXPECT_EQ(leftovers.size(), 3u) << "no temporary file stays behind";
+}
+
+// The writer and the reader of the state file agree on every value, out to the limits the reader
+// holds them to.
+TEST_F(SavesTest, StateFileWrittenReadsBackAsTheSameJigsawAtEveryLimit) {
+  saved_jigsaw jigsaw;
+  jigsaw.pieces = {{},
+                   {-kMaxPosition, kMaxPosition, 3, 0, 2, 0},
+                   {kMaxPosition, -kMaxPosition, 0, 1, 2, 0},
+                   {-1, 0, 2, 1, 0, 5}};
+  jigsaw.z = {0, 3, 1, 2};
+  jigsaw.red = 0, jigsaw.green = 255, jigsaw.blue = 7, jigsaw.full_screen = 1;
+  jigsaw.gp_curr = 2;  // the most that joins reach with one group and one loose piece
+  ASSERT_TRUE(write_state(state_file(), jigsaw));
+  EXPECT_EQ(crlf_lines(state_file()).size(), 7u * 3 + 5);
+  saved_jigsaw back;
+  std::string problem;
+  EXPECT_TRUE(read_state(state_file(), 3, back, problem)) << problem;
+  EXPECT_EQ(back, jigsaw);
 }
 
 TEST_F(SavesTest, SaveConfirmsWithTheMessageWhenWantedAndTheChimeAndAsksForTheSavedPagesAgain) {

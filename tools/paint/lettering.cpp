@@ -10,8 +10,8 @@ namespace paint {
 namespace {
 
 // Large enough for every picture: the large box bar and the table's help page.
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+constexpr int kScreenWidth = kit::kLargeWidth;
+constexpr int kScreenHeight = kit::kLargeHeight;
 
 std::string gRegularFont;
 std::string gBoldFont;

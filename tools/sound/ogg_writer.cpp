@@ -10,7 +10,7 @@ namespace synth {
 namespace {
 
 constexpr int kSerial = 0x4b6f7672;  // fixed, so that the file is the same on every build
-constexpr size_t kChunk = 1024;      // frames handed to the encoder at a time
+constexpr size_t kChunk = 1024;      // frames handed to the encoder at a time, not a screen size
 
 // The encoder's state, released in reverse order of creation.
 struct Encoder {
