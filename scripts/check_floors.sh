@@ -12,18 +12,17 @@ status=0
 for ((i = 0; i < ${#floors[@]}; i++)); do
   dir=${floors[$i]}
   [ -d "$dir" ] || continue
-  allowed=("${floors[@]:0:$((i + 1))}")
-  while IFS= read -r line; do
-    file=${line%%:*}
-    target=$(sed -E 's/.*#include "([^/]+)\/.*/\1/' <<<"$line")
-    header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$line")
-    ok=0
-    for a in "${allowed[@]}"; do [ "$a" = "$target" ] && ok=1; done
-    if [ "$ok" = 0 ]; then
-      echo "$file includes $header: $target is not below $dir"
-      status=1
-    fi
-  done < <(grep -Hn '#include "[a-z_]*/' "$dir"/*.h "$dir"/*.cpp 2>/dev/null || true)
+  allowed=" ${floors[*]:0:$((i + 1))} "
+  # file:line:#include "target/header": the target folder must be one of the allowed.
+  while IFS= read -r broken; do
+    echo "$broken"
+    status=1
+  done < <(grep -Hn '#include "[a-z_]*/' "$dir"/*.h "$dir"/*.cpp 2>/dev/null |
+           awk -v allowed="$allowed" -v dir="$dir" '{
+             split($0, part, ":"); header = $0; sub(/^[^"]*"/, "", header); sub(/".*$/, "", header)
+             target = header; sub(/\/.*$/, "", target)
+             if (index(allowed, " " target " ") == 0) print part[1] " includes " header ": " target " is not below " dir
+           }')
 done
 
 # <folder>:<pattern of the headers it may include that no other folder may>
