@@ -186,7 +186,7 @@ constexpr const key_row* find_row(int key, acts_on where) {
 
 // ---------------------------------------------------------------- row letters
 
-// A key's letter on the help pages: the key's own character, "-" for Esc.
+// A key's letter on the help pages: the key's own character, "=" for the equals key, "-" for Esc.
 constexpr char letter_of(int key) { return key == kit::KEY_ESCAPE ? '-' : key == kit::KEY_EQUALS ? '=' : char(key); }
 
 // The key of a help page's letter.
@@ -239,6 +239,6 @@ constexpr bool pages_list_what_their_screens_answer() {
   }
   return true;
 }
-static_assert(pages_list_what_their_screens_answer(), "a help page lists a key its screen does not answer");
+static_assert(pages_list_what_their_screens_answer(), "a help page lists a key twice or one its screen does not answer");
 
 }  // namespace key_table
