@@ -3,17 +3,17 @@
 #include "state/game_state.h"
 #include "app/key_commands.h"
 #include "app/library_commands.h"
-#include "kit/kit.h"
 #include "model/board.h"
 #include "screens/help_pages.h"
+#include "screens/key_table.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kTablePage = 0;
-constexpr int kBoxPage = 1;
-constexpr int kKillPage = 4;
+using key_table::kBoxPage;
+using key_table::kKillPage;
+using key_table::kTablePage;
 
 // J on the table's page, S on the table's and the box's pages, and on the box's page B and the
 // digits, which act on the box screen, go back to the screen behind.
@@ -42,8 +42,7 @@ void help_row(char letter) {
   }
   // "-" is Esc: the quit pop-up over the table's page; from every other page back to the table
   // without asking, from the box's with the box's loose pieces shown.
-  const int key = letter == '-' ? int(kit::KEY_ESCAPE) : letter == '=' ? int(kit::KEY_EQUALS) : int(letter);
-  key_command_of_row(key);
+  key_command_of_row(key_table::key_of(letter));
   if (gstate == game_state::help && returns_to_screen(letter, page)) gstate = gstate1;
 }
 

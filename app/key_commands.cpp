@@ -1,9 +1,11 @@
-// Every key press runs three stages on the same key: the commands of every state, the commands
-// of the screen in use (the table or the box screen, also while its help is open over it), and the
-// tail that hides the tidy counter, counts presses of "7" and closes a pop-up the key does not
-// belong to.
+// Every key press runs three stages on the same key: the key's row for every state, its row for
+// the screen in use (the table, the box screen or the kill pages, also while its help is open over
+// it), and the tail that hides the tidy counter, counts presses of "7" and closes a pop-up the key
+// does not belong to. The rows are the key table's (screens/key_table.h); here each action is
+// bound to its routine.
 #include "app/key_commands.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/deal_commands.h"
@@ -23,9 +25,9 @@
 #include "play/visibility.h"
 #include "saves/saving.h"
 #include "screens/help_pages.h"
+#include "screens/key_table.h"
 #include "screens/library_pages.h"
 #include "screens/popups.h"
-#include "screens/screen_geometry.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
@@ -35,18 +37,11 @@ namespace game {
 
 namespace {
 
+using key_table::action;
+using key_table::acts_on;
+
 bool is_library_state(game_state state) {
   return state == game_state::new1 || state == game_state::delete1 || state == game_state::load1;
-}
-
-// The table's keys apply on the table and on its help page.
-bool table_keys_apply() {
-  return gstate == game_state::jigsaw || (gstate == game_state::help && gstate1 == game_state::jigsaw);
-}
-
-// The box screen's keys apply there and on its help page.
-bool box_keys_apply() {
-  return gstate == game_state::box || (gstate == game_state::help && gstate1 == game_state::box);
 }
 
 int flip(int v) { return v == 0 ? 1 : 0; }
@@ -62,26 +57,23 @@ void toggle_pop(popup pop) {
   }
 }
 
-// Esc: back to the table from every other screen and its help page (from the box screen with the
-// box's loose pieces shown); on the table, its help page and the shows played over it, the quit
-// pop-up; with the quit pop-up on show or during the opening show, the end of the game. Returns
-// false when the program has been asked to end.
-bool escape() {
-  if ((gstate == game_state::anim && gstart == 1) || gpop == popup::X) {
-    end_program();
-    return false;
-  }
+// With the quit pop-up on show or during the opening show, Esc ends the game.
+bool escape_ends_game() { return (gstate == game_state::anim && gstart == 1) || gpop == popup::X; }
+
+// Esc otherwise: back to the table from every other screen and its help page (from the box screen
+// with the box's loose pieces shown); on the table, its help page and the shows played over it,
+// the quit pop-up.
+void escape() {
   const game_state screen = gstate == game_state::help ? gstate1 : gstate;
   if (screen == game_state::box) box_visible();
   if (gstate == game_state::prefer) gauto_helpk = -1;  // the edits on the preference screen are dropped
   if (screen == game_state::box || screen == game_state::prefer || is_library_state(screen)) {
     gstate = game_state::jigsaw;
     gpop = popup::none;
-    return true;
+    return;
   }
   gpop = popup::X;
   gmov = 0;  // like every key that asks a question: the carried piece is put down where it is
-  return true;
 }
 
 // The preference screen starts from the preferences as they are: rows changed on an earlier visit
@@ -121,73 +113,22 @@ void f1() {
   }
 }
 
-// Stage A: the keys of every state. Returns false when the program has been asked to end.
-bool every_state_keys(int key) {
-  switch (key) {
-    case kit::KEY_ESCAPE:
-      return escape();
-    case kit::KEY_LEFT:
-      left1();
-      break;
-    case kit::KEY_RIGHT:
-      right1();
-      break;
-    case 'D':
-      toggle_pop(popup::D);
-      break;
-    case 'F':
-      full_screen();
-      ord_init();  // the loose-piece list fits the new screen
-      break;
-    case 'H':
-      help_key();
-      break;
-    case 'K':
-      if (gstate == game_state::delete1) {
-        kill_question();
-      } else {
-        gstate = game_state::delete1;
-      }
-      break;
-    case 'L':
-      gstate = game_state::load1;
-      break;
-    case 'N':
-      if (gpop == popup::none) {
-        gstate = game_state::new1;
-      } else {
-        gpop = popup::none;
-      }
-      break;
-    case 'Q':
-      toggle_pop(popup::Q);
-      break;
-    case 'S':
-      save1();
-      break;
-    case 'W':
-      window();
-      break;
-    case 'X':
-      gmessage = kit::AppTitle + " - credits: " + gdata + "CREDITS.txt";
-      break;
-    case 'Y':
-      pop_yes();
-      break;
-    case kit::KEY_F1:
-      f1();
-      break;
-    case kit::KEY_F2:
-      f2();
-      break;
-    case kit::KEY_LCONTROL:
-    case kit::KEY_RCONTROL:
-      gcontrol = 1;
-      break;
-    default:
-      break;
+// K: the kill pages; on them, the question before killing the marked puzzles.
+void kill_key() {
+  if (gstate == game_state::delete1) {
+    kill_question();
+  } else {
+    gstate = game_state::delete1;
   }
-  return true;
+}
+
+// N: the new puzzles' pages, or, with a pop-up on show, only its closing.
+void new_key() {
+  if (gpop == popup::none) {
+    gstate = game_state::new1;
+  } else {
+    gpop = popup::none;
+  }
 }
 
 // The digits 1 to 5 show or hide that box's pieces on the table.
@@ -209,123 +150,141 @@ void seven() {
   wow();
 }
 
-// Stage B on the table.
-void table_keys(int key) {
-  if (key >= '1' && key <= '5') {
-    toggle_box(key - '0');
-    return;
+// ---------------------------------------------------------------- the actions' routines
+
+// A routine gets the key that runs it: the digits choose their box by it.
+using routine = void (*)(int key);
+
+struct binding {
+  action act;
+  routine run;
+};
+
+// In the order of the actions.
+constexpr binding kRoutines[] = {
+    // every state
+    {action::back_or_quit, [](int) { escape(); }},
+    {action::previous_page, [](int) { left1(); }},
+    {action::next_page, [](int) { right1(); }},
+    {action::deal_unplayed, [](int) { toggle_pop(popup::D); }},
+    {action::large_or_small,
+     [](int) {
+       full_screen();
+       ord_init();  // the loose-piece list fits the new screen
+     }},
+    {action::help, [](int) { help_key(); }},
+    {action::kill, [](int) { kill_key(); }},
+    {action::saved_jigsaws, [](int) { gstate = game_state::load1; }},
+    {action::new_puzzle, [](int) { new_key(); }},
+    {action::random_puzzle, [](int) { toggle_pop(popup::Q); }},
+    {action::save, [](int) { save1(); }},
+    {action::window_or_full, [](int) { window(); }},
+    {action::credits, [](int) { gmessage = kit::AppTitle + " - credits: " + gdata + "CREDITS.txt"; }},
+    {action::yes, [](int) { pop_yes(); }},
+    {action::help_anywhere, [](int) { f1(); }},
+    {action::display_mode, [](int) { f2(); }},
+    {action::control, [](int) { gcontrol = 1; }},
+    // the table
+    {action::show_or_hide_box, [](int key) { toggle_box(key - '0'); }},
+    {action::replay, [](int) { seven(); }},
+    {action::show_all, [](int) { all(); }},
+    {action::open_boxes,
+     [](int) {
+       gstate = game_state::box;
+       ord_init();
+       box_remove_gps();
+     }},
+    {action::swatch, [](int) { gswatch_visible = flip(gswatch_visible); }},
+    {action::border, [](int) { edge(); }},
+    {action::groups,
+     [](int) {
+       group_vis = flip(group_vis);
+       groups_vis();
+     }},
+    {action::preferences, [](int) { open_preferences(); }},
+    {action::border_to_edges, [](int) { just(); }},
+    {action::place_piece_1, [](int) { move(); }},
+    {action::loose_pieces,
+     [](int) {
+       gorphan_vis = flip(gorphan_vis);
+       orphan();
+     }},
+    {action::preview, [](int) { toggle_picture(); }},
+    {action::restart, [](int) { toggle_pop(popup::R); }},
+    {action::tidy,
+     [](int) {
+       gmx = -1;  // tidying works from the live pointer
+       tidy();
+     }},
+    {action::straighten,
+     [](int) {
+       gunrotate_state = 1;
+       gstate = game_state::unrotate;
+     }},
+    {action::easy_deal, [](int) { very(); }},
+    {action::hide_all, [](int) { zap(); }},
+    {action::fetch, [](int) { toggle_pop(popup::fetch); }},
+    // the box screen
+    {action::open_box,
+     [](int key) {
+       gbox = key - '0';
+       box_remove_gps();
+     }},
+    {action::previous_box, [](int) { box_dec(); }},
+    {action::next_box, [](int) { box_inc(); }},
+    {action::empty_box, [](int) { clear_box(); }},
+    {action::shuffle, [](int) { ord_init(); }},
+    {action::box_to_table,
+     [](int) {
+       box_visible();
+       gstate = game_state::jigsaw;
+     }},
+    {action::colour_match, [](int) { colour_match(); }},
+    {action::hide_all_to_table,
+     [](int) {
+       zap();
+       gstate = game_state::jigsaw;
+     }},
+    // the kill pages
+    {action::mark_page, [](int) { mark_all(1); }},
+    {action::unmark_page, [](int) { mark_all(0); }},
+};
+
+// Every action has its routine, at its own place.
+constexpr bool every_action_bound() {
+  if (std::size(kRoutines) != std::size_t(action::count)) return false;
+  for (std::size_t i = 0; i < std::size(kRoutines); ++i) {
+    if (kRoutines[i].act != action(i) || kRoutines[i].run == nullptr) return false;
   }
-  switch (key) {
-    case '7':
-      seven();
-      break;
-    case 'A':
-      all();
-      break;
-    case 'B':
-      gstate = game_state::box;
-      ord_init();
-      box_remove_gps();
-      break;
-    case 'C':
-      gswatch_visible = flip(gswatch_visible);
-      break;
-    case 'E':
-      edge();
-      break;
-    case 'G':
-      group_vis = flip(group_vis);
-      groups_vis();
-      break;
-    case 'I':
-      open_preferences();
-      break;
-    case 'J':
-      just();
-      break;
-    case 'M':
-      move();
-      break;
-    case 'O':
-      gorphan_vis = flip(gorphan_vis);
-      orphan();
-      break;
-    case 'P':
-      toggle_picture();
-      break;
-    case 'R':
-      toggle_pop(popup::R);
-      break;
-    case 'T':
-      gmx = -1;  // tidying works from the live pointer
-      tidy();
-      break;
-    case 'U':
-      gunrotate_state = 1;
-      gstate = game_state::unrotate;
-      break;
-    case 'V':
-      very();
-      break;
-    case 'Z':
-      zap();
-      break;
-    case kit::KEY_EQUALS:
-      toggle_pop(popup::fetch);
-      break;
-    default:
-      break;
-  }
+  return true;
+}
+static_assert(every_action_bound(), "an action without its routine");
+
+// Runs the key's row where it acts, if it has one there.
+void run_row(int key, acts_on where) {
+  const key_table::key_row* row = key_table::find_row(key, where);
+  if (row != nullptr) kRoutines[std::size_t(row->act)].run(key);
 }
 
-// Stage B on the box screen.
-void box_keys(int key) {
-  if (key >= '1' && key <= '5') {
-    gbox = key - '0';
-    box_remove_gps();
-    return;
-  }
-  switch (key) {
-    case kit::KEY_LEFT:
-    case kit::KEY_DOWN:
-      box_dec();
-      break;
-    case kit::KEY_RIGHT:
-    case kit::KEY_UP:
-      box_inc();
-      break;
-    case '0':
-      clear_box();
-      break;
-    case 'B':
-      ord_init();
-      break;
-    case 'I':
-      open_preferences();
-      break;
-    case 'J':
-      box_visible();
-      gstate = game_state::jigsaw;
-      break;
-    case 'M':
-      colour_match();
-      break;
-    case 'P':
-      toggle_picture();
-      break;
-    case 'Z':
-      zap();
-      gstate = game_state::jigsaw;
-      break;
-    default:
-      break;
-  }
+// The screen whose own keys follow those of every state: the one on show, or the one behind help;
+// every_state for a screen without keys of its own.
+acts_on screen_keys() {
+  const int page = help_page(gstate == game_state::help ? gstate1 : gstate);
+  return page < 0 ? acts_on::every_state : key_table::kPageScreen[page];
 }
 
-// Stage B on the kill pages: mark or unmark the whole page.
-void kill_page_keys(int key) {
-  if (key == 'A') mark_all(1);
-  if (key == 'U') mark_all(0);
+// Stages A and B: -1 when the program has been asked to end, else whether the table's keys
+// applied (rather than the box screen's, the kill pages' or none).
+int stages(int key) {
+  if (gstate == game_state::anim && leaves_show(key)) cut_show();
+  if (key == kit::KEY_ESCAPE && escape_ends_game()) {
+    end_program();
+    return -1;
+  }
+  run_row(key, acts_on::every_state);
+  const acts_on screen = screen_keys();  // as the keys of every state left it
+  if (screen != acts_on::every_state) run_row(key, screen);
+  return screen == acts_on::table ? 1 : 0;
 }
 
 // Shift, Control and Alt only change the keys and clicks that come with them (Alt with F4 asks
@@ -342,22 +301,6 @@ void tail(int key, bool table) {
   if (!modifier(key)) pop_key(key);
 }
 
-// Stages A and B: -1 when the program has been asked to end, else whether the table's keys
-// applied (rather than the box screen's, the kill pages' or none).
-int stages(int key) {
-  if (gstate == game_state::anim && leaves_show(key)) cut_show();
-  if (!every_state_keys(key)) return -1;
-  const bool table = table_keys_apply();
-  if (table) {
-    table_keys(key);
-  } else if (box_keys_apply()) {
-    box_keys(key);
-  } else if (gstate == game_state::delete1 || (gstate == game_state::help && gstate1 == game_state::delete1)) {
-    kill_page_keys(key);
-  }
-  return table ? 1 : 0;
-}
-
 }  // namespace
 
 void key_commands(int key) {
@@ -372,7 +315,7 @@ void key_commands(int key) {
 
 void key_command_of_row(int key) {
   // The T row tidies around the pointer recorded when help opened, not around the live one.
-  if (key == 'T' && table_keys_apply()) {
+  if (key == 'T' && screen_keys() == acts_on::table) {
     tidy();
     return;
   }

@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/picking.h"
+#include "screens/key_table.h"
 #include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
@@ -19,6 +20,11 @@ namespace {
 
 using geometry::kHelpRowHeight;
 using geometry::kHelpRowWidth;
+using key_table::kBoxPage;
+using key_table::kKillPage;
+using key_table::kNewPage;
+using key_table::kSavedPage;
+using key_table::kTablePage;
 
 // The top-left corner of row i (from 0) of the page drawn centred.
 void row_corner(int page, int i, int& x, int& y) {
@@ -61,22 +67,22 @@ void draw_preview() {
 // The screen behind, as its own state draws it.
 void draw_screen_behind(int page) {
   switch (page) {
-    case 0:
+    case kTablePage:
       display();
       if (gswatch_visible != 0 && gswatch_img) kit::DrawImage(gswatch_img, gswatch_x, gswatch_y);
       draw_preview();
       break;
-    case 1:
+    case kBoxPage:
       box_display();
       draw_preview();
       break;
-    case 2:
+    case kSavedPage:
       load_display();
       break;
-    case 3:
+    case kNewPage:
       new_display(game_state::new1);
       break;
-    case 4:
+    case kKillPage:
       new_display(game_state::delete1);
       break;
     default:
@@ -87,16 +93,16 @@ void draw_screen_behind(int page) {
 }  // namespace
 
 int help_page(game_state state) {
-  if (state == game_state::jigsaw) return 0;
-  if (state == game_state::box) return 1;
-  if (state == game_state::load1) return 2;
-  if (state == game_state::new1) return 3;
-  if (state == game_state::delete1) return 4;
+  if (state == game_state::jigsaw) return kTablePage;
+  if (state == game_state::box) return kBoxPage;
+  if (state == game_state::load1) return kSavedPage;
+  if (state == game_state::new1) return kNewPage;
+  if (state == game_state::delete1) return kKillPage;
   return -1;
 }
 
 void load_help_pages() {
-  for (int page = 0; page < 5; ++page) load_help(page);
+  for (int page = 0; page < key_table::kPageCount; ++page) load_help(page);
 }
 
 void help_display() {

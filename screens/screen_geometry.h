@@ -3,6 +3,8 @@
 // Rectangles are relative to the picture's top-left corner, both corners included.
 #pragma once
 
+#include "screens/key_table.h"
+
 namespace geometry {
 
 struct area {
@@ -39,7 +41,8 @@ inline constexpr int kHelpFirstColumnX = 15;
 inline constexpr int kHelpSecondColumnX = 327;
 
 // One help page: its rows' keys in row order (the first column top to bottom, then the second;
-// "-" is Esc), how many rows the first column holds, and the top of the first row.
+// "-" is Esc), as the key table lists them, how many rows the first column holds, and the top of
+// the first row.
 struct help_page {
   const char* letters;
   int first_column;
@@ -47,12 +50,12 @@ struct help_page {
 };
 
 // Pages 0 to 4: the table, the box screen, the saved jigsaws, the new puzzles, the kill pages.
-inline constexpr help_page kHelpPages[5] = {
-    {"ABCDEFGHIJKLMNO=PQRSTUVWZ12345-", 16, 12},
-    {"BDFHIKLMNPQSZ012345-", 10, 14},
-    {"DFHKNQS-", 4, 16},
-    {"DFHKLQS-", 4, 16},
-    {"ADFHKLNQSU-", 6, 16},
+inline constexpr help_page kHelpPages[key_table::kPageCount] = {
+    {key_table::kPageLetters[key_table::kTablePage].text, 16, 12},
+    {key_table::kPageLetters[key_table::kBoxPage].text, 10, 14},
+    {key_table::kPageLetters[key_table::kSavedPage].text, 4, 16},
+    {key_table::kPageLetters[key_table::kNewPage].text, 4, 16},
+    {key_table::kPageLetters[key_table::kKillPage].text, 6, 16},
 };
 
 // ---------------------------------------------------------------- the preference panel

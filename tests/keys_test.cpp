@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "screens/hidden_puzzles.h"
 #include "screens/library.h"
 #include "screens/library_pages.h"
+#include "screens/key_table.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "shell/end_program.h"
@@ -673,6 +678,71 @@ TEST_F(KeysTest, JustDoesNothingOncePiecesOneAndTwoFit) {
   press({'J'});
   EXPECT_EQ(gpiece[1].x, 300);
   EXPECT_EQ(gpiece[9].x, 444);
+}
+
+// ---------------------------------------------------------------- the README's key table
+
+// A key as the README names it ("A", "=", "Esc", "F1"); 0 for a name it does not know.
+int key_named(const std::string& name) {
+  if (name == "Esc") return kit::KEY_ESCAPE;
+  if (name == "F1") return kit::KEY_F1;
+  if (name == "F2") return kit::KEY_F2;
+  if (name == "=") return kit::KEY_EQUALS;
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) return name[0];
+  return 0;
+}
+
+// The keys of the README's table of the keys on the table: "E, G, O", "1 to 5" and "7, 7, 7" in
+// its first column.
+std::set<int> readme_table_keys(const std::string& readme) {
+  std::set<int> keys;
+  std::istringstream lines(readme);
+  std::string line;
+  while (std::getline(lines, line) && line != "| key | on the table |") {
+  }
+  std::getline(lines, line);  // |---|---|
+  while (std::getline(lines, line) && line.rfind("| ", 0) == 0) {
+    const std::string column = line.substr(2, line.find(" |", 2) - 2);
+    std::istringstream names(column);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+      name.erase(0, name.find_first_not_of(' '));
+      const size_t to = name.find(" to ");
+      const int first = key_named(name.substr(0, to));
+      const int last = to == std::string::npos ? first : key_named(name.substr(to + 4));
+      EXPECT_TRUE(first != 0 && last != 0) << "the README names a key the test does not know: " << name;
+      for (int key = first; key != 0 && key <= last; ++key) keys.insert(key);
+    }
+  }
+  return keys;
+}
+
+// The README's table of the keys on the table names every key the game answers there, and only
+// those, but for the keys it tells of elsewhere.
+TEST(ReadmeKeys, TheReadmesKeyTableIsTheGamesKeysOnTheTable) {
+  std::ifstream file(std::string(KOVRUNE_SOURCE_DIR) + "README.md");
+  std::stringstream readme;
+  readme << file.rdbuf();
+  const std::set<int> listed = readme_table_keys(readme.str());
+  ASSERT_FALSE(listed.empty()) << "the README has no table of the keys on the table";
+
+  std::set<int> answered;
+  for (const key_table::key_row& row : key_table::kKeys) {
+    if (row.where == key_table::acts_on::every_state || row.where == key_table::acts_on::table) {
+      answered.insert(row.key);
+    }
+  }
+  // Told of beside the table: Y answers a question, the arrows turn the library pages, and
+  // Control turns a piece with a click.
+  const std::set<int> told_elsewhere = {'Y', kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_LCONTROL, kit::KEY_RCONTROL};
+
+  for (int key : listed) {
+    EXPECT_TRUE(answered.count(key) == 1) << "the README names the key numbered " << key << ", which does nothing on the table";
+  }
+  for (int key : answered) {
+    EXPECT_TRUE(listed.count(key) == 1 || told_elsewhere.count(key) == 1)
+        << "the key numbered " << key << " works on the table but the README's table does not name it";
+  }
 }
 
 }  // namespace

@@ -91,12 +91,15 @@ std::vector<std::string> keys_of(const std::string& letters) {
   return keys;
 }
 
+// The pages as the game makes their rows clickable.
 std::vector<HelpPage> help_pages() {
-  return {{"help0.png", keys_of("ABCDEFGHIJKLMNO=PQRSTUVWZ12345-"), 16, 12},
-          {"help1.png", keys_of("BDFHIKLMNPQSZ012345-"), 10, 14},
-          {"help2.png", keys_of("DFHKNQS-"), 4, 16},
-          {"help3.png", keys_of("DFHKLQS-"), 4, 16},
-          {"help4.png", keys_of("ADFHKLNQSU-"), 6, 16}};
+  const char* files[] = {"help0.png", "help1.png", "help2.png", "help3.png", "help4.png"};
+  std::vector<HelpPage> pages;
+  for (int n = 0; n < 5; ++n) {
+    const geometry::help_page& p = geometry::kHelpPages[n];
+    pages.push_back({files[n], keys_of(p.letters), p.first_column, p.first_top});
+  }
+  return pages;
 }
 
 // Row i (from 0) of a page as a 302 × 29 rectangle.

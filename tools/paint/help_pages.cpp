@@ -1,5 +1,5 @@
-// The help pages: one row per key, in the two columns of rows that the game makes clickable, in
-// the order of the page's keys, and the page's title below the rows.
+// The help pages: one row per key of the key table that the page lists, in the two columns of rows
+// that the game makes clickable, in the table's order, and the page's title below the rows.
 #include <algorithm>
 #include <vector>
 
@@ -7,8 +7,8 @@
 #include "lettering.h"
 #include "picture_files.h"
 #include "pictures.h"
+#include "screens/key_table.h"
 #include "screens/screen_geometry.h"
-#include "tools/tool_report.h"
 #include "widgets.h"
 
 namespace paint {
@@ -33,77 +33,27 @@ struct HelpPage {
   std::vector<Row> rows;
 };
 
-std::vector<Row> box_rows(const std::string& verb) {
+// The key's name on its key cap.
+std::string cap(int key) {
+  return key == kit::KEY_ESCAPE ? "Esc" : std::string(1, key_table::letter_of(key));
+}
+
+// The rows of a page, as the key table lists them.
+std::vector<Row> rows_of(int page) {
   std::vector<Row> rows;
-  for (int b = 1; b <= 5; ++b) rows.push_back({std::to_string(b), verb + " box " + std::to_string(b)});
+  for (const key_table::key_row& row : key_table::kKeys) {
+    if (row.help.page[page] != nullptr) rows.push_back({cap(row.key), row.help.page[page]});
+  }
   return rows;
 }
 
 std::vector<HelpPage> help_pages() {
-  const Row deal = {"D", "Deal the next unplayed puzzle"};
-  const Row screen = {"F", "Large or small screen"};
-  const Row close = {"H", "Close this help"};
-  const Row kill = {"K", "Kill puzzles"};
-  const Row saved = {"L", "Saved jigsaws"};
-  const Row fresh = {"N", "New puzzle"};
-  const Row preview = {"P", "Preview picture on or off"};
-  const Row quick = {"Q", "Deal a random puzzle"};
-  const Row save = {"S", "Save this jigsaw"};
-  const Row back = {"Esc", "Back to the table"};
-
-  std::vector<Row> table = {{"A", "Show every piece"},
-                            {"B", "Open the boxes"},
-                            {"C", "Colour swatch on or off"},
-                            deal,
-                            {"E", "Show or hide the border"},
-                            screen,
-                            {"G", "Show or hide joined groups"},
-                            close,
-                            {"I", "Preferences"},
-                            {"J", "Border pieces to the edges"},
-                            kill,
-                            saved,
-                            {"M", "Put piece 1 in its place"},
-                            fresh,
-                            {"O", "Show or hide loose pieces"},
-                            {"=", "Fetch the jigsaw saved last"},
-                            preview,
-                            quick,
-                            {"R", "Restart this puzzle"},
-                            save,
-                            {"T", "Tidy the pieces into rows"},
-                            {"U", "Straighten every piece"},
-                            {"V", "Easy deal: all but ten placed"},
-                            {"W", "Window or full screen"},
-                            {"Z", "Hide every piece"}};
-  for (const Row& r : box_rows("Show or hide")) table.push_back(r);
-  table.push_back({"Esc", "Quit the game"});
-
-  std::vector<Row> box = {{"B", "Shuffle the loose pieces"},
-                          deal,
-                          screen,
-                          close,
-                          {"I", "Preferences"},
-                          kill,
-                          saved,
-                          {"M", "Fill this box by colour"},
-                          fresh,
-                          preview,
-                          quick,
-                          save,
-                          {"Z", "Hide every piece"},
-                          {"0", "Empty this box"}};
-  for (const Row& r : box_rows("Open")) box.push_back(r);
-  box.push_back({"Esc", "This box's pieces to the table"});
-
   return {
-      {"help0.png", "Help: the table", table},
-      {"help1.png", "Help: the boxes", box},
-      {"help2.png", "Help: saved jigsaws", {deal, screen, close, kill, fresh, quick, save, back}},
-      {"help3.png", "Help: new puzzles", {deal, screen, close, kill, saved, quick, save, back}},
-      {"help4.png", "Help: kill puzzles",
-       {{"A", "Mark every puzzle on this page"}, deal, screen, close, {"K", "Kill the marked puzzles"}, saved, fresh,
-        quick, save, {"U", "Unmark every puzzle on this page"}, back}},
+      {"help0.png", "Help: the table", rows_of(key_table::kTablePage)},
+      {"help1.png", "Help: the boxes", rows_of(key_table::kBoxPage)},
+      {"help2.png", "Help: saved jigsaws", rows_of(key_table::kSavedPage)},
+      {"help3.png", "Help: new puzzles", rows_of(key_table::kNewPage)},
+      {"help4.png", "Help: kill puzzles", rows_of(key_table::kKillPage)},
   };
 }
 
@@ -113,17 +63,6 @@ void draw_row(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y,
   const int size = fitting_size(row.text, Face::Regular, 15, 11, kHelpRowWidth - 54 - 6);
   lines.push_back({row.text, float(x + 54), centred_top(float(y), kHelpRowHeight, Face::Regular, size), Face::Regular,
                    size, kCream, Align::Left, true});
-}
-
-// The rows' keys must be the keys the game answers on the page, in its order ("-" is Esc).
-bool rows_match(const HelpPage& page, const geometry::help_page& place) {
-  const std::string letters = place.letters;
-  if (letters.size() != page.rows.size()) return false;
-  for (size_t i = 0; i < letters.size(); ++i) {
-    const std::string key = letters[i] == '-' ? "Esc" : std::string(1, letters[i]);
-    if (page.rows[i].key != key) return false;
-  }
-  return true;
 }
 
 kit::Pixmap draw_page(const HelpPage& page, const geometry::help_page& place) {
@@ -151,12 +90,7 @@ kit::Pixmap draw_page(const HelpPage& page, const geometry::help_page& place) {
 bool paint_help_pages(const std::string& images) {
   const std::vector<HelpPage> pages = help_pages();
   for (size_t n = 0; n < pages.size(); ++n) {
-    const geometry::help_page& place = geometry::kHelpPages[n];
-    if (!rows_match(pages[n], place)) {
-      tools::report_failure("kovrune-paint", pages[n].file + ": its rows are not the keys " + place.letters);
-      return false;
-    }
-    if (!save_lettered(draw_page(pages[n], place), images, pages[n].file)) return false;
+    if (!save_lettered(draw_page(pages[n], geometry::kHelpPages[n]), images, pages[n].file)) return false;
   }
   return true;
 }
