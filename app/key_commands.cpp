@@ -23,13 +23,17 @@
 #include "play/visibility.h"
 #include "saves/saving.h"
 #include "screens/help_pages.h"
+#include "screens/library.h"
 #include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
+#include "shell/messages.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 #include "shows/anim.h"
+#include "app/show_commands.h"
 
 namespace game {
 
@@ -55,9 +59,9 @@ int flip(int v) { return v == 0 ? 1 : 0; }
 // leaves the carried pieces where they are.
 void toggle_pop(popup pop) {
   if (gpop == pop) {
-    gpop = popup::none;
+    pop_down();
   } else {
-    gpop = pop;
+    pop_up(pop);
     gmov = 0;
   }
 }
@@ -76,10 +80,10 @@ bool escape() {
   if (gstate == game_state::prefer) gauto_helpk = -1;  // the edits on the preference screen are dropped
   if (screen == game_state::box || screen == game_state::prefer || is_library_state(screen)) {
     gstate = game_state::jigsaw;
-    gpop = popup::none;
+    pop_down();
     return true;
   }
-  gpop = popup::X;
+  pop_up(popup::X);
   gmov = 0;  // like every key that asks a question: the carried piece is put down where it is
   return true;
 }
@@ -136,7 +140,7 @@ bool every_state_keys(int key) {
       toggle_pop(popup::D);
       break;
     case 'F':
-      full_screen();
+      switch_size();
       ord_init();  // the loose-piece list fits the new screen
       break;
     case 'H':
@@ -156,20 +160,20 @@ bool every_state_keys(int key) {
       if (gpop == popup::none) {
         gstate = game_state::new1;
       } else {
-        gpop = popup::none;
+        pop_down();
       }
       break;
     case 'Q':
       toggle_pop(popup::Q);
       break;
     case 'S':
-      save1();
+      if (save1()) forget_saved_list();
       break;
     case 'W':
       window();
       break;
     case 'X':
-      gmessage = kit::AppTitle + " - credits: " + gdata + "CREDITS.txt";
+      set_message(kit::AppTitle + " - credits: " + gdata + "CREDITS.txt");
       break;
     case 'Y':
       pop_yes();
@@ -337,7 +341,7 @@ bool modifier(int key) {
 
 // Stage C, after every key.
 void tail(int key, bool table) {
-  if (table && key != 'T') gtidy.k = 0;
+  if (table && key != 'T') hide_tidy_count();
   if (key != '7') g777 = 0;
   if (!modifier(key)) pop_key(key);
 }

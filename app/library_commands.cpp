@@ -40,7 +40,7 @@ void delete1() {
 void load1() {
   load_display();
   if (gload_last == 0) {
-    gmessage = "I can't find any saved jigsaws to load";
+    set_message("I can't find any saved jigsaws to load");
     gstate = game_state::jigsaw;
     return;
   }
@@ -70,7 +70,7 @@ bool has_saved_jigsaw(const std::string& name) {
 
 void kill_question() {
   if (gpop == popup::K) {
-    gpop = popup::none;
+    pop_down();
     return;
   }
   int puzzles = 0, saved = 0;
@@ -80,11 +80,10 @@ void kill_question() {
     saved += has_saved_jigsaw(entry.qx) ? 1 : 0;
   }
   if (puzzles == 0) {
-    gmessage = "Click puzzles to mark them, then press K";
+    set_message("Click puzzles to mark them, then press K");
     return;
   }
-  gpop_line = count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.";
-  gpop = popup::K;
+  pop_up(popup::K, count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.");
   gmov = 0;
 }
 
@@ -101,8 +100,8 @@ void delete_k() {
     delete0(entry.qx);
     table_killed = table_killed || entry.qx == gname;
   }
-  gnew_page = 0;
-  gload_page = 0;
+  forget_puzzle_list();
+  forget_saved_list();
   if (table_killed) new_fetch(kDefaultPuzzle);
   gstate = game_state::jigsaw;
 }

@@ -27,6 +27,7 @@
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
 #include "shows/anim.h"
+#include "app/show_commands.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void state_work() {
       jigsaw();
       break;
     case game_state::box:
-      box1();
+      if (box1()) gstate = game_state::jigsaw;
       break;
     case game_state::new1:
       new1();
@@ -151,19 +152,19 @@ bool changes_with_time() {
 // The window's close button asks as Esc on the table does; pressed again, like Esc or yes to the
 // question, it quits. During the opening show, which Esc ends at once, so does the button.
 void close_button() {
-  gmessage = "";
+  clear_message();
   gstart_message = 0;
   if (gpop == popup::X || (gstate == game_state::anim && gstart == 1)) {
     end_program();
     return;
   }
   if (gpop == popup::sizes) forget_dropped();  // the picture waiting for its size is let go
-  gpop = popup::X;
+  pop_up(popup::X);
   gmov = 0;
 }
 
 void mouse_down(int button) {
-  gmessage = "";
+  clear_message();
   gstart_message = 0;
   if (button == 2 || (button == 1 && gcontrol == 1)) {
     if (gstate == game_state::jigsaw || gstate == game_state::box) gright_click = 1;
@@ -199,7 +200,7 @@ void main_loop() {
 void handle_event() {
   switch (kit::EventID()) {
     case kit::EVENT_KEYDOWN:
-      gmessage = "";
+      clear_message();
       gstart_message = 0;
       key_commands(kit::EventData());
       break;

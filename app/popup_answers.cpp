@@ -38,7 +38,7 @@ void pop_check() {
   if (gpop == popup::sizes) {
     gleft_click = 0;
     const int pieces = pointer_on_size();
-    gpop = popup::none;
+    pop_down();
     if (pieces > 0) {
       cut_dropped(pieces);
     } else {
@@ -50,13 +50,13 @@ void pop_check() {
   if (a == nullptr) return;
   gleft_click = 0;
   if (pointer_on_pop_yes()) a->yes();
-  gpop = popup::none;
+  pop_down();
 }
 
 void pop_yes() {
   const answer_type* a = answer_on_show();
   if (a == nullptr || gpop == popup::X) return;
-  gpop = popup::none;
+  pop_down();
   a->yes();
 }
 

@@ -10,6 +10,7 @@
 #include "model/text_numbers.h"
 #include "saves/save_files.h"
 #include "shell/error_screen.h"
+#include "shell/messages.h"
 #include "shell/refresh_rate.h"
 
 namespace game {
@@ -53,7 +54,7 @@ void fetch_prefer() {
 
 void save_prefer() {
   if (gsave_dir.empty()) {  // they hold for this game only
-    gmessage = kNoSaveFolder;
+    set_message(kNoSaveFolder);
     return;
   }
   std::string path = save_folder_file(kPreferFile);

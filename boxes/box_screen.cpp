@@ -113,20 +113,23 @@ void draw_list() {
   }
 }
 
-// The left click the preview picture left: the button, the label, then the pieces.
-void box_left_click() {
+// The left click the preview picture left: the button, the label, then the pieces. True when it
+// was the button back to the table.
+bool box_left_click() {
   const int bw = kit::ImageWidth(gjigsaw_img), bh = kit::ImageHeight(gjigsaw_img);
   if (mouse_in(gjx, gjy, gjx + bw, gjy + bh) == 1) {
     box_visible();
     gleft_click = 0;
-    gstate = game_state::jigsaw;
-  } else if (mouse_in(kLabelLeft, kLabelTop, kLabelRight, kLabelBottom) == 1) {
+    return true;
+  }
+  if (mouse_in(kLabelLeft, kLabelTop, kLabelRight, kLabelBottom) == 1) {
     gleft_click = 0;
     box_inc();
   } else if (box_which() == 1) {
     gleft_click = 0;
     gord_k = 0;  // the pile's count has been seen
   }
+  return false;
 }
 
 // A right click turns the piece under the pointer a quarter turn, in the strip or in the list.
@@ -178,12 +181,13 @@ int box_which() {
   return 0;
 }
 
-void box1() {
+bool box1() {
   box_display();
   draw_preview_picture();
   if (gleft_click == 1) picture();
-  if (gleft_click == 1) box_left_click();
+  const bool back = gleft_click == 1 && box_left_click();
   if (gright_click == 1) box_right_click();
+  return back;
 }
 
 }  // namespace game

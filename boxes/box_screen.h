@@ -19,7 +19,8 @@ void box_display();
 // current box. 1 when a piece moved.
 int box_which();
 // The box screen's work in one pass of the main loop: drawing, the preview picture, the button,
-// the label, moving pieces and turning them.
-void box1();
+// the label, moving pieces and turning them. True when the player clicked the button back to the
+// table (the box screen's pieces are then shown again on it).
+bool box1();
 
 }  // namespace game

@@ -86,7 +86,7 @@ void jigsaw_left_click() {
   move_to_top(k);
   gmdx = g_mx - gpiece[k].x;
   gmdy = g_my - gpiece[k].y;
-  gtidy.k = 0;
+  hide_tidy_count();
 }
 
 // Piece k becomes the last entry of the drawing order; the others keep their order.

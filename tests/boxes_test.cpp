@@ -18,7 +18,9 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
+#include "screens/popups.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 #include "support/play_fixture.h"
 
 namespace {

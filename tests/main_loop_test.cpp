@@ -15,8 +15,10 @@
 #include "model/board.h"
 #include "model/dealing.h"
 #include "play/joining.h"
+#include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
+#include "shell/messages.h"
 #include "shell/resources.h"
 #include "shows/anim.h"
 #include "support/puzzle_fixture.h"
@@ -105,7 +107,7 @@ class MainLoopTest : public ::testing::Test {
     kit::Pixmap s = kit::GrabScreen();
     return (kit::ReadPixel(s, x + 5, y + 5) & 0xFFFFFF) == 0xFF0000;
   }
-  fixture::Library lib;
+  fixture::Library lib{fixture::Library::data_links::none};
 };
 
 TEST_F(MainLoopTest, FirstPassDealsTheDefaultPuzzleAndStartsTheShow) {

@@ -15,7 +15,9 @@
 #include "play/joining.h"
 #include "play/picking.h"
 #include "play/visibility.h"
+#include "screens/popups.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 #include "support/play_fixture.h"
 
 namespace {

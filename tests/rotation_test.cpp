@@ -8,6 +8,7 @@
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "play/rotation.h"
+#include "shell/table_drawing.h"
 #include "support/play_fixture.h"
 
 namespace {
