@@ -17,40 +17,37 @@
 
 namespace game {
 
-void new1() {
+bool new1(const click_type& click) {
   new_display(game_state::new1);
-  if (gleft_click != 1) return;
+  if (click.left != 1) return false;
   const std::string name = new_which();
-  if (name.empty()) {
-    if (try_arrow() == 1) gleft_click = 0;
-    return;
-  }
-  gleft_click = 0;
+  if (name.empty()) return try_arrow() == 1;
   please_wait("please wait");
   new_fetch(name);
   gstate = game_state::jigsaw;
+  return true;
 }
 
-void delete1() {
+bool delete1(const click_type& click) {
   if (!gcross) gcross = load_data_image("images/cross.png", kit::DEFAULTIMAGE);
   new_display(game_state::delete1);
-  if (gleft_click == 1 && (!new_which().empty() || try_arrow() == 1)) gleft_click = 0;
+  return click.left == 1 && (!new_which().empty() || try_arrow() == 1);
 }
 
-void load1() {
+bool load1(const click_type& click) {
   load_display();
   if (gload_last == 0) {
     set_message("I can't find any saved jigsaws to load");
     gstate = game_state::jigsaw;
-    return;
+    return false;
   }
-  if (gleft_click != 1) return;
+  if (click.left != 1) return false;
   const std::string name = load_which();
   if (!name.empty()) {
     load2(name);
-  } else if (try_arrow() == 1) {
-    gleft_click = 0;
+    return true;
   }
+  return try_arrow() == 1;
 }
 
 namespace {

@@ -34,9 +34,8 @@ const answer_type* answer_on_show() {
 
 }  // namespace
 
-void pop_check() {
+bool pop_check() {
   if (gpop == popup::sizes) {
-    gleft_click = 0;
     const int pieces = pointer_on_size();
     pop_down();
     if (pieces > 0) {
@@ -44,13 +43,13 @@ void pop_check() {
     } else {
       forget_dropped();
     }
-    return;
+    return true;
   }
   const answer_type* a = answer_on_show();
-  if (a == nullptr) return;
-  gleft_click = 0;
+  if (a == nullptr) return false;
   if (pointer_on_pop_yes()) a->yes();
   pop_down();
+  return true;
 }
 
 void pop_yes() {

@@ -52,7 +52,6 @@ void load2(const std::string& name) {
   please_wait("please wait");
   restore(name);
   gstate = game_state::jigsaw;
-  gleft_click = 0;
 }
 
 void fetch_working_on() {

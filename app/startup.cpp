@@ -74,6 +74,7 @@ void game_state_at_launch() {
   gstart = 1;
   gmouse_visible = 0;
   gcontrol = 0;
+  gclick = click_type{};
   gmx = -1;
   gmy = 0;
   clear_message();

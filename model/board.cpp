@@ -11,7 +11,6 @@ int gtot, gnr, gnc;
 int gp_curr;
 int gmov, gmdx, gmdy;
 int g_mx, g_my;
-int gleft_click, gright_click;
 const int glim = 10;
 int group_vis, gorphan_vis;
 int gfinale;
@@ -63,7 +62,6 @@ void board_at_launch() {
   gp_curr = 0;
   gmov = gmdx = gmdy = 0;
   g_mx = g_my = 0;
-  gleft_click = gright_click = 0;
   group_vis = gorphan_vis = 1;
   gfinale = 1;  // no completion show before the first deal
   gname.clear();

@@ -39,7 +39,6 @@ extern int gtot, gnr, gnc;
 extern int gp_curr;
 extern int gmov, gmdx, gmdy;
 extern int g_mx, g_my;
-extern int gleft_click, gright_click;
 extern const int glim;
 extern int group_vis, gorphan_vis;
 extern int gfinale;

@@ -63,9 +63,8 @@ void anim_glide() {
 
 }  // namespace
 
-void anim() {
-  if (gleft_click == 1) {
-    gleft_click = 0;
+bool anim(const click_type& click) {
+  if (click.left == 1) {
     ganim_state = 3;
     music_stop();
     ganim_int = 1;
@@ -79,6 +78,7 @@ void anim() {
     solve();
     ganim_state = 4;
   }
+  return click.left == 1;
 }
 
 bool show_under_way() { return gstate == game_state::anim && ganim_state != 4; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/puzzle_format.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -17,7 +18,8 @@ extern const int ganim_k;
 extern const int ganim_delay;
 extern int ganim_ms, ganim_state, ganim_int;
 
-void anim();
+// One pass of the show; a left click skips to its end (true: the click was taken).
+bool anim(const click_type& click);
 // True while a show moves the pieces pass by pass: the loop then wakes for every tick.
 bool show_under_way();
 // Ends the glide at once, as a click does: every piece home in one group, the music stopped; the

@@ -4,6 +4,7 @@
 namespace game {
 
 game_state gstate, gstate1;
+click_type gclick;
 int gstart, gmouse_visible, gcontrol;
 int gmx, gmy;
 int gstart_message;

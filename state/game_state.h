@@ -19,6 +19,16 @@ extern game_state gstate1;  // the state the help screen was opened over
 
 // ---------------------------------------------------------------- the loop's shared state
 
+// The clicks that reached the game since the last pass: the loop takes them from the mouse-down
+// and hands them to the screen's pass as an argument. A routine that acts on the left click says
+// so by returning true; the loop then lets it go, and settles one that nothing took. A right click
+// is for the one pass after it.
+struct click_type {
+  int left = 0;
+  int right = 0;
+};
+extern click_type gclick;  // the clicks waiting for the next pass
+
 extern int gstart;          // 1 while the opening show runs
 extern int gmouse_visible;  // the game's own pointer is drawn
 extern int gcontrol;        // a Control key is held: a left click counts as a right click
