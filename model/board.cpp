@@ -15,7 +15,6 @@ const int glim = 10;
 int group_vis, gorphan_vis;
 int gfinale;
 std::string gname, gjigsaw_dir;
-int gred, green, gblue;
 
 kit::Image gpic_img;
 int gpic_x, gpic_y, gpic_w, gpic_h;

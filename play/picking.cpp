@@ -135,9 +135,7 @@ bool swatch() {
   if (px < 0 || py < 0) return false;
   if (px >= kit::PixmapWidth(gswatch_px) || py >= kit::PixmapHeight(gswatch_px)) return false;
   const uint32_t c = kit::ReadPixel(gswatch_px, px, py);
-  gred = (c >> 16) & 255;
-  green = (c >> 8) & 255;
-  gblue = c & 255;
+  set_table_colour((c >> 16) & 255, (c >> 8) & 255, c & 255);
   return true;
 }
 

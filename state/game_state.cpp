@@ -18,6 +18,5 @@ std::string gown;
 std::string gshared = "/Users/Shared/Fennimar";
 
 int gauto_help, gfull_screen0, gsound, gwindow0, ghelp_popup, gsave, gbgd_save;
-int gredk, greenk, gbluek;
 
 }  // namespace game

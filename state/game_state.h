@@ -56,7 +56,6 @@ extern int gsound;         // music and effects
 extern int gwindow0;       // start in a window
 extern int ghelp_popup;    // show the start hint
 extern int gsave;          // confirm a save with a message
-extern int gbgd_save;      // keep the table colour below for every new puzzle
-extern int gredk, greenk, gbluek;
+extern int gbgd_save;      // keep the table colour (gredk, model/table_colour.h) for every new puzzle
 
 }  // namespace game
