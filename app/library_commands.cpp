@@ -13,7 +13,6 @@
 #include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "shell/messages.h"
-#include "shell/resources.h"
 
 namespace game {
 
@@ -29,7 +28,6 @@ bool new1(const click_type& click) {
 }
 
 bool delete1(const click_type& click) {
-  if (!gcross) gcross = load_data_image("images/cross.png", kit::DEFAULTIMAGE);
   new_display(game_state::delete1);
   return click.left == 1 && (!new_which().empty() || try_arrow() == 1);
 }

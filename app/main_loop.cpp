@@ -251,7 +251,7 @@ void title() {
 void wow() {
   all();
   gstate = game_state::anim;
-  ganim_state = 1;
+  start_glide();
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ void read_optional(kit::Stream& file, int& value) {
 void fetch_refresh() {
   kit::Stream file = kit::ReadFile(save_folder_file(kRefreshFile));
   if (!file) return;
-  grefresh_rate = read_value(file);
+  set_refresh_rate(read_value(file));
   kit::CloseFile(file);
 }
 
@@ -87,7 +87,7 @@ void preferences_at_launch() {
   kept_colour_at_launch();
   gauto_helpk = -1;
   gfull_screenk = gsoundk = gwindowk = ghelp_popupk = 0;
-  grefresh_rate = 0;
+  set_refresh_rate(0);
 }
 
 }  // namespace game

@@ -62,8 +62,8 @@ def writes_global(src, g):
         name + TAIL + r"\s*\.\s*" + MUTATORS + r"\s*\(",
         r"std::swap\s*\(\s*" + name,
         # a changing reference or pointer bound to the global or a part of it
-        r"(?<!const )\b[\w:<>]+\s*[&*]\s*\w+\s*=\s*&?\s*" + name,
-        r"for\s*\(\s*(?!const\b)[\w:<>]+\s*&\s*\w+\s*:\s*" + name,
+        r"(?<!const )(?<![\w:])[\w:<>]+\s*[&*]\s*\w+\s*=\s*&?\s*" + name,
+        r"for\s*\(\s*(?!const\b)(?<![\w:])[\w:<>]+\s*&\s*\w+\s*:\s*" + name,
     ]
     for p in patterns:
         for m in re.finditer(p, src):

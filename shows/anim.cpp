@@ -63,6 +63,8 @@ void anim_glide() {
 
 }  // namespace
 
+void start_glide() { ganim_state = 1; }
+
 bool anim(const click_type& click) {
   if (click.left == 1) {
     ganim_state = 3;

@@ -18,6 +18,8 @@ extern const int ganim_k;
 extern const int ganim_delay;
 extern int ganim_ms, ganim_state, ganim_int;
 
+// The show starts from its set-up on its next pass.
+void start_glide();
 // One pass of the show; a left click skips to its end (true: the click was taken).
 bool anim(const click_type& click);
 // True while a show moves the pieces pass by pass: the loop then wakes for every tick.
