@@ -12,6 +12,7 @@
 #include "model/puzzle_loader.h"
 #include "play/joining.h"
 #include "screens/library.h"
+#include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
 #include "shell/messages.h"
@@ -19,6 +20,7 @@
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
 #include "shows/anim.h"
+#include "app/show_commands.h"
 
 namespace game {
 
@@ -45,7 +47,7 @@ bool load_fixed(const std::string& name) {
 void reset() {
   if (gstart == 1) end_opening();  // a deal during the opening show ends it first
   music_stop();
-  gpop = popup::none;
+  pop_down();
   gswatch_visible = 0;
   reset_board();
 }
@@ -57,8 +59,13 @@ void reload() {
   empty_boxes();
 }
 
+void switch_size() {
+  library_to_first_pages();
+  full_screen();
+}
+
 void very() {
-  if (gfull_screen == 0) full_screen();
+  if (gfull_screen == 0) switch_size();
   reload();
   easy_layout();
   edge_check();  // the assembled block is border as a whole, as a join would make it
@@ -90,7 +97,7 @@ void quick_pick() {
   }
   const std::string current = gname;
   if (std::none_of(gnew_list.begin(), gnew_list.end(), [&](const tn3_type& e) { return e.qx != current; })) {
-    gmessage = "There is no other jigsaw to pick";  // drawing again would never end
+    set_message("There is no other jigsaw to pick");  // drawing again would never end
   } else {
     std::string name = current;
     const int last = static_cast<int>(gnew_list.size());  // the same as gnew_last

@@ -13,6 +13,8 @@ bool load_fixed(const std::string& name);
 void reset();
 // The puzzle in play dealt again.
 void reload();
+// The other size (full_screen), the library pages back to their first (library_to_first_pages).
+void switch_size();
 // The easy deal, in the large mode: all but ten pieces already in place.
 void very();
 // The named puzzle, dealt afresh. A puzzle that cannot be loaded leaves the table as it was.

@@ -10,6 +10,8 @@
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "screens/library.h"
+#include "screens/popups.h"
 #include "shell/messages.h"
 
 namespace game {
@@ -63,7 +65,7 @@ bool answer_window_while_working() {
 void ask_if_closed_while_working() {
   if (!closed_while_working) return;
   closed_while_working = false;
-  gpop = popup::X;
+  pop_up(popup::X);
   gmov = 0;
 }
 
@@ -100,13 +102,13 @@ void drop_files(const std::vector<std::string>& files) {
     return;
   }
   if (!why.empty()) {
-    if (gpop == popup::sizes) gpop = popup::none;
+    if (gpop == popup::sizes) pop_down();
     if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
-    gmessage = why;  // over the table, as the game's other messages
+    set_message(why);  // over the table, as the game's other messages
     return;
   }
   gdropped = files[0];
-  gpop = popup::sizes;
+  pop_up(popup::sizes);
   gmov = 0;  // as every pop-up, it stops the carrying
 }
 
@@ -116,7 +118,7 @@ void cut_dropped(int pieces) {
   if (picture.empty()) return;
   please_wait("please wait");
   std::string error;
-  const std::string name = cut::new_puzzle_name(gown, picture, {gnew + "jigsaws"}, error);
+  const std::string name = cut::new_puzzle_name(gown, picture, {gdata + "jigsaws"}, error);
   cut::CutOptions options;
   options.photo = picture;
   options.out = gown + name;
@@ -132,9 +134,9 @@ void cut_dropped(int pieces) {
   }
   if (!cut) {
     if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
-    gmessage = "Unable to make a puzzle of " + picture + ": " + error;
+    set_message("Unable to make a puzzle of " + picture + ": " + error);
   } else {
-    gnew_page = 0;  // the new puzzle joins the list
+    forget_puzzle_list();  // the new puzzle joins the list
     new_fetch(name);
     gstate = game_state::jigsaw;
   }
@@ -145,7 +147,7 @@ void drops_at_launch() { gdropped.clear(); }
 
 void forget_dropped() {
   gdropped.clear();
-  if (gpop == popup::sizes) gpop = popup::none;
+  if (gpop == popup::sizes) pop_down();
 }
 
 }  // namespace game

@@ -25,13 +25,13 @@ bool returns_to_screen(char letter, int page) {
 
 }  // namespace
 
-void help() {
+bool help(const click_type& click) {
   help_display();
-  if (gleft_click != 1) return;
+  if (click.left != 1) return false;
   const char letter = help_row_under_pointer();
-  if (letter == 0) return;  // left for the main loop, which closes help
-  gleft_click = 0;
+  if (letter == 0) return false;  // left for the main loop, which closes help
   help_row(letter);
+  return true;
 }
 
 void help_row(char letter) {

@@ -26,12 +26,16 @@
 #include "saves/saving.h"
 #include "screens/help_pages.h"
 #include "screens/key_table.h"
+#include "screens/library.h"
 #include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
+#include "shell/messages.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 #include "shows/anim.h"
+#include "app/show_commands.h"
 
 namespace game {
 
@@ -50,9 +54,9 @@ int flip(int v) { return v == 0 ? 1 : 0; }
 // leaves the carried pieces where they are.
 void toggle_pop(popup pop) {
   if (gpop == pop) {
-    gpop = popup::none;
+    pop_down();
   } else {
-    gpop = pop;
+    pop_up(pop);
     gmov = 0;
   }
 }
@@ -69,10 +73,10 @@ void escape() {
   if (gstate == game_state::prefer) gauto_helpk = -1;  // the edits on the preference screen are dropped
   if (screen == game_state::box || screen == game_state::prefer || is_library_state(screen)) {
     gstate = game_state::jigsaw;
-    gpop = popup::none;
+    pop_down();
     return;
   }
-  gpop = popup::X;
+  pop_up(popup::X);
   gmov = 0;  // like every key that asks a question: the carried piece is put down where it is
 }
 
@@ -127,7 +131,7 @@ void new_key() {
   if (gpop == popup::none) {
     gstate = game_state::new1;
   } else {
-    gpop = popup::none;
+    pop_down();
   }
 }
 
@@ -169,7 +173,7 @@ constexpr binding kRoutines[] = {
     {action::deal_unplayed, [](int) { toggle_pop(popup::D); }},
     {action::large_or_small,
      [](int) {
-       full_screen();
+       switch_size();
        ord_init();  // the loose-piece list fits the new screen
      }},
     {action::help, [](int) { help_key(); }},
@@ -177,9 +181,9 @@ constexpr binding kRoutines[] = {
     {action::saved_jigsaws, [](int) { gstate = game_state::load1; }},
     {action::new_puzzle, [](int) { new_key(); }},
     {action::random_puzzle, [](int) { toggle_pop(popup::Q); }},
-    {action::save, [](int) { save1(); }},
+    {action::save, [](int) { if (save1()) forget_saved_list(); }},
     {action::window_or_full, [](int) { window(); }},
-    {action::credits, [](int) { gmessage = kit::AppTitle + " - credits: " + gdata + "CREDITS.txt"; }},
+    {action::credits, [](int) { set_message(kit::AppTitle + " - credits: " + gdata + "CREDITS.txt"); }},
     {action::yes, [](int) { pop_yes(); }},
     {action::help_anywhere, [](int) { f1(); }},
     {action::display_mode, [](int) { f2(); }},
@@ -296,7 +300,7 @@ bool modifier(int key) {
 
 // Stage C, after every key.
 void tail(int key, bool table) {
-  if (table && key != 'T') gtidy.k = 0;
+  if (table && key != 'T') hide_tidy_count();
   if (key != '7') g777 = 0;
   if (!modifier(key)) pop_key(key);
 }

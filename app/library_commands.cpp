@@ -13,44 +13,39 @@
 #include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "shell/messages.h"
-#include "shell/resources.h"
 
 namespace game {
 
-void new1() {
+bool new1(const click_type& click) {
   new_display(game_state::new1);
-  if (gleft_click != 1) return;
+  if (click.left != 1) return false;
   const std::string name = new_which();
-  if (name.empty()) {
-    if (try_arrow() == 1) gleft_click = 0;
-    return;
-  }
-  gleft_click = 0;
+  if (name.empty()) return try_arrow() == 1;
   please_wait("please wait");
   new_fetch(name);
   gstate = game_state::jigsaw;
+  return true;
 }
 
-void delete1() {
-  if (!gcross) gcross = load_data_image("images/cross.png", kit::DEFAULTIMAGE);
+bool delete1(const click_type& click) {
   new_display(game_state::delete1);
-  if (gleft_click == 1 && (!new_which().empty() || try_arrow() == 1)) gleft_click = 0;
+  return click.left == 1 && (!new_which().empty() || try_arrow() == 1);
 }
 
-void load1() {
+bool load1(const click_type& click) {
   load_display();
   if (gload_last == 0) {
-    gmessage = "I can't find any saved jigsaws to load";
+    set_message("I can't find any saved jigsaws to load");
     gstate = game_state::jigsaw;
-    return;
+    return false;
   }
-  if (gleft_click != 1) return;
+  if (click.left != 1) return false;
   const std::string name = load_which();
   if (!name.empty()) {
     load2(name);
-  } else if (try_arrow() == 1) {
-    gleft_click = 0;
+    return true;
   }
+  return try_arrow() == 1;
 }
 
 namespace {
@@ -70,7 +65,7 @@ bool has_saved_jigsaw(const std::string& name) {
 
 void kill_question() {
   if (gpop == popup::K) {
-    gpop = popup::none;
+    pop_down();
     return;
   }
   int puzzles = 0, saved = 0;
@@ -80,11 +75,10 @@ void kill_question() {
     saved += has_saved_jigsaw(entry.qx) ? 1 : 0;
   }
   if (puzzles == 0) {
-    gmessage = "Click puzzles to mark them, then press K";
+    set_message("Click puzzles to mark them, then press K");
     return;
   }
-  gpop_line = count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.";
-  gpop = popup::K;
+  pop_up(popup::K, count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.");
   gmov = 0;
 }
 
@@ -101,8 +95,8 @@ void delete_k() {
     delete0(entry.qx);
     table_killed = table_killed || entry.qx == gname;
   }
-  gnew_page = 0;
-  gload_page = 0;
+  forget_puzzle_list();
+  forget_saved_list();
   if (table_killed) new_fetch(kDefaultPuzzle);
   gstate = game_state::jigsaw;
 }

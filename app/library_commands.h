@@ -2,17 +2,20 @@
 // killing puzzles.
 #pragma once
 
+#include "state/game_state.h"
+
 namespace game {
 
 // One pass of "new1": the page; a click on a thumbnail deals that puzzle, one on an arrow turns
-// the page, and any other click is left to the main loop.
-void new1();
+// the page, and any other click is left to the main loop. Each of the three says whether it took
+// the left click.
+bool new1(const click_type& click);
 // One pass of "delete1": the red page; a click on a thumbnail marks or unmarks it, one on an
 // arrow turns the page.
-void delete1();
+bool delete1(const click_type& click);
 // One pass of "load1": the saved page; a click on a thumbnail restores that jigsaw, one on an
 // arrow turns the page. With nothing saved, back to the table with a message.
-void load1();
+bool load1(const click_type& click);
 // K on the kill pages: with puzzles marked, the question that names how many puzzles and saved
 // jigsaws go (yes to it is delete_k); K again closes it. With nothing marked, a word on what to do.
 void kill_question();

@@ -27,49 +27,63 @@
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
 #include "shows/anim.h"
+#include "app/show_commands.h"
 
 namespace game {
 
 namespace {
 
-// The current state's work.
-void state_work() {
+// The current state's work with the pass's clicks; true when it took the left click.
+bool state_work(const click_type& click) {
+  bool took = false;
   switch (gstate) {
     case game_state::title:
       title();
       break;
     case game_state::anim:
-      anim();
+      took = anim(click);
       display();
       if (ganim_state == 4) end_show();
       break;
     case game_state::jigsaw:
-      jigsaw();
+      took = jigsaw(click);
       break;
-    case game_state::box:
-      box1();
+    case game_state::box: {
+      const box_click left = box1(click);
+      took = left != box_click::none;
+      if (left == box_click::back_to_table) gstate = game_state::jigsaw;
       break;
+    }
     case game_state::new1:
-      new1();
+      took = new1(click);
       break;
     case game_state::delete1:
-      delete1();
+      took = delete1(click);
       break;
     case game_state::load1:
-      load1();
+      took = load1(click);
       break;
     case game_state::unrotate:
-      unrotate();
+      took = unrotate(click);
       display();
       if (gunrotate_state == 4) gstate = game_state::jigsaw;
       break;
     case game_state::help:
-      help();
+      took = help(click);
       break;
     case game_state::prefer:
-      prefer();
+      took = prefer(click);
       break;
   }
+  return took;
+}
+
+// The pass's clicks go to the state's work: a left click it took is let go, and a right click
+// is for this one pass.
+void take_clicks() {
+  const click_type click = gclick;
+  if (state_work(click)) gclick.left = 0;
+  gclick.right = 0;
 }
 
 // The game's own pointer, except while a carried piece stands in for it.
@@ -89,15 +103,11 @@ bool pointer_on_help_picture(int page) {
 }
 
 // A click that leaves the help screen over the table acts on the table at once.
-void pass_click_to_table() {
-  swatch();
-  if (gleft_click == 1) picture();
-  if (gleft_click == 1) jigsaw_left_click();
-}
+void pass_click_to_table() { swatch() || picture() || jigsaw_left_click(); }
 
 // A left click that no state took.
 void settle_left_click() {
-  if (gleft_click != 1) return;
+  if (gclick.left != 1) return;
   if (gstate == game_state::help) {
     const int page = help_page(gstate1);
     gstate = gstate1;
@@ -111,7 +121,7 @@ void settle_left_click() {
     gmx = g_mx;
     gmy = g_my;
   }
-  gleft_click = 0;
+  gclick.left = 0;
 }
 
 // The preview picture being dragged follows the pointer.
@@ -151,31 +161,31 @@ bool changes_with_time() {
 // The window's close button asks as Esc on the table does; pressed again, like Esc or yes to the
 // question, it quits. During the opening show, which Esc ends at once, so does the button.
 void close_button() {
-  gmessage = "";
+  clear_message();
   gstart_message = 0;
   if (gpop == popup::X || (gstate == game_state::anim && gstart == 1)) {
     end_program();
     return;
   }
   if (gpop == popup::sizes) forget_dropped();  // the picture waiting for its size is let go
-  gpop = popup::X;
+  pop_up(popup::X);
   gmov = 0;
 }
 
 void mouse_down(int button) {
-  gmessage = "";
+  clear_message();
   gstart_message = 0;
   if (button == 2 || (button == 1 && gcontrol == 1)) {
-    if (gstate == game_state::jigsaw || gstate == game_state::box) gright_click = 1;
+    if (gstate == game_state::jigsaw || gstate == game_state::box) gclick.right = 1;
   } else if (button == 1) {
-    gleft_click = 1;
+    gclick.left = 1;
   }
 }
 
 }  // namespace
 
 void main_pass() {
-  state_work();
+  take_clicks();
   if (!gmessage.empty()) message(gmessage, 0, 0.5f);
   pop_display();
   draw_pointer();
@@ -187,7 +197,7 @@ void main_pass() {
   kit::WaitEvent(changes_with_time() ? kit::WAIT_TICK : kit::WAIT_INPUT);
   handle_event();
   carry_picture();
-  if (gleft_click == 1) pop_check();
+  if (gclick.left == 1 && pop_check()) gclick.left = 0;
   carry_piece();
   if (kit::AppTerminate()) end_program();
 }
@@ -199,7 +209,7 @@ void main_loop() {
 void handle_event() {
   switch (kit::EventID()) {
     case kit::EVENT_KEYDOWN:
-      gmessage = "";
+      clear_message();
       gstart_message = 0;
       key_commands(kit::EventData());
       break;
@@ -241,7 +251,7 @@ void title() {
 void wow() {
   all();
   gstate = game_state::anim;
-  ganim_state = 1;
+  start_glide();
 }
 
 }  // namespace game

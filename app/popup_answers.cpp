@@ -34,29 +34,28 @@ const answer_type* answer_on_show() {
 
 }  // namespace
 
-void pop_check() {
+bool pop_check() {
   if (gpop == popup::sizes) {
-    gleft_click = 0;
     const int pieces = pointer_on_size();
-    gpop = popup::none;
+    pop_down();
     if (pieces > 0) {
       cut_dropped(pieces);
     } else {
       forget_dropped();
     }
-    return;
+    return true;
   }
   const answer_type* a = answer_on_show();
-  if (a == nullptr) return;
-  gleft_click = 0;
+  if (a == nullptr) return false;
   if (pointer_on_pop_yes()) a->yes();
-  gpop = popup::none;
+  pop_down();
+  return true;
 }
 
 void pop_yes() {
   const answer_type* a = answer_on_show();
   if (a == nullptr || gpop == popup::X) return;
-  gpop = popup::none;
+  pop_down();
   a->yes();
 }
 

@@ -75,7 +75,7 @@ void click_rows(int x0, int y0) {
   }
 }
 
-void click(int x0, int y0) {
+void click_panel(int x0, int y0) {
   using geometry::kPreferAccept;
   using geometry::kPreferCancel;
   if (mouse_in(x0 + kPreferAccept.x1, y0 + kPreferAccept.y1, x0 + kPreferAccept.x2, y0 + kPreferAccept.y2)) {
@@ -90,14 +90,14 @@ void click(int x0, int y0) {
 
 }  // namespace
 
-void prefer() {
+bool prefer(const click_type& click) {
   if (gauto_helpk == -1) load_working_copies();
   kit::SetClsColor(gred, green, gblue);
   kit::Cls();
   load_pictures();
   if (!gprefer || !gyes || !gno || !gyes_grey || !gno_grey) {
     gstate = game_state::jigsaw;  // a data folder without the panel: nothing to show or click
-    return;
+    return false;
   }
   centre_draw(gprefer, 1);
   int x0 = 0, y0 = 0;
@@ -105,9 +105,9 @@ void prefer() {
   for (int row = 0; row < geometry::kPreferRows; ++row) {
     yes_no(x0 + geometry::kPreferYesX, row_y(y0, row), geometry::kPreferGap, *kRows[row]);
   }
-  if (gleft_click != 1) return;
-  gleft_click = 0;
-  click(x0, y0);
+  if (click.left != 1) return false;
+  click_panel(x0, y0);
+  return true;
 }
 
 void yes_no(int x, int y, int gap, int value) {

@@ -7,9 +7,11 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/save_folder_files.h"
+#include "model/table_colour.h"
 #include "model/text_numbers.h"
 #include "saves/save_files.h"
 #include "shell/error_screen.h"
+#include "shell/messages.h"
 #include "shell/refresh_rate.h"
 
 namespace game {
@@ -26,7 +28,7 @@ void read_optional(kit::Stream& file, int& value) {
 void fetch_refresh() {
   kit::Stream file = kit::ReadFile(save_folder_file(kRefreshFile));
   if (!file) return;
-  grefresh_rate = read_value(file);
+  set_refresh_rate(read_value(file));
   kit::CloseFile(file);
 }
 
@@ -44,16 +46,18 @@ void fetch_prefer() {
   read_optional(file, gsave);
   read_optional(file, gbgd_save);
   if (gbgd_save != 0) {
-    gred = gredk = read_value(file);
-    green = greenk = read_value(file);
-    gblue = gbluek = read_value(file);
+    const int r = read_value(file);
+    const int g = read_value(file);
+    const int b = read_value(file);
+    set_table_colour(r, g, b);
+    keep_table_colour();
   }
   kit::CloseFile(file);
 }
 
 void save_prefer() {
   if (gsave_dir.empty()) {  // they hold for this game only
-    gmessage = kNoSaveFolder;
+    set_message(kNoSaveFolder);
     return;
   }
   std::string path = save_folder_file(kPreferFile);
@@ -66,9 +70,7 @@ void save_prefer() {
     kit::WriteLine(file, std::to_string(v));
   if (gbgd_save != 0) {
     for (int v : {gred, green, gblue}) kit::WriteLine(file, std::to_string(v));
-    gredk = gred;
-    greenk = green;
-    gbluek = gblue;
+    keep_table_colour();
   }
   // A file that could not be stored whole (a full disk) is as unsaved as one that did not open.
   if (!kit::CloseFile(file)) error_exit("Unable to save to " + path);
@@ -82,10 +84,10 @@ void preferences_at_launch() {
   ghelp_popup = 1;
   gsave = 1;
   gbgd_save = 0;
-  gredk = greenk = gbluek = 0;
+  kept_colour_at_launch();
   gauto_helpk = -1;
   gfull_screenk = gsoundk = gwindowk = ghelp_popupk = 0;
-  grefresh_rate = 0;
+  set_refresh_rate(0);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "model/puzzle_format.h"
 #include "saves/restoring.h"
 #include "saves/save_files.h"
+#include "screens/library.h"
+#include "shell/display_modes.h"
 #include "shell/error_screen.h"
 #include "shell/messages.h"
 
@@ -24,7 +26,11 @@ void restore(const std::string& name) {
   gname = name;
   if (!load_fixed(name)) return;  // the puzzle in play is still on the board
   reset();
-  if (load_it(saved)) return;
+  const int size = gfull_screen;
+  if (load_it(saved)) {
+    if (gfull_screen != size) library_to_first_pages();  // the saved jigsaw switched the size
+    return;
+  }
   // The folder changed between the check and the load: its puzzle is dealt afresh instead.
   shuffle();
   empty_boxes();
@@ -46,13 +52,12 @@ void load2(const std::string& name) {
   please_wait("please wait");
   restore(name);
   gstate = game_state::jigsaw;
-  gleft_click = 0;
 }
 
 void fetch_working_on() {
   const std::string name = working_on_name();
   if (name.empty()) {
-    gmessage = "I can't find any saved jigsaws to fetch";
+    set_message("I can't find any saved jigsaws to fetch");
     return;
   }
   load2(name);

@@ -16,12 +16,14 @@
 #include "play/rotation.h"
 #include "saves/save_files.h"
 #include "screens/library.h"
+#include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
 #include "shell/error_screen.h"
 #include "shell/messages.h"
 #include "shell/resources.h"
 #include "shell/sound.h"
+#include "shell/table_drawing.h"
 
 namespace game {
 
@@ -72,13 +74,14 @@ void game_state_at_launch() {
   gstart = 1;
   gmouse_visible = 0;
   gcontrol = 0;
+  gclick = click_type{};
   gmx = -1;
   gmy = 0;
-  gmessage.clear();
+  clear_message();
   gstart_message = 0;
-  gpop = popup::none;
+  pop_down();
   g777 = 0;
-  gtidy = tidy_type{};
+  hide_tidy_count();
 }
 
 void launch_states() {
@@ -112,7 +115,6 @@ void start_up() {
   // The title message and the error screen are set in the data folder's font, so the folder is
   // found and the fonts are loaded before the title is shown.
   gdata = cut::find_data_folder();
-  gnew = gdata;
   gown = cut::own_library();
   if (gdata.empty()) {
     data_folder_missing();
@@ -177,7 +179,7 @@ void save_dir() {
 }
 
 void mac_init() {
-  kit::Stream probe = kit::ReadFile(gnew + "jigsaws/" + kDefaultPuzzle + "/pieces.txt");
+  kit::Stream probe = kit::ReadFile(gdata + "jigsaws/" + kDefaultPuzzle + "/pieces.txt");
   if (probe) {
     kit::CloseFile(probe);
     return;

@@ -44,7 +44,6 @@ inline bool deal_biggest_puzzle() {
   kit::Graphics(800, 600, 0, 60);
   game::launch_states();
   game::gdata = KOVRUNE_TEST_DATA;
-  game::gnew = game::gdata;
   const std::string name = biggest_puzzle(game::gdata);
   if (name.empty()) return false;
   game::gsound = 0;

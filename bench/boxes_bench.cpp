@@ -18,6 +18,7 @@
 #include "model/box_contents.h"
 #include "bench/bench_table.h"
 #include "bench/ratio_reporter.h"
+#include "shell/table_drawing.h"
 
 // First, while the table lies as dealt.
 BENCHMARK(bench::BM_DisplayTable)->Unit(benchmark::kMicrosecond);

@@ -63,7 +63,7 @@ void make_puzzle() {
   if (!game::write_cut(dir + "/" + game::kPiecesFile, cut)) std::abort();
   kit::SavePixmapPNG(kit::CreatePixmap(game::kThumbWidth, game::kThumbHeight, 0xFF808080u),
                      dir + "/" + game::kThumbFile, 5);
-  game::gnew = groot;
+  game::gdata = groot;
 }
 
 void BM_DecodeOnly(benchmark::State& state) {

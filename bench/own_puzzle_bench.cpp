@@ -46,7 +46,6 @@ bool game_ready() {
     kit::Graphics(800, 600, 0, 60);
     game::launch_states();
     game::gdata = KOVRUNE_TEST_DATA;
-    game::gnew = game::gdata;
     game::gown = gtemp + "own/";
     game::gsave_dir = gtemp + "save/";
     fs::create_directories(game::gsave_dir);

@@ -27,6 +27,7 @@
 #include "shell/display_modes.h"
 #include "bench/bench_table.h"
 #include "bench/ratio_reporter.h"
+#include "tests/support/table_data.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ bool library_ready() {
       fs::copy_file(source / game::kThumbFile, badged + "/" + game::kThumbFile);
       fs::copy_file(source / game::kPiecesFile, badged + "/" + game::kPiecesFile);
     }
+    for (const std::string& root : {glibrary, gbadged, gcrowded}) {
+      fs::create_directories(root);
+      fixture::link_data_beside(root);  // each root is the data folder while its pages are drawn
+    }
     for (int i = 0; i < kEmptyFolders; ++i) fs::create_directories(gcrowded + "jigsaws/0100empty" + std::to_string(i));
     return true;
   }();
@@ -141,8 +146,8 @@ struct page_run {
 // A full page of the large mode of the library at root, the player's own puzzles at root + "own/".
 void library_page(benchmark::State& state, const std::string& root, page_run run) {
   if (!library_ready() || !table_ready()) return state.SkipWithError("no data folder with puzzles");
-  const std::string data = game::gnew, own = game::gown;
-  game::gnew = root;
+  const std::string data = game::gdata, own = game::gown;
+  game::gdata = root;
   game::gown = root + "own/";
   if (game::gfull_screen == 0) game::full_screen();
   game::gnew_page = 0;
@@ -155,7 +160,7 @@ void library_page(benchmark::State& state, const std::string& root, page_run run
     if (run.shown) kit::Flip(1);
   }
   state.counters["entries"] = static_cast<double>(game::gnew_list.size());
-  game::gnew = data;
+  game::gdata = data;
   game::gown = own;
   game::full_screen();
 }

@@ -114,24 +114,25 @@ void draw_list() {
 }
 
 // The left click the preview picture left: the button, the label, then the pieces.
-void box_left_click() {
+box_click box_left_click() {
   const int bw = kit::ImageWidth(gjigsaw_img), bh = kit::ImageHeight(gjigsaw_img);
   if (mouse_in(gjx, gjy, gjx + bw, gjy + bh) == 1) {
     box_visible();
-    gleft_click = 0;
-    gstate = game_state::jigsaw;
-  } else if (mouse_in(kLabelLeft, kLabelTop, kLabelRight, kLabelBottom) == 1) {
-    gleft_click = 0;
-    box_inc();
-  } else if (box_which() == 1) {
-    gleft_click = 0;
-    gord_k = 0;  // the pile's count has been seen
+    return box_click::back_to_table;
   }
+  if (mouse_in(kLabelLeft, kLabelTop, kLabelRight, kLabelBottom) == 1) {
+    box_inc();
+    return box_click::taken;
+  }
+  if (box_which() == 1) {
+    gord_k = 0;  // the pile's count has been seen
+    return box_click::taken;
+  }
+  return box_click::none;
 }
 
 // A right click turns the piece under the pointer a quarter turn, in the strip or in the list.
 void box_right_click() {
-  gright_click = 0;
   int k = 0;
   if (const int i = strip_slot_hit()) {
     k = gbox_pce[gbox][i].n;
@@ -178,12 +179,13 @@ int box_which() {
   return 0;
 }
 
-void box1() {
+box_click box1(const click_type& click) {
   box_display();
   draw_preview_picture();
-  if (gleft_click == 1) picture();
-  if (gleft_click == 1) box_left_click();
-  if (gright_click == 1) box_right_click();
+  box_click left = box_click::none;
+  if (click.left == 1) left = picture() ? box_click::taken : box_left_click();
+  if (click.right == 1) box_right_click();
+  return left;
 }
 
 }  // namespace game

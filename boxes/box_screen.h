@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -18,8 +19,14 @@ void box_display();
 // A left click on a piece: out of the strip into the loose-piece list, or from the list into the
 // current box. 1 when a piece moved.
 int box_which();
-// The box screen's work in one pass of the main loop: drawing, the preview picture, the button,
-// the label, moving pieces and turning them.
-void box1();
+// What the box screen did with a left click.
+enum class box_click {
+  none,           // nothing there: the loop settles the click
+  taken,          // the preview picture, the label or a piece took it
+  back_to_table,  // the button back to the table, whose pieces are shown again
+};
+// The box screen's work in one pass of the main loop with the pass's clicks: drawing, the preview
+// picture, the button, the label, moving pieces and turning them.
+box_click box1(const click_type& click);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "boxes/box_lists.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "shell/table_drawing.h"
 
 namespace game {
 
@@ -140,7 +141,7 @@ void tidy() {
   const int py = gmx != -1 ? gmy : kit::MouseY();
   area a;
   if (!choose_area(px, py, w, h, a)) return;
-  gtidy.k = 0;
+  hide_tidy_count();
 
   int list[kMaxPieces + 1] = {};
   int n = 0;
@@ -161,7 +162,7 @@ void tidy() {
       advance(c, a, p, w, h);
     }
   }
-  if (c.heap_count > 0) gtidy = tidy_type{c.heap_count, std::min(c.x, w - kMargin), c.y};
+  if (c.heap_count > 0) show_tidy_count(c.heap_count, std::min(c.x, w - kMargin), c.y);
 }
 
 }  // namespace game

@@ -12,9 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool library = [] {
     game::gsave_dir = fuzz::scratch_folder();
-    game::gnew = fuzz::scratch_folder() + "data/";
+    game::gdata = fuzz::scratch_folder() + "data/";
     game::gown = fuzz::scratch_folder() + "own/";
-    return std::filesystem::create_directories(game::gnew + "jigsaws/t");
+    return std::filesystem::create_directories(game::gdata + "jigsaws/t");
   }();
   fuzz::expect(library, "a library to look in");
   fuzz::write_input("working_on.txt", data, size);

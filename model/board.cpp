@@ -11,12 +11,10 @@ int gtot, gnr, gnc;
 int gp_curr;
 int gmov, gmdx, gmdy;
 int g_mx, g_my;
-int gleft_click, gright_click;
 const int glim = 10;
 int group_vis, gorphan_vis;
 int gfinale;
 std::string gname, gjigsaw_dir;
-int gred, green, gblue;
 
 kit::Image gpic_img;
 int gpic_x, gpic_y, gpic_w, gpic_h;
@@ -63,7 +61,6 @@ void board_at_launch() {
   gp_curr = 0;
   gmov = gmdx = gmdy = 0;
   g_mx = g_my = 0;
-  gleft_click = gright_click = 0;
   group_vis = gorphan_vis = 1;
   gfinale = 1;  // no completion show before the first deal
   gname.clear();

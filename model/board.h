@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 #include "model/puzzle_format.h"
+#include "model/table_colour.h"
 
 namespace game {
 
@@ -39,12 +40,10 @@ extern int gtot, gnr, gnc;
 extern int gp_curr;
 extern int gmov, gmdx, gmdy;
 extern int g_mx, g_my;
-extern int gleft_click, gright_click;
 extern const int glim;
 extern int group_vis, gorphan_vis;
 extern int gfinale;
 extern std::string gname, gjigsaw_dir;
-extern int gred, green, gblue;
 
 // The preview picture ("tn.png" of the puzzle).
 extern kit::Image gpic_img;

@@ -7,7 +7,7 @@ namespace game {
 
 std::string puzzle_dir(const std::string& name) {
   const std::string own = own_puzzle_dir(name);
-  return own.empty() ? gnew + "jigsaws/" + name : own;
+  return own.empty() ? gdata + "jigsaws/" + name : own;
 }
 
 std::string own_puzzle_dir(const std::string& name) {
@@ -16,7 +16,7 @@ std::string own_puzzle_dir(const std::string& name) {
 }
 
 std::string shipped_puzzle_dir(const std::string& name) {
-  const std::string dir = gnew + "jigsaws/" + name;
+  const std::string dir = gdata + "jigsaws/" + name;
   return kit::FileType(dir) == kit::FILETYPE_DIR ? dir : "";
 }
 

@@ -1,4 +1,4 @@
-// Where a puzzle's folder is: the library that ships with the game (gnew + "jigsaws/") and the
+// Where a puzzle's folder is: the library that ships with the game (gdata + "jigsaws/") and the
 // player's own puzzles (gown) are one library, in which a name means one folder.
 #pragma once
 

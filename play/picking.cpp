@@ -37,21 +37,22 @@ void each_with(int k, Act act) {
 }  // namespace
 
 // One pass of the table: put down, pick up or turn, then draw.
-void jigsaw() {
-  if (gleft_click == 1 && gmov != 0) {
-    gleft_click = 0;
+bool jigsaw(const click_type& click) {
+  bool took = false;
+  if (click.left == 1 && gmov != 0) {
+    took = true;
     process();
     gmov = 0;
+  } else if (click.left == 1) {
+    took = picture() || swatch() || jigsaw_left_click();
   }
-  if (gleft_click == 1) picture();
-  if (gleft_click == 1) swatch();
-  if (gleft_click == 1) jigsaw_left_click();
-  if (gright_click == 1) turn_on_right_click();
+  if (click.right == 1) turn_on_right_click();
 
   display();
   if (gswatch_visible == 1 && gswatch_img) kit::DrawImage(gswatch_img, gswatch_x, gswatch_y);
   draw_preview_picture();
   if (gmov != 0) carry_draw();
+  return took;
 }
 
 // 1 when an opaque pixel of piece k, turned as it is drawn, lies under the pointer's probe.
@@ -77,16 +78,16 @@ int which() {
 }
 
 // Picks up the topmost piece under the pointer with its group; a finished puzzle stays whole.
-void jigsaw_left_click() {
+bool jigsaw_left_click() {
   const int k = which();
-  if (k == 0) return;
-  if (complete()) return;
-  gleft_click = 0;
+  if (k == 0) return false;
+  if (complete()) return false;
   gmov = k;
   move_to_top(k);
   gmdx = g_mx - gpiece[k].x;
   gmdy = g_my - gpiece[k].y;
-  gtidy.k = 0;
+  hide_tidy_count();
+  return true;
 }
 
 // Piece k becomes the last entry of the drawing order; the others keep their order.
@@ -113,10 +114,9 @@ int mouse_in(int x1, int y1, int x2, int y2) {
 }
 
 // A click on the preview picture picks it up, or puts it down when it is carried.
-void picture() {
-  if (gleft_click != 1 || gpic_visible != 1) return;
-  if (!mouse_in(gpic_x, gpic_y, gpic_x + gpic_w, gpic_y + gpic_h)) return;
-  gleft_click = 0;
+bool picture() {
+  if (gpic_visible != 1) return false;
+  if (!mouse_in(gpic_x, gpic_y, gpic_x + gpic_w, gpic_y + gpic_h)) return false;
   if (gpic_carrying == 0) {
     gpic_dx = g_mx - gpic_x;
     gpic_dy = g_my - gpic_y;
@@ -124,20 +124,19 @@ void picture() {
   } else {
     gpic_carrying = 0;
   }
+  return true;
 }
 
 // A click on the swatch gives the table the colour under the pointer.
-void swatch() {
-  if (gleft_click != 1 || gswatch_visible != 1 || !gswatch_px) return;
+bool swatch() {
+  if (gswatch_visible != 1 || !gswatch_px) return false;
   const int px = g_mx - gswatch_x;
   const int py = g_my - gswatch_y;
-  if (px < 0 || py < 0) return;
-  if (px >= kit::PixmapWidth(gswatch_px) || py >= kit::PixmapHeight(gswatch_px)) return;
-  gleft_click = 0;
+  if (px < 0 || py < 0) return false;
+  if (px >= kit::PixmapWidth(gswatch_px) || py >= kit::PixmapHeight(gswatch_px)) return false;
   const uint32_t c = kit::ReadPixel(gswatch_px, px, py);
-  gred = (c >> 16) & 255;
-  green = (c >> 8) & 255;
-  gblue = c & 255;
+  set_table_colour((c >> 16) & 255, (c >> 8) & 255, c & 255);
+  return true;
 }
 
 }  // namespace game

@@ -63,23 +63,20 @@ void unrotate_finish() {
 // A pending right click turns the carried piece, or else the topmost piece under the pointer, a
 // quarter turn clockwise; its group swings about it.
 void turn_on_right_click() {
-  if (gright_click != 1) return;
   const int k = (gmov >= 1 && gmov <= gtot) ? gmov : which();
-  gright_click = 0;
   if (k == 0) return;
   gpiece[k].a = gpiece[k].a >= 3 || gpiece[k].a < 0 ? 0 : gpiece[k].a + 1;
   align(k);
 }
 
 // One pass of the straightening show. A click ends it at once with everything upright.
-void unrotate() {
-  if (gleft_click == 1) {
-    gleft_click = 0;
+bool unrotate(const click_type& click) {
+  if (click.left == 1) {
     // Groups are straightened as groups even when the click arrives before phase 1 ran, so
     // that no group is left with its members turned but not moved.
     if (gunrotate_state == 1) unrotate_groups();
     unrotate_finish();
-    return;
+    return true;
   }
   if (gunrotate_state == 1) {
     unrotate_groups();
@@ -88,6 +85,7 @@ void unrotate() {
   } else if (gunrotate_state == 3) {
     unrotate_finish();
   }
+  return false;
 }
 
 bool straightening_under_way() { return gstate == game_state::unrotate && gunrotate_state != 4; }

@@ -47,9 +47,7 @@ bool load_it(const saved_jigsaw& saved) {
     gz[i] = saved.z[i];
     if (s.gp > 0) group_vis = s.visible;
   }
-  gred = saved.red;
-  green = saved.green;
-  gblue = saved.blue;
+  set_table_colour(saved.red, saved.green, saved.blue);
   if (saved.full_screen != gfull_screen) {
     full_screen();
     ord_init();  // the loose-piece list fits the new screen

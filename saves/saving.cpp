@@ -11,6 +11,7 @@
 #include "saves/save_format.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
+#include "shell/messages.h"
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
 
@@ -48,21 +49,24 @@ bool write_thumbnail(const std::string& path) {
 
 }  // namespace
 
-void save1() {
-  if (gtot == 0 || !plain_name(gname)) return;  // no puzzle on the table to save
+bool save1() {
+  if (gtot == 0 || !plain_name(gname)) return false;  // no puzzle on the table to save
   if (gsave_dir.empty()) {
-    gmessage = kNoSaveFolder;
-    return;
+    set_message(kNoSaveFolder);
+    return false;
   }
   display();
   draw_preview_picture();
-  if (!save()) return;
+  const save_outcome outcome = save();
+  if (!outcome.placed) return outcome.written;
   save_working_on();
-  if (gsave != 0) gmessage = "jigsaw saved";
+  if (gsave != 0) set_message("jigsaw saved");
   magic();
+  return true;
 }
 
-bool save() {
+save_outcome save() {
+  save_outcome outcome;
   const std::string state = saved_state_file(gname);
   const std::string thumbnail = saved_thumbnail_file(gname);
   std::string failed;
@@ -75,13 +79,13 @@ bool save() {
     } else if (!write_thumbnail(thumbnail)) {
       failed = thumbnail;
     } else {
-      gload_page = 0;  // the saved-jigsaw pages show the new thumbnail
+      outcome.written = true;  // the saved-jigsaw pages show the new thumbnail
       if (!pair.Place()) failed = state;
     }
   }
-  if (failed.empty()) return true;
-  error_exit("Unable to save to " + failed);
-  return false;
+  outcome.placed = failed.empty();
+  if (!outcome.placed) error_exit("Unable to save to " + failed);
+  return outcome;
 }
 
 bool save_working_on() {

@@ -16,6 +16,7 @@
 namespace game {
 
 std::vector<tn3_type> gnew_list, gload_list;
+int gnew_page, gload_page;
 int gnew_last, gnew_last_page;
 int gload_last, gload_last_page;
 
@@ -76,9 +77,18 @@ void library_at_launch() {
   gload_last = gload_last_page = 0;
 }
 
+void forget_puzzle_list() { gnew_page = 0; }
+
+void forget_saved_list() { gload_page = 0; }
+
+void library_to_first_pages() {
+  if (gnew_page > 0) gnew_page = 1;
+  if (gload_page > 0) gload_page = 1;
+}
+
 void new_init() {
   std::vector<std::string> names;
-  add_puzzles(names, gnew + "jigsaws", folder_names(gnew + "jigsaws"), hidden_puzzles());
+  add_puzzles(names, gdata + "jigsaws", folder_names(gdata + "jigsaws"), hidden_puzzles());
   // The player's own folder is there once they have cut a puzzle; until then it lists nothing.
   std::vector<std::string> own;
   if (!gown.empty() && kit::FileType(gown) == kit::FILETYPE_DIR) add_puzzles(own, gown, folder_names(gown), {});

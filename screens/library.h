@@ -27,12 +27,19 @@ struct tn3_type {
 };
 
 extern std::vector<tn3_type> gnew_list, gload_list;
-// The pages' current numbers, gnew_page and gload_page, are shared state (state/game_state.h).
+// The current page of the puzzle list and of the saved list; 0 means "build the list again".
+extern int gnew_page, gload_page;
 extern int gnew_last, gnew_last_page;
 extern int gload_last, gload_last_page;
 
 // Both lists empty and unbuilt.
 void library_at_launch();
+// The puzzle list, the saved list, is built again before its next use.
+void forget_puzzle_list();
+void forget_saved_list();
+// A library page holds a different number of thumbnails in each size: a list in use goes back to
+// its first page when the size changes.
+void library_to_first_pages();
 // Builds the puzzle list: the game's puzzles but those this player has hidden, and the player's
 // own, sorted by name, the default puzzle last; a name kept for the game's own files
 // (reserved_name) is never listed.

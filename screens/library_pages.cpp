@@ -190,6 +190,7 @@ bool is_library_state() {
 
 void new_display(game_state mode) {
   if (mode == game_state::delete1) {
+    if (!gcross) gcross = load_data_image("images/cross.png", kit::DEFAULTIMAGE);  // loaded on the first kill page
     kit::SetClsColor(255, 0, 0);
   } else {
     kit::SetClsColor(224, 255, 255);

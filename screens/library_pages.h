@@ -10,7 +10,7 @@
 
 namespace game {
 
-extern kit::Image gcross;  // "images/cross.png", drawn over a marked thumbnail
+extern kit::Image gcross;  // "images/cross.png", drawn over a marked thumbnail, loaded with the first kill page
 
 // Draws the current page of the puzzle list for the mode: game_state::new1, or
 // game_state::delete1 (red, with the marks). Builds the list first when it has to.

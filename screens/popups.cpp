@@ -10,6 +10,7 @@
 
 namespace game {
 
+popup gpop;
 std::string gpop_line;
 
 namespace {
@@ -89,9 +90,16 @@ int pointer_on_size() {
   return 0;
 }
 
+void pop_up(popup pop, const std::string& line) {
+  gpop = pop;
+  if (pop == popup::K) gpop_line = line;
+}
+
+void pop_down() { gpop = popup::none; }
+
 void pop_key(int key) {
   const popup_type* p = popup_on_show();
-  if (p != nullptr && key != p->key) gpop = popup::none;
+  if (p != nullptr && key != p->key) pop_down();
 }
 
 void centre_draw(const kit::Image& image, int shadow) {

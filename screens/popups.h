@@ -5,12 +5,19 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "state/states_and_popups.h"
 
 namespace game {
 
+extern popup gpop;  // the pop-up on show
 // The kill question's line, written by the game into its picture: how many puzzles and saved
 // jigsaws go.
 extern std::string gpop_line;
+
+// The pop-up on show from the next frame on; line is the kill question's line.
+void pop_up(popup pop, const std::string& line = "");
+// No pop-up on show.
+void pop_down();
 
 // Draws the pop-up on show (gpop), if any, centred with its shadow.
 void pop_display();

@@ -3,8 +3,9 @@
 # folders below it (the build refuses the rest as well: each floor compiles against a view of the
 # tree that holds only itself and what lies below); and the platform's libraries stay behind the
 # kit: SDL and libpng are included only in kit/, libjpeg only in kit/ and in the cutter's
-# photograph decoder; and the screen's sizes are numbers only in kit/screen_sizes.h. Prints every
-# line that breaks a rule and fails when there is one.
+# photograph decoder; the screen's sizes are numbers only in kit/screen_sizes.h; and every global is
+# written only by code in its owner's folder (scripts/check_owners.py). Prints every line that
+# breaks a rule and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 floors=(kit state model cutter shell play boxes saves shows screens app)
@@ -51,6 +52,9 @@ while IFS=: read -r file number code; do
 done < <(grep -rnE --include='*.h' --include='*.cpp' "$sizes" "${floors[@]}" tools fuzz |
          grep -v -e '^kit/screen_sizes\.h:' -e 'not a screen size' |
          sed -E 's/"([^"\\]|\\.)*"/""/g; s://.*$::' | grep -E "^[^:]+:[0-9]+:.*$sizes" || true)
+
+# Every program-wide global is written only in the folder of the header that declares it.
+python3 scripts/check_owners.py || status=1
 
 [ "$status" = 0 ] && echo "floors: ${floors[*]} (each includes only those before it); platform headers only in kit/ (and libjpeg in cutter/); screen sizes only in kit/screen_sizes.h"
 exit $status

@@ -5,6 +5,7 @@
 
 #include "state/game_state.h"
 #include "kit/kit.h"
+#include "shell/messages.h"
 #include "shell/refresh_rate.h"
 
 namespace game {
@@ -64,16 +65,13 @@ void window() {
 }
 
 void full_screen() {
-  // A library page holds a different number of thumbnails in each size: back to the first page.
-  if (gnew_page > 0) gnew_page = 1;
-  if (gload_page > 0) gload_page = 1;
   gfull_screen = gfull_screen == 1 ? 0 : 1;
   screen_set();
 }
 
 void f2() {
-  gmessage = "width:" + std::to_string(kit::GraphicsWidth()) + " height:" + std::to_string(kit::GraphicsHeight()) +
-             " depth:" + std::to_string(kit::GraphicsDepth()) + " freq:" + std::to_string(kit::GraphicsHertz());
+  set_message("width:" + std::to_string(kit::GraphicsWidth()) + " height:" + std::to_string(kit::GraphicsHeight()) +
+              " depth:" + std::to_string(kit::GraphicsDepth()) + " freq:" + std::to_string(kit::GraphicsHertz()));
 }
 
 }  // namespace game

@@ -29,6 +29,12 @@ std::vector<std::string> message_lines(const std::string& text) {
 
 }  // namespace
 
+std::string gmessage;
+
+void set_message(const std::string& text) { gmessage = text; }
+
+void clear_message() { gmessage.clear(); }
+
 void message(const std::string& text, int y, float alpha) {
   const std::string& t = text.empty() ? gmessage : text;
   int blend = kit::GetBlend();

@@ -5,6 +5,12 @@
 
 namespace game {
 
+extern std::string gmessage;  // the message box on show, "" for none
+
+// The message box shows the text from the next frame on, until the next key or click clears it.
+void set_message(const std::string& text);
+// No message box.
+void clear_message();
 // The centred message box on y (0: the middle of the screen); text "" shows gmessage, broken into
 // lines when it is wider than the screen. Alpha 1.0 gives the solid heading style of the library
 // pages.

@@ -11,6 +11,12 @@
 
 namespace game {
 
+tidy_type gtidy;
+
+void show_tidy_count(int k, int x, int y) { gtidy = tidy_type{k, x, y}; }
+
+void hide_tidy_count() { gtidy = tidy_type{}; }
+
 void display() {
   kit::SetClsColor(gred, green, gblue);
   kit::Cls();

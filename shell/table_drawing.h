@@ -5,6 +5,19 @@
 
 namespace game {
 
+// The tidy counter drawn over the heap of pieces; k > 0 shows it.
+struct tidy_type {
+  int k = 0;
+  int x = 0;
+  int y = 0;
+};
+extern tidy_type gtidy;
+
+// The counter shows k pieces on the heap at (x, y); k 0 takes it down.
+void show_tidy_count(int k, int x, int y);
+// No counter on the table.
+void hide_tidy_count();
+
 // The table colour, every visible piece in drawing order, the tidy counter and the start hint.
 void display();
 // Draws the piece at its place, turned by its quarter turns about its centre.

@@ -8,10 +8,7 @@
 #include "model/board.h"
 #include "model/puzzle_format.h"
 #include "play/joining.h"
-#include "shell/display_modes.h"
 #include "shell/sound.h"
-#include "shows/flash.h"
-#include "shows/zoom.h"
 
 namespace game {
 
@@ -66,9 +63,10 @@ void anim_glide() {
 
 }  // namespace
 
-void anim() {
-  if (gleft_click == 1) {
-    gleft_click = 0;
+void start_glide() { ganim_state = 1; }
+
+bool anim(const click_type& click) {
+  if (click.left == 1) {
     ganim_state = 3;
     music_stop();
     ganim_int = 1;
@@ -82,38 +80,16 @@ void anim() {
     solve();
     ganim_state = 4;
   }
-}
-
-void end_show() {
-  if (gstart == 0) {
-    if (gname == "4975red_mixer") flash("You have just completed QX number 1000!");
-    gstate = game_state::jigsaw;
-    return;
-  }
-  if (ganim_int == 0 && gauto_help == 1) {
-    if (gfull_screen == 0) zoom();
-    gstate1 = game_state::jigsaw;
-    gstate = game_state::help;
-  } else {
-    gstate = game_state::jigsaw;
-  }
-  end_opening();
+  return click.left == 1;
 }
 
 bool show_under_way() { return gstate == game_state::anim && ganim_state != 4; }
 
-void cut_show() {
+void cut_glide() {
   music_stop();
   ganim_int = 1;
   solve();
   ganim_state = 4;
-  gstate = game_state::jigsaw;
-  if (gstart == 1) end_opening();
-}
-
-void end_opening() {
-  gstart = 0;
-  gmouse_visible = 1;
 }
 
 }  // namespace game

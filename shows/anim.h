@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/puzzle_format.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -17,15 +18,14 @@ extern const int ganim_k;
 extern const int ganim_delay;
 extern int ganim_ms, ganim_state, ganim_int;
 
-void anim();
-// Ends a show whose phase has reached 4 (the main loop calls it after anim and display).
-void end_show();
+// The show starts from its set-up on its next pass.
+void start_glide();
+// One pass of the show; a left click skips to its end (true: the click was taken).
+bool anim(const click_type& click);
 // True while a show moves the pieces pass by pass: the loop then wakes for every tick.
 bool show_under_way();
-// Ends the show at once for a key that leaves it, as a click does: every piece home in one group,
-// the music stopped, the table; the end of the opening show with it.
-void cut_show();
-// The opening show is over: the game's pointer is drawn from now on.
-void end_opening();
+// Ends the glide at once, as a click does: every piece home in one group, the music stopped; the
+// show is over (cut short).
+void cut_glide();
 
 }  // namespace game

@@ -4,25 +4,19 @@
 namespace game {
 
 game_state gstate, gstate1;
+click_type gclick;
 int gstart, gmouse_visible, gcontrol;
 int gmx, gmy;
-std::string gmessage;
 int gstart_message;
-popup gpop;
 int g777;
-tidy_type gtidy;
 
 std::string gver;
 std::string gmac_home;
 std::string gsave_dir;
 std::string gdata;
-std::string gnew;
 std::string gown;
 std::string gshared = "/Users/Shared/Fennimar";
 
 int gauto_help, gfull_screen0, gsound, gwindow0, ghelp_popup, gsave, gbgd_save;
-int gredk, greenk, gbluek;
-
-int gnew_page, gload_page;
 
 }  // namespace game

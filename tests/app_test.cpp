@@ -29,6 +29,8 @@
 #include "model/board.h"
 #include "model/dealing.h"
 #include "saves/save_files.h"
+#include "screens/library.h"
+#include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
 #include "shell/error_screen.h"
@@ -742,7 +744,7 @@ TEST_F(DisplayModeTest, FullScreenSwitchesSizeAndSendsLibrariesToTheirFirstPage)
   game::gnew_page = 3;
   game::gload_page = 0;
   game::gfull_screen = 0;
-  game::full_screen();
+  game::switch_size();
   EXPECT_EQ(game::gfull_screen, 1);
   EXPECT_EQ(kit::GraphicsWidth(), 1024);
   EXPECT_EQ(kit::GraphicsHeight(), 768);

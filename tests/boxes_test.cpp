@@ -18,7 +18,9 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
+#include "screens/popups.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -284,7 +286,7 @@ TEST_F(BoxesTest, RightClicksTurnAPieceInTheStripOrTheList) {
   click_at(gord_pce[entry_of(other)].x, gord_pce[entry_of(other)].y, 2);
   EXPECT_EQ(gpiece[other].a, 1);
   click_at(400, 500, 2);  // nothing there
-  EXPECT_EQ(gright_click, 0);
+  EXPECT_EQ(gclick.right, 0);
 }
 
 // ---------------------------------------------------------------- leaving and the other clicks

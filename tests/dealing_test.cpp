@@ -19,8 +19,10 @@
 #include "play/joining.h"
 #include "play/visibility.h"
 #include "screens/library.h"
+#include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
+#include "shell/messages.h"
 #include "support/puzzle_fixture.h"
 
 namespace {

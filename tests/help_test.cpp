@@ -9,10 +9,12 @@
 #include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/box_contents.h"
+#include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "play/rotation.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 #include "support/play_fixture.h"
 
 namespace {

@@ -29,7 +29,9 @@
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "shell/end_program.h"
+#include "shell/messages.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 #include "shows/anim.h"
 #include "support/play_fixture.h"
 

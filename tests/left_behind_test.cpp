@@ -16,6 +16,7 @@
 #include "model/board.h"
 #include "model/dealing.h"
 #include "screens/library.h"
+#include "screens/popups.h"
 #include "shell/error_screen.h"
 #include "shell/resources.h"
 #include "shell/sound.h"

@@ -23,6 +23,7 @@
 #include "screens/hidden_puzzles.h"
 #include "screens/library.h"
 #include "screens/library_pages.h"
+#include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
 #include "shell/resources.h"

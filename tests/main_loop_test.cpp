@@ -15,8 +15,10 @@
 #include "model/board.h"
 #include "model/dealing.h"
 #include "play/joining.h"
+#include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
+#include "shell/messages.h"
 #include "shell/resources.h"
 #include "shows/anim.h"
 #include "support/puzzle_fixture.h"
@@ -105,7 +107,7 @@ class MainLoopTest : public ::testing::Test {
     kit::Pixmap s = kit::GrabScreen();
     return (kit::ReadPixel(s, x + 5, y + 5) & 0xFFFFFF) == 0xFF0000;
   }
-  fixture::Library lib;
+  fixture::Library lib{fixture::Library::data_links::none};
 };
 
 TEST_F(MainLoopTest, FirstPassDealsTheDefaultPuzzleAndStartsTheShow) {
@@ -157,7 +159,7 @@ TEST_F(MainLoopTest, ClickDuringTheShowEndsItAtOnceEvenWithAutoHelp) {
   EXPECT_EQ(game::gstate, game::game_state::jigsaw);
   EXPECT_EQ(game::ganim_int, 1);
   EXPECT_EQ(game::ganim_state, 4);
-  EXPECT_EQ(game::gleft_click, 0);
+  EXPECT_EQ(game::gclick.left, 0);
   for (int k = 1; k <= game::gtot; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(game::gpiece[k].x, game::gpiece[k].x0);
@@ -215,14 +217,14 @@ TEST_F(MainLoopTest, ClicksBecomeOneShotFlags) {
                  std::to_string(c.control));
     game::gstate = c.state;
     game::gcontrol = c.control;
-    game::gleft_click = game::gright_click = 0;
+    game::gclick = game::click_type{};
     game::gmessage = "hello";
     game::gstart_message = 1;
     kit::PostMouseButton(c.button, true);
     ASSERT_EQ(kit::WaitEvent(), kit::EVENT_MOUSEDOWN);
     game::handle_event();
-    EXPECT_EQ(game::gleft_click, c.left);
-    EXPECT_EQ(game::gright_click, c.right);
+    EXPECT_EQ(game::gclick.left, c.left);
+    EXPECT_EQ(game::gclick.right, c.right);
     EXPECT_EQ(game::gmessage, "");
     EXPECT_EQ(game::gstart_message, 0);
   }
@@ -230,7 +232,7 @@ TEST_F(MainLoopTest, ClicksBecomeOneShotFlags) {
   kit::WaitEvent();
   game::handle_event();
   EXPECT_EQ(game::gcontrol, 0);
-  game::gright_click = 0;
+  game::gclick.right = 0;
 }
 
 TEST_F(MainLoopTest, AutoHelpTakesAClickThatNoScreenTook) {
@@ -238,14 +240,14 @@ TEST_F(MainLoopTest, AutoHelpTakesAClickThatNoScreenTook) {
   game::gstate = game::game_state::box;
   kit::PostMouseMove(123, 234);
   game::main_pass();  // moves the pointer
-  game::gleft_click = 1;
+  game::gclick.left = 1;
   game::main_pass();
   EXPECT_EQ(game::gstate, game::game_state::help);
   EXPECT_EQ(game::gstate1, game::game_state::box);
   EXPECT_EQ(game::gmx, 123);
   EXPECT_EQ(game::gmy, 234);
-  EXPECT_EQ(game::gleft_click, 0);
-  game::gleft_click = 1;
+  EXPECT_EQ(game::gclick.left, 0);
+  game::gclick.left = 1;
   game::main_pass();  // a click on the help screen closes it
   EXPECT_EQ(game::gstate, game::game_state::box);
   game::gmx = -1;
@@ -401,10 +403,10 @@ TEST_F(MainLoopTest, ClickThatLeavesHelpActsOnTheTableUnlessItIsOnTheHelpPicture
     point_at(c.x, c.y);
     game::gstate = game::game_state::help;
     game::gstate1 = game::game_state::jigsaw;
-    game::gleft_click = 1;
+    game::gclick.left = 1;
     game::main_pass();
     EXPECT_EQ(game::gstate, game::game_state::jigsaw);
-    EXPECT_EQ(game::gleft_click, 0);
+    EXPECT_EQ(game::gclick.left, 0);
     EXPECT_EQ(game::gmov, c.picked);
   }
   game::gmov = 0;
@@ -423,7 +425,7 @@ TEST_F(MainLoopTest, ClickThatLeavesHelpIsJudgedByThePageOnShow) {
   point_at(first.x, first.y);
   game::gstate = game::game_state::help;
   game::gstate1 = game::game_state::box;
-  game::gleft_click = 1;
+  game::gclick.left = 1;
   game::main_pass();
   EXPECT_EQ(game::gstate, game::game_state::box);
   EXPECT_EQ(game::gpiece[first.n].box, game::gbox) << "the click put the piece under it into the box";
@@ -533,7 +535,7 @@ TEST_F(MainLoopTest, PopUpTakesTheClickInTheSamePass) {
   kit::PostMouseButton(1, true);
   game::main_pass();
   EXPECT_EQ(game::gpop, game::popup::none);
-  EXPECT_EQ(game::gleft_click, 0);
+  EXPECT_EQ(game::gclick.left, 0);
   game::main_pass();
   EXPECT_EQ(game::gmov, 0) << "the table never saw the click";
 }

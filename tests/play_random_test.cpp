@@ -42,6 +42,7 @@
 #include "screens/help_pages.h"
 #include "screens/hidden_puzzles.h"
 #include "screens/library.h"
+#include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "shell/display_modes.h"
 #include "shell/end_program.h"
@@ -302,7 +303,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     load_swatch();
     ASSERT_EQ(gsave_dir.rfind(home_->home() + "/", 0), 0u) << gsave_dir;
     ASSERT_EQ(gown.rfind(home_->data_home() + "/", 0), 0u) << gown;
-    ASSERT_EQ(gnew, home_->library());
+    ASSERT_EQ(gdata, home_->library());
   }
 
   void TearDown() override {

@@ -15,7 +15,9 @@
 #include "play/joining.h"
 #include "play/picking.h"
 #include "play/visibility.h"
+#include "screens/popups.h"
 #include "shell/resources.h"
+#include "shell/table_drawing.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -126,11 +128,8 @@ TEST_F(TableTest, AssembledUprightPuzzleCannotBePickedApart) {
   load(2, 2);
   group({1, 2, 3, 4}, 1);
   point(gpiece[4].x, gpiece[4].y);
-  gleft_click = 1;
-  jigsaw_left_click();
+  EXPECT_FALSE(jigsaw_left_click()) << "the click stays for the main loop";
   EXPECT_EQ(gmov, 0);
-  EXPECT_EQ(gleft_click, 1) << "the click stays for the main loop";
-  gleft_click = 0;
   click_at(gpiece[4].x, gpiece[4].y);
   EXPECT_EQ(gmov, 0);
 
@@ -155,7 +154,7 @@ TEST_F(TableTest, CarriedGroupFollowsThePointerRigidlyAndSwingsAboutTheHeldPiece
   // Another piece under the pointer does not matter: the carried one turns.
   place(3, 400, 400);
   press_button(2);
-  EXPECT_EQ(gright_click, 0);
+  EXPECT_EQ(gclick.right, 0);
   EXPECT_EQ(gpiece[3].a, 0);
   EXPECT_EQ(gpiece[2].a, 1);
   EXPECT_EQ(gpiece[2].x, 395);  // the held piece stays under the pointer
@@ -177,7 +176,7 @@ TEST_F(TableTest, CarriedPieceIsDrawnAndShownEvenAfterBeingHidden) {
   place(1, 300, 300);
   gmov = 1;
   gpiece[1].visible = 0;
-  jigsaw();
+  jigsaw({});
   EXPECT_EQ(gpiece[1].visible, 1);
   const kit::Pixmap screen = kit::GrabScreen();
   const uint32_t c = kit::ReadPixel(screen, 300, 300) & 0xFFFFFF;
@@ -192,10 +191,8 @@ TEST_F(TableTest, ClickWhileCarryingDropsThePieceEvenOverTheSwatch) {
   point(gswatch_x + 5, gswatch_y + 5);
   place(1, g_mx, g_my);
   gmov = 1;
-  gleft_click = 1;
-  jigsaw();
+  EXPECT_TRUE(jigsaw({.left = 1}));
   EXPECT_EQ(gmov, 0);
-  EXPECT_EQ(gleft_click, 0);
   EXPECT_EQ(gred, 1);
   gswatch_visible = 0;
 }
@@ -215,8 +212,7 @@ TEST_F(TableTest, PreviewPictureIsCarriedLikeAPieceButAlwaysAfterTheCarriedPiece
   // With a piece carried as well, the first click puts the piece down, the next the picture.
   place(1, 300, 400);
   gmov = 1;
-  gleft_click = 1;
-  jigsaw();
+  jigsaw({.left = 1});
   EXPECT_EQ(gmov, 0);
   EXPECT_EQ(gpic_carrying, 1);
   click_at(300, 400);
@@ -247,11 +243,10 @@ TEST_F(TableTest, PreviewBarsTakeTheTableColourTheSwatchChose) {
   gswatch_px = kit::CreatePixmap(4, 3, 0xFFC80000u);
   gswatch_visible = 1;
   point(gswatch_x + 1, gswatch_y + 1);
-  gleft_click = 1;
   swatch();
   gswatch_visible = 0;
   ASSERT_EQ(gred, 200);
-  jigsaw();
+  jigsaw({});
   const kit::Pixmap screen = kit::GrabScreen();
   EXPECT_EQ(kit::ReadPixel(screen, 330, 305) & 0xFFFFFF, 0xC80000u) << "the bar above";
   EXPECT_EQ(kit::ReadPixel(screen, 330, 335) & 0xFFFFFF, 0xC80000u) << "the bar below";
@@ -264,18 +259,14 @@ TEST_F(TableTest, SwatchReadsItsLastPixelButNotOnePast) {
   kit::WritePixel(gswatch_px, 3, 2, 0xFF102030u);
   gswatch_visible = 1;
   point(gswatch_x + 3, gswatch_y + 2);
-  gleft_click = 1;
-  swatch();
-  EXPECT_EQ(gleft_click, 0);
+  EXPECT_TRUE(swatch());
   EXPECT_EQ(gred, 0x10);
   EXPECT_EQ(green, 0x20);
   EXPECT_EQ(gblue, 0x30);
 
   for (const auto& [x, y] : {std::pair{4, 2}, std::pair{3, 3}, std::pair{-1, 0}}) {
     point(gswatch_x + x, gswatch_y + y);
-    gleft_click = 1;
-    swatch();
-    EXPECT_EQ(gleft_click, 1) << x << ", " << y;
+    EXPECT_FALSE(swatch()) << x << ", " << y;
   }
   gswatch_visible = 0;
 }

@@ -41,10 +41,10 @@ class PopupTest : public testing::Test {
 
   void TearDown() override { set_end_for_test(true); }
 
-  static void click_at(int x, int y) {
+  // True when the pop-up took the click.
+  static bool click_at(int x, int y) {
     kit::MoveMouse(x, y);
-    gleft_click = 1;
-    pop_check();
+    return pop_check();
   }
 };
 
@@ -77,16 +77,15 @@ TEST_F(PopupTest, QuitYesAreaIncludesItsCornersAndEndsTheGame) {
   for (const Case& c : cases) {
     set_end_for_test(false);
     gpop = popup::X;
-    click_at(c.x, c.y);
+    const bool taken = click_at(c.x, c.y);
     EXPECT_EQ(end_requested(), c.ends) << c.x << ", " << c.y;
     EXPECT_EQ(gpop, popup::none) << "any click closes the pop-up";
-    EXPECT_EQ(gleft_click, 0) << "and reaches nothing else";
+    EXPECT_TRUE(taken) << "and reaches nothing else";
   }
 }
 
 TEST_F(PopupTest, ClickWithoutAPopUpStaysForTheScreen) {
-  click_at(250 + 160, 240 + 70);
-  EXPECT_EQ(gleft_click, 1);
+  EXPECT_FALSE(click_at(250 + 160, 240 + 70));
 }
 
 TEST_F(PopupTest, YesOnFetchOnlyClosesIt) {

@@ -8,6 +8,7 @@
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "play/rotation.h"
+#include "shell/table_drawing.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST_F(TurnTest, FourRightClicksBringAPieceBackToItsFirstTurn) {
   const int seen[] = {3, 0, 1, 2};
   for (int expected : seen) {
     click_at(300, 300, 2);
-    EXPECT_EQ(gright_click, 0);
+    EXPECT_EQ(gclick.right, 0);
     EXPECT_EQ(gpiece[1].a, expected);
   }
   EXPECT_EQ(gpiece[1].x, 300);
@@ -33,7 +34,7 @@ TEST_F(TurnTest, RightClickOnEmptyTableIsUsedUpAndTurnsNothing) {
   load(1, 2);
   place(1, 300, 300);
   click_at(500, 500, 2);
-  EXPECT_EQ(gright_click, 0);
+  EXPECT_EQ(gclick.right, 0);
   move_to(300, 300);
   EXPECT_EQ(gpiece[1].a, 0);
 }
@@ -187,8 +188,7 @@ TEST_F(TurnTest, ClickBeforeTheFirstPassStillTurnsGroupsAsWholes) {
   align(1);
   gunrotate_i = 1;
   gunrotate_state = 1;
-  gleft_click = 1;
-  unrotate();
+  EXPECT_TRUE(unrotate({.left = 1}));
   EXPECT_EQ(gunrotate_state, 4);
   EXPECT_EQ(gpiece[2].a, 0);
   EXPECT_EQ(gpiece[2].x, gpiece[1].x + 40) << "the group stays rigid";

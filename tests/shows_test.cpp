@@ -45,7 +45,7 @@ TEST_F(GlideTest, EveryPieceTakesAboutTwoHundredStepsWhateverItsDistance) {
   piece(1, 150 + 400, 100, 3);  // 400 px right of home
   piece(2, 200 + 40, 100, 1);   // 40 px right
   piece(3, 250, 100);           // at home
-  game::anim();                 // set-up: nothing moves, all upright
+  game::anim({});                 // set-up: nothing moves, all upright
   EXPECT_EQ(game::ganim_state, 2);
   EXPECT_EQ(game::gpiece[1].x, 550);
   EXPECT_EQ(game::gpiece[1].a, 0);
@@ -53,24 +53,24 @@ TEST_F(GlideTest, EveryPieceTakesAboutTwoHundredStepsWhateverItsDistance) {
   EXPECT_FLOAT_EQ(game::gpce_anim[1].dx, -2.0f);
   EXPECT_FLOAT_EQ(game::gpce_anim[2].dx, -0.2f);
 
-  game::anim();
+  game::anim({});
   EXPECT_EQ(game::gpiece[1].x, 548);
   EXPECT_EQ(game::gpce_anim[3].anim, 0) << "a piece at home arrives on the first step";
   EXPECT_EQ(game::gpiece[3].x, 250);
   int steps = 1;
-  for (; steps < 195; ++steps) game::anim();
+  for (; steps < 195; ++steps) game::anim({});
   EXPECT_EQ(game::gpce_anim[2].anim, 1);
-  game::anim();  // step 196
+  game::anim({});  // step 196
   EXPECT_EQ(game::gpce_anim[2].anim, 0) << "snaps home when less than a pixel is left";
   EXPECT_EQ(game::gpiece[2].x, 200);
-  for (steps = 196; steps < 199; ++steps) game::anim();
+  for (steps = 196; steps < 199; ++steps) game::anim({});
   EXPECT_EQ(game::gpce_anim[1].anim, 1);
   EXPECT_EQ(game::gpiece[1].x, 152);
-  game::anim();  // step 200
+  game::anim({});  // step 200
   EXPECT_EQ(game::gpce_anim[1].anim, 0);
   EXPECT_EQ(game::gpiece[1].x, 150);
   EXPECT_EQ(game::ganim_state, 2);
-  game::anim();  // nothing glides any more: the show finishes
+  game::anim({});  // nothing glides any more: the show finishes
   EXPECT_EQ(game::ganim_state, 4);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(game::gpiece[k].gp, 1);
 }
@@ -84,9 +84,9 @@ TEST_F(GlideTest, NoStepInTheHoldWindow) {
     SCOPED_TRACE(c.clock);
     SetUp();
     piece(1, 550, 100);
-    game::anim();  // set-up at 1000: the window is 1020 to 1040
+    game::anim({});  // set-up at 1000: the window is 1020 to 1040
     kit::SetMilliSecsForTest(c.clock);
-    game::anim();
+    game::anim({});
     EXPECT_EQ(game::gpiece[1].x, c.steps ? 548 : 550);
   }
 }
@@ -94,11 +94,9 @@ TEST_F(GlideTest, NoStepInTheHoldWindow) {
 TEST_F(GlideTest, AClickFinishesTheShowAtOnce) {
   piece(1, 550, 300, 2);
   piece(2, 20, 40, 1);
-  game::anim();
-  game::anim();
-  game::gleft_click = 1;
-  game::anim();
-  EXPECT_EQ(game::gleft_click, 0);
+  game::anim({});
+  game::anim({});
+  EXPECT_TRUE(game::anim({.left = 1}));
   EXPECT_EQ(game::ganim_state, 4);
   EXPECT_EQ(game::ganim_int, 1);
   for (int k = 1; k <= 2; ++k) {
@@ -110,8 +108,8 @@ TEST_F(GlideTest, AClickFinishesTheShowAtOnce) {
 }
 
 TEST_F(GlideTest, AShowWithoutPiecesEndsAtOnce) {
-  game::anim();
-  game::anim();
+  game::anim({});
+  game::anim({});
   EXPECT_EQ(game::ganim_state, 4);
   EXPECT_EQ(game::ganim_int, 0);
 }

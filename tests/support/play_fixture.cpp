@@ -21,7 +21,7 @@ void TableTest::SetUp() {
   game::launch_states();
   open_display();
   set_end_for_test(false);
-  gdata = data_folder();
+  gdata = lib_.root();  // the build's pictures, fonts and sounds, and the test's own puzzles
   gwhite = kit::LoadImage(kit::CreatePixmap(1, 1, 0xFFFFFFFFu), 0);
   // The table after its opening show.
   gstate = game_state::jigsaw;

@@ -64,13 +64,14 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
   for (const std::string& line : lines) out << line << "\r\n";
 }
 
-Library::Library() : old_gnew_(game::gnew), old_save_dir_(game::gsave_dir), old_gown_(game::gown) {
+Library::Library(data_links links) : old_gdata_(game::gdata), old_save_dir_(game::gsave_dir), old_gown_(game::gown) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kovrune_test_XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
   root_ = pattern + "/";
   std::filesystem::create_directory(root_ + "jigsaws");
   std::filesystem::create_directory(save_dir());
-  game::gnew = root_;
+  if (links == data_links::linked) link_data_beside(root_);
+  game::gdata = root_;
   game::gsave_dir = save_dir();
   game::gown = own_dir();
 }
@@ -78,7 +79,7 @@ Library::Library() : old_gnew_(game::gnew), old_save_dir_(game::gsave_dir), old_
 Library::~Library() {
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
-  game::gnew = old_gnew_;
+  game::gdata = old_gdata_;
   game::gsave_dir = old_save_dir_;
   game::gown = old_gown_;
 }

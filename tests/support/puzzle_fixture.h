@@ -1,5 +1,5 @@
 // Small puzzle folders for tests. A Library is a temporary library root (with its "jigsaws/"
-// folder and a save folder) that game::gnew and game::gsave_dir point at while it lives, and
+// folder and a save folder) that game::gdata and game::gsave_dir point at while it lives, and
 // game::gown at a folder for the player's own puzzles inside it, not made yet; puzzles
 // of rows × cols plain rectangular pieces are written into it with add_puzzle.
 //
@@ -54,8 +54,12 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
 
 class Library {
  public:
-  Library();   // a fresh folder; game::gnew, game::gsave_dir and game::gown point into it
-  ~Library();  // removes the folder and puts game::gnew, game::gsave_dir and game::gown back
+  // What of the build's data folder a library holds beside its puzzles.
+  enum class data_links { linked, none };
+  // A fresh folder; game::gdata, game::gsave_dir and game::gown point into it. Linked, it holds
+  // the build's pictures, fonts and sounds (link_data_beside); else nothing but its puzzles.
+  explicit Library(data_links links = data_links::linked);
+  ~Library();  // removes the folder and puts game::gdata, game::gsave_dir and game::gown back
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
@@ -70,7 +74,7 @@ class Library {
 
  private:
   std::string root_;
-  std::string old_gnew_;
+  std::string old_gdata_;
   std::string old_save_dir_;
   std::string old_gown_;
 };

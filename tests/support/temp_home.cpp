@@ -65,6 +65,8 @@ TempHome::TempHome(const std::vector<PuzzleCopy>& library, const std::vector<Puz
   root_ = pattern + "/";
   fs::create_directories(home());
   fs::create_directories(data_home());
+  fs::create_directories(this->library());
+  link_data_beside(this->library());
   restock();
   for (const char* name : kVariables) {
     const char* value = std::getenv(name);
@@ -72,7 +74,7 @@ TempHome::TempHome(const std::vector<PuzzleCopy>& library, const std::vector<Puz
   }
   setenv("HOME", home().c_str(), 1);
   setenv("XDG_DATA_HOME", data_home().c_str(), 1);
-  old_gnew_ = game::gnew;
+  old_gdata_ = game::gdata;
   old_save_dir_ = game::gsave_dir;
   old_gown_ = game::gown;
   old_gmac_home_ = game::gmac_home;
@@ -86,7 +88,7 @@ TempHome::~TempHome() {
       setenv(name.c_str(), value.c_str(), 1);
     }
   }
-  game::gnew = old_gnew_;
+  game::gdata = old_gdata_;
   game::gsave_dir = old_save_dir_;
   game::gown = old_gown_;
   game::gmac_home = old_gmac_home_;
@@ -101,7 +103,7 @@ void TempHome::find_folders() const {
   game::save_dir();
   game::fetch_prefer();
   game::gown = cut::own_library();
-  game::gnew = library();
+  game::gdata = library();
 }
 
 int TempHome::restock() const {

@@ -6,7 +6,7 @@
 // data folder.
 //
 //   fixture::TempHome home({{"0000sorla", "0000sorla"}}, {{"3510boats1", "0001boats"}});
-//   home.find_folders();        // game::gsave_dir, game::gown, game::gnew now lie in home.root()
+//   home.find_folders();        // game::gsave_dir, game::gown, game::gdata now lie in home.root()
 //   ...                         // a kill takes 0001boats
 //   home.restock();             // and its copy is back
 #pragma once
@@ -38,7 +38,7 @@ class TempHome {
   const std::string& root() const { return root_; }  // ends with "/"
   std::string home() const { return root_ + "home"; }
   std::string data_home() const { return root_ + "data_home"; }
-  std::string library() const { return root_ + "library/"; }  // the game's puzzle root, gnew
+  std::string library() const { return root_ + "library/"; }  // the game's data folder, gdata
 
   // As start-up does: the save folder made under HOME, the preferences read from it, the own
   // library named from XDG_DATA_HOME; the puzzle root is the copied library.
@@ -52,7 +52,7 @@ class TempHome {
   std::vector<PuzzleCopy> library_;
   std::vector<PuzzleCopy> own_;
   std::map<std::string, std::string> old_env_;  // "" for a variable that was not set
-  std::string old_gnew_, old_save_dir_, old_gown_, old_gmac_home_;
+  std::string old_gdata_, old_save_dir_, old_gown_, old_gmac_home_;
 };
 
 }  // namespace fixture
