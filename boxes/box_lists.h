@@ -1,4 +1,5 @@
-// Filling and laying out the five boxes' lists and the box screen's loose-piece list.
+// The box screen's loose-piece list, shuffled and laid out, and the current box: choosing it,
+// emptying it, moving pieces between it and the list.
 #pragma once
 
 #include "model/board.h"

@@ -67,8 +67,6 @@ void show_piece(int k, int v) { gpiece[k].visible = v; }
 
 void set_piece_group(int k, int g) { gpiece[k].gp = g; }
 
-void set_piece_box(int k, int b) { gpiece[k].box = b; }
-
 void home_piece(int k) {
   piece_type& p = gpiece[k];
   p.x = p.x0;

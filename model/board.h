@@ -59,12 +59,11 @@ void align(int k);
 // The home offset (dx, dy) turned by a quarter turns clockwise.
 void turn_offset(int a, int& dx, int& dy);
 
-// Changes of one piece record, made by the floors that move, turn, join, show and box pieces.
+// Changes of one piece record, made by the floors that move, turn, join and show pieces.
 void place_piece(int k, int x, int y);  // its centre lies at (x, y) on the table
 void turn_piece(int k, int a);          // a quarter turns clockwise
 void show_piece(int k, int v);          // 1 on show, 0 hidden
 void set_piece_group(int k, int g);     // 0 loose
-void set_piece_box(int k, int b);       // 0 on the table, 1 to 5 in that box
 // Piece k lies at home, upright.
 void home_piece(int k);
 // Every piece of group from joins group to.
