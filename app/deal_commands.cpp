@@ -48,7 +48,7 @@ void reset() {
   if (gstart == 1) end_opening();  // a deal during the opening show ends it first
   music_stop();
   pop_down();
-  gswatch_visible = 0;
+  show_swatch(0);
   reset_board();
 }
 
@@ -77,7 +77,7 @@ void very() {
 // puzzle took the failed one's place is that one dealt.
 void new_fetch(const std::string& name) {
   const bool had_puzzle = gtot > 0;
-  gname = name;
+  set_puzzle_name(name);
   if (!load_fixed(name) && (had_puzzle || gtot == 0)) return;
   reset();
   shuffle();
@@ -86,7 +86,7 @@ void new_fetch(const std::string& name) {
 }
 
 void load_sorla() {
-  gname = kDefaultPuzzle;
+  set_puzzle_name(kDefaultPuzzle);
   if (load_fixed(kDefaultPuzzle)) shuffle();
 }
 

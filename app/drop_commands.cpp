@@ -66,7 +66,7 @@ void ask_if_closed_while_working() {
   if (!closed_while_working) return;
   closed_while_working = false;
   pop_up(popup::X);
-  gmov = 0;
+  put_down();
 }
 
 // The cutter's reason as a sentence of its own.
@@ -109,7 +109,7 @@ void drop_files(const std::vector<std::string>& files) {
   }
   gdropped = files[0];
   pop_up(popup::sizes);
-  gmov = 0;  // as every pop-up, it stops the carrying
+  put_down();  // as every pop-up, it stops the carrying
 }
 
 void cut_dropped(int pieces) {

@@ -57,7 +57,7 @@ void toggle_pop(popup pop) {
     pop_down();
   } else {
     pop_up(pop);
-    gmov = 0;
+    put_down();
   }
 }
 
@@ -77,7 +77,7 @@ void escape() {
     return;
   }
   pop_up(popup::X);
-  gmov = 0;  // like every key that asks a question: the carried piece is put down where it is
+  put_down();  // like every key that asks a question: the carried piece is put down where it is
 }
 
 // The preference screen starts from the preferences as they are: rows changed on an earlier visit
@@ -101,7 +101,7 @@ void help_key() {
   } else if (help_page(gstate) >= 0) {
     gstate1 = gstate;
     gstate = game_state::help;
-    gmov = 0;
+    put_down();
     gmx = g_mx;
     gmy = g_my;
   }
@@ -137,12 +137,8 @@ void new_key() {
 
 // The digits 1 to 5 show or hide that box's pieces on the table.
 void toggle_box(int b) {
-  gbox_vis[b] = flip(gbox_vis[b]);
+  show_box(b, flip(gbox_vis[b]));
   boxes_visible();
-}
-
-void toggle_picture() {
-  if (gpic_img) gpic_visible = flip(gpic_visible);
 }
 
 // "7" three times in a row replays the show.
@@ -150,7 +146,7 @@ void seven() {
   g777++;
   if (g777 < 3) return;
   g777 = 0;
-  gfinale = 1;
+  finale_done();
   wow();
 }
 
@@ -198,11 +194,11 @@ constexpr binding kRoutines[] = {
        ord_init();
        box_remove_gps();
      }},
-    {action::swatch, [](int) { gswatch_visible = flip(gswatch_visible); }},
+    {action::swatch, [](int) { show_swatch(flip(gswatch_visible)); }},
     {action::border, [](int) { edge(); }},
     {action::groups,
      [](int) {
-       group_vis = flip(group_vis);
+       set_group_vis(flip(group_vis));
        groups_vis();
      }},
     {action::preferences, [](int) { open_preferences(); }},
@@ -210,10 +206,10 @@ constexpr binding kRoutines[] = {
     {action::place_piece_1, [](int) { move(); }},
     {action::loose_pieces,
      [](int) {
-       gorphan_vis = flip(gorphan_vis);
+       set_orphan_vis(flip(gorphan_vis));
        orphan();
      }},
-    {action::preview, [](int) { toggle_picture(); }},
+    {action::preview, [](int) { toggle_preview(); }},
     {action::restart, [](int) { toggle_pop(popup::R); }},
     {action::tidy,
      [](int) {
@@ -222,7 +218,7 @@ constexpr binding kRoutines[] = {
      }},
     {action::straighten,
      [](int) {
-       gunrotate_state = 1;
+       start_straightening();
        gstate = game_state::unrotate;
      }},
     {action::easy_deal, [](int) { very(); }},
@@ -231,7 +227,7 @@ constexpr binding kRoutines[] = {
     // the box screen
     {action::open_box,
      [](int key) {
-       gbox = key - '0';
+       choose_box(key - '0');
        box_remove_gps();
      }},
     {action::previous_box, [](int) { box_dec(); }},

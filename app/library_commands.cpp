@@ -79,7 +79,7 @@ void kill_question() {
     return;
   }
   pop_up(popup::K, count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.");
-  gmov = 0;
+  put_down();
 }
 
 // The table in play stays as it was unless its own puzzle went: then the default puzzle is dealt

@@ -124,21 +124,6 @@ void settle_left_click() {
   gclick.left = 0;
 }
 
-// The preview picture being dragged follows the pointer.
-void carry_picture() {
-  if (gpic_carrying != 1) return;
-  gpic_x = g_mx - gpic_dx;
-  gpic_y = g_my - gpic_dy;
-}
-
-// The carried piece follows the pointer, and its group follows it turned as it is.
-void carry_piece() {
-  if (gmov < 1 || gmov > gtot) return;
-  gpiece[gmov].x = g_mx - gmdx;
-  gpiece[gmov].y = g_my - gmdy;
-  align(gmov);
-}
-
 // The screen has settled: the pass was brought by a tick (or by nothing, a test's empty wait),
 // not by input, and drew the frame already on show. Input is acted on partly after the flip: the
 // pending click is settled after it (help opens or closes, a piece is picked up), and the carried
@@ -169,7 +154,7 @@ void close_button() {
   }
   if (gpop == popup::sizes) forget_dropped();  // the picture waiting for its size is let go
   pop_up(popup::X);
-  gmov = 0;
+  put_down();
 }
 
 void mouse_down(int button) {
@@ -196,9 +181,9 @@ void main_pass() {
   completion_check();
   kit::WaitEvent(changes_with_time() ? kit::WAIT_TICK : kit::WAIT_INPUT);
   handle_event();
-  carry_picture();
+  drag_preview(g_mx, g_my);  // the preview picture being dragged follows the pointer
   if (gclick.left == 1 && pop_check()) gclick.left = 0;
-  carry_piece();
+  carry_to(g_mx, g_my);  // the carried piece follows the pointer, its group turned as it is
   if (kit::AppTerminate()) end_program();
 }
 
@@ -235,11 +220,11 @@ void handle_event() {
 
 void completion_check() {
   if (gfinale != 0 || complete() == 0) return;  // a finished table is not scanned again every pass
-  gmov = 0;  // a puzzle finished while carried is put down for its show
+  put_down();  // a puzzle finished while carried is put down for its show
   music_start();
   shuffle();
   wow();
-  gfinale = 1;
+  finale_done();
 }
 
 void title() {

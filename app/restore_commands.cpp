@@ -23,7 +23,7 @@ namespace {
 void restore(const std::string& name) {
   saved_jigsaw saved;
   if (!read_saved(name, saved)) return;
-  gname = name;
+  set_puzzle_name(name);
   if (!load_fixed(name)) return;  // the puzzle in play is still on the board
   reset();
   const int size = gfull_screen;

@@ -11,6 +11,7 @@
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "boxes/box_lists.h"
 #include "model/box_contents.h"
 #include "model/puzzle_format.h"
 #include "play/rotation.h"
@@ -31,7 +32,6 @@ kit::Timer gtimer;
 
 namespace {
 
-const char* const kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A level above the save folder that Linux homes do not have ("Library", "Application Support").
 // Made with the default mode: it is not the game's own folder.
@@ -52,8 +52,7 @@ void data_folder_missing() {
   for (const std::string& place : cut::data_folder_places()) places += (places.empty() ? "" : " or ") + place;
   const std::string text = "The game cannot find its data folder (" + places + ")";
   tell_on_stderr(text);
-  gfont2 = kit::LoadImageFont(kFallbackFont, 14, kit::SMOOTHFONT);
-  if (gfont2) {
+  if (load_system_font()) {
     show_early_errors();
     error_exit(text);
   }
@@ -77,6 +76,7 @@ void game_state_at_launch() {
   gclick = click_type{};
   gmx = -1;
   gmy = 0;
+  g_mx = g_my = 0;
   clear_message();
   gstart_message = 0;
   pop_down();
@@ -90,6 +90,7 @@ void launch_states() {
   display_modes_at_launch();
   board_at_launch();
   box_contents_at_launch();
+  loose_list_at_launch();
   rotation_at_launch();
   library_at_launch();
   drops_at_launch();
@@ -130,20 +131,6 @@ void start_up() {
   load_arrows();
   music_start();
   load_swatch();
-}
-
-void open_display() {
-  gwindow = gwindow0;
-  if (gfull_screen0 == 0) {
-    gfull_screen = 0;
-    if (graphics_set(kit::kSmallWidth, kit::kSmallHeight) == 0) {
-      kit::Graphics(kit::kSmallWidth, kit::kSmallHeight, 0, 60);
-      gwindow = 1;
-    }
-  } else {
-    gfull_screen = 1;
-    graphics_set(kit::kLargeWidth, kit::kLargeHeight);
-  }
 }
 
 bool make_dir(const std::string& path) {

@@ -16,8 +16,6 @@ void game_state_at_launch();
 void launch_states();
 // The whole start-up sequence, from naming the program to the state "title".
 void start_up();
-// Opens the display in the size and the window or full-screen display the preferences ask for.
-void open_display();
 // Works out gsave_dir in the home folder gmac_home, making its levels where missing. With no home
 // folder it tells the player once and leaves gsave_dir "": the game plays on without saving.
 void save_dir();

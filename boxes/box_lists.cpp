@@ -7,6 +7,9 @@
 
 namespace game {
 
+pce_type gord_pce[kMaxPieces + 1];
+int gord_pce_n, gord_k;
+
 namespace {
 
 // The loose-piece list's first place, the gap between neighbours and the row height.
@@ -59,6 +62,12 @@ int lay_out_list() {
 
 }  // namespace
 
+void loose_list_at_launch() {
+  for (pce_type& entry : gord_pce) entry = pce_type{};
+  gord_pce_n = 0;
+  gord_k = 0;
+}
+
 int ord(int i) {
   const piece_type& p = gpiece[i];
   return p.gp < 1 && p.box < 1 && p.edge == 0 ? 1 : 0;
@@ -89,32 +98,6 @@ void ord_init() {
 
 void ord_xy() { lay_out_list(); }
 
-void boxes_init() {
-  // A box number from a damaged saved jigsaw names no box: the piece is loose, not lost.
-  for (int i = 1; i <= gtot; ++i) {
-    if (gpiece[i].box < 0 || gpiece[i].box > 5) gpiece[i].box = 0;
-  }
-  for (int b = 1; b <= 5; ++b) {
-    gbox_vis[b] = 0;
-    int count = 0;
-    for (int i = 1; i <= gtot; ++i) {
-      if (gpiece[i].gp != 0 || gpiece[i].box != b) continue;
-      gbox_pce[b][++count].n = i;
-      if (gpiece[i].visible != 0) gbox_vis[b] = 1;
-    }
-    gbox_pce_n[b] = count;
-  }
-}
-
-void box_remove(int k) {
-  pce_type* slots = gbox_pce[gbox];
-  const int n = gbox_pce_n[gbox];
-  if (k < 1 || k > n) return;
-  for (int i = k; i < n; ++i) slots[i] = slots[i + 1];
-  slots[n].n = 0;
-  gbox_pce_n[gbox] = n - 1;
-}
-
 void box_remove_gps() {
   for (int i = 1; i <= gbox_pce_n[gbox];) {
     if (gpiece[gbox_pce[gbox][i].n].gp >= 1) {
@@ -126,32 +109,23 @@ void box_remove_gps() {
 }
 
 void box_inc() {
-  gbox = gbox == 5 ? 1 : gbox + 1;
+  choose_box(gbox == 5 ? 1 : gbox + 1);
   box_remove_gps();
 }
 
 void box_dec() {
-  gbox = gbox == 1 ? 5 : gbox - 1;
+  choose_box(gbox == 1 ? 5 : gbox - 1);
   box_remove_gps();
 }
 
 void clear_box() {
-  for (int i = 1; i <= gtot; ++i) {
-    if (gpiece[i].box == gbox) gpiece[i].box = 0;
-  }
-  for (int i = 1; i <= gbox_pce_n[gbox]; ++i) gbox_pce[gbox][i].n = 0;
-  gbox_pce_n[gbox] = 0;
+  empty_box(gbox);
   ord_init();
 }
 
 void box_put_in(int j) {
   if (j < 1 || j > gord_pce_n) return;
-  const int p = gord_pce[j].n;
-  int& count = gbox_pce_n[gbox];
-  if (p < 1 || p > gtot || count >= kMaxPieces) return;
-  gbox_pce[gbox][++count].n = p;
-  gpiece[p].box = gbox;
-  gpiece[p].visible = 1;
+  if (!put_in_box(gord_pce[j].n)) return;
   gord_pce[j].n = 0;
 }
 
@@ -166,9 +140,7 @@ void box_take_out(int i) {
     gord_pce[++gord_pce_n].n = p;
     ord_xy();
   }
-  gpiece[p].visible = 0;
-  gpiece[p].box = 0;
-  box_remove(i);
+  take_out_of_box(i);
 }
 
 }  // namespace game

@@ -1,7 +1,20 @@
-// Filling and laying out the five boxes' lists and the box screen's loose-piece list.
+// The box screen's loose-piece list, shuffled and laid out, and the current box: choosing it,
+// emptying it, moving pieces between it and the list.
 #pragma once
 
+#include "model/board.h"
+#include "model/box_contents.h"
+#include "model/puzzle_format.h"
+
 namespace game {
+
+// The box screen's loose pieces, entries 1 to gord_pce_n; an entry with n 0 is a hole left by a
+// piece that went into a box. gord_k entries lie on the overflow pile.
+extern pce_type gord_pce[kMaxPieces + 1];
+extern int gord_pce_n, gord_k;
+
+// The empty loose-piece list of launch.
+void loose_list_at_launch();
 
 // 1 when piece i may lie in the loose-piece list: loose, in no box and not on the border.
 int ord(int i);
@@ -13,10 +26,6 @@ void ord_init();
 // Lays the loose-piece list out again from the top-left, holes keeping their places; what does not
 // fit lies on the pile, as ord_init lays it. The pile's count (gord_k) is left as it is.
 void ord_xy();
-// Rebuilds every box's list from the pieces' box fields, and which boxes are on show.
-void boxes_init();
-// Removes slot k from the current box's list, closing the gap.
-void box_remove(int k);
 // Removes every piece that has joined a group from the current box's list.
 void box_remove_gps();
 // The next and the previous box, wrapping 5 to 1 and 1 to 5.

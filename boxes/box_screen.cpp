@@ -96,10 +96,8 @@ void draw_strip() {
   const int step = (kit::GraphicsWidth() - 111) / n;
   int x = kStripFirstX;
   for (int i = 1; i <= n; ++i) {
-    pce_type& slot = gbox_pce[gbox][i];
-    const piece_type& p = gpiece[slot.n];
-    slot.x = x;
-    slot.y = kStripY;
+    const piece_type& p = gpiece[gbox_pce[gbox][i].n];
+    set_slot_place(i, x, kStripY);
     draw_piece_at(p, x, kStripY);
     x += spread ? step : p.wd + 2;
   }
@@ -139,7 +137,7 @@ void box_right_click() {
   } else if (const int j = list_entry_hit()) {
     k = gord_pce[j].n;
   }
-  if (k > 0) gpiece[k].a = (gpiece[k].a + 1) % 4;
+  if (k > 0) turn_piece(k, (gpiece[k].a + 1) % 4);
 }
 
 }  // namespace

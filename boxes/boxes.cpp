@@ -10,26 +10,24 @@ namespace game {
 void box_visible() {
   if (gbox < 1 || gbox > 5) return;
   for (int k = 1; k <= gtot; k++) {
-    if (gpiece[k].gp == 0 && gpiece[k].box == gbox) gpiece[k].visible = 1;
+    if (gpiece[k].gp == 0 && gpiece[k].box == gbox) show_piece(k, 1);
   }
-  gbox_vis[gbox] = 1;
+  show_box(gbox, 1);
 }
 
 // Gives every box's loose pieces the box's shown flag; the carried piece always stays on show.
 void boxes_visible() {
   for (int k = 1; k <= gtot; k++) {
     const int b = gpiece[k].box;
-    if (gpiece[k].gp == 0 && b >= 1 && b <= 5) gpiece[k].visible = gbox_vis[b];
+    if (gpiece[k].gp == 0 && b >= 1 && b <= 5) show_piece(k, gbox_vis[b]);
   }
-  if (gmov > 0 && gmov <= gtot) gpiece[gmov].visible = 1;
+  if (gmov > 0 && gmov <= gtot) show_piece(gmov, 1);
 }
 
 // Hides every piece and switches every show flag off.
 void zap() {
-  for (int k = 1; k <= gtot; k++) gpiece[k].visible = 0;
-  for (int b = 1; b <= 5; b++) gbox_vis[b] = 0;
-  group_vis = 0;
-  gorphan_vis = 0;
+  for (int k = 1; k <= gtot; k++) show_piece(k, 0);
+  set_show_switches(0);
 }
 
 }  // namespace game

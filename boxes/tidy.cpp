@@ -153,9 +153,8 @@ void tidy() {
 
   cursor c = first_place(a, w, h);
   for (int i = 1; i <= n; ++i) {
-    piece_type& p = gpiece[list[i]];
-    p.x = c.x;
-    p.y = c.y;
+    const piece_type& p = gpiece[list[i]];
+    place_piece(list[i], c.x, c.y);
     if (c.heap) {
       ++c.heap_count;
     } else {

@@ -1,5 +1,8 @@
 #include "model/board.h"
 
+#include <string>
+#include <vector>
+
 #include "kit/kit.h"
 #include "model/puzzle_format.h"
 
@@ -10,7 +13,6 @@ int gz[kMaxPieces + 1];
 int gtot, gnr, gnc;
 int gp_curr;
 int gmov, gmdx, gmdy;
-int g_mx, g_my;
 const int glim = 10;
 int group_vis, gorphan_vis;
 int gfinale;
@@ -54,13 +56,108 @@ void align(int k) {
   }
 }
 
+void place_piece(int k, int x, int y) {
+  gpiece[k].x = x;
+  gpiece[k].y = y;
+}
+
+void turn_piece(int k, int a) { gpiece[k].a = a; }
+
+void show_piece(int k, int v) { gpiece[k].visible = v; }
+
+void set_piece_group(int k, int g) { gpiece[k].gp = g; }
+
+void home_piece(int k) {
+  piece_type& p = gpiece[k];
+  p.x = p.x0;
+  p.y = p.y0;
+  p.a = 0;
+}
+
+void regroup(int from, int to) {
+  if (from == to) return;
+  for (int k = 1; k <= gtot; k++) {
+    if (gpiece[k].gp == from) gpiece[k].gp = to;
+  }
+}
+
+void set_group_edge(int g) {
+  for (int j = 1; j <= gtot; j++) {
+    if (gpiece[j].gp == g) gpiece[j].edge = 1;
+  }
+}
+
+void lay_piece(int k, int x, int y, int a, int visible, int gp, int box) {
+  piece_type& p = gpiece[k];
+  p.x = x;
+  p.y = y;
+  p.a = a;
+  p.visible = visible;
+  p.gp = gp;
+  p.box = box;
+}
+
+void set_drawing_order(const std::vector<int>& z) {
+  for (int i = 1; i <= gtot; ++i) gz[i] = z[i];
+}
+
+void move_one_to_top(int k) {
+  int i = 1;
+  while (i <= gtot && gz[i] != k) i++;
+  if (i > gtot) return;
+  for (; i < gtot; i++) gz[i] = gz[i + 1];
+  gz[gtot] = k;
+}
+
+void set_last_group(int g) { gp_curr = g; }
+
+void pick_up(int k, int mx, int my) {
+  gmov = k;
+  gmdx = mx - gpiece[k].x;
+  gmdy = my - gpiece[k].y;
+}
+
+void carry_to(int mx, int my) {
+  if (gmov < 1 || gmov > gtot) return;
+  gpiece[gmov].x = mx - gmdx;
+  gpiece[gmov].y = my - gmdy;
+  align(gmov);
+}
+
+void put_down() { gmov = 0; }
+
+void pick_up_preview(int mx, int my) {
+  gpic_dx = mx - gpic_x;
+  gpic_dy = my - gpic_y;
+  gpic_carrying = 1;
+}
+
+void drag_preview(int mx, int my) {
+  if (gpic_carrying != 1) return;
+  gpic_x = mx - gpic_dx;
+  gpic_y = my - gpic_dy;
+}
+
+void put_down_preview() { gpic_carrying = 0; }
+
+void toggle_preview() {
+  if (gpic_img) gpic_visible = gpic_visible == 0 ? 1 : 0;
+}
+
+void set_group_vis(int v) { group_vis = v; }
+
+void set_orphan_vis(int v) { gorphan_vis = v; }
+
+void finale_done() { gfinale = 1; }
+
+void set_puzzle_name(const std::string& name) { gname = name; }
+
 void board_at_launch() {
   for (piece_type& p : gpiece) p = piece_type{};
   for (int& z : gz) z = 0;
   gtot = gnr = gnc = 0;
   gp_curr = 0;
   gmov = gmdx = gmdy = 0;
-  g_mx = g_my = 0;
   group_vis = gorphan_vis = 1;
   gfinale = 1;  // no completion show before the first deal
   gname.clear();

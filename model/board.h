@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/kit.h"
 #include "model/puzzle_format.h"
@@ -39,7 +40,6 @@ extern int gz[kMaxPieces + 1];             // drawing order, gz[1] at the bottom
 extern int gtot, gnr, gnc;
 extern int gp_curr;
 extern int gmov, gmdx, gmdy;
-extern int g_mx, g_my;
 extern const int glim;
 extern int group_vis, gorphan_vis;
 extern int gfinale;
@@ -58,6 +58,48 @@ int on_border(int r, int c);
 void align(int k);
 // The home offset (dx, dy) turned by a quarter turns clockwise.
 void turn_offset(int a, int& dx, int& dy);
+
+// Changes of one piece record, made by the floors that move, turn, join and show pieces.
+void place_piece(int k, int x, int y);  // its centre lies at (x, y) on the table
+void turn_piece(int k, int a);          // a quarter turns clockwise
+void show_piece(int k, int v);          // 1 on show, 0 hidden
+void set_piece_group(int k, int g);     // 0 loose
+// Piece k lies at home, upright.
+void home_piece(int k);
+// Every piece of group from joins group to.
+void regroup(int from, int to);
+// Every piece of group g counts as border.
+void set_group_edge(int g);
+// Piece k as a saved table left it.
+void lay_piece(int k, int x, int y, int a, int visible, int gp, int box);
+// The drawing order as saved, z[1] at the bottom (z holds at least gtot + 1 slots).
+void set_drawing_order(const std::vector<int>& z);
+// Piece k becomes the last entry of the drawing order; the others keep their order.
+void move_one_to_top(int k);
+// The highest group number given so far; a fresh group gets the next.
+void set_last_group(int g);
+
+// Carrying: piece k is picked up with the pointer at (mx, my), follows the pointer with its group
+// turned as it is, and is put down where it lies.
+void pick_up(int k, int mx, int my);
+void carry_to(int mx, int my);
+void put_down();
+
+// The preview picture: picked up with the pointer at (mx, my), dragged by it while carried, put
+// down where it lies; shown or hidden (when the puzzle has one).
+void pick_up_preview(int mx, int my);
+void drag_preview(int mx, int my);
+void put_down_preview();
+void toggle_preview();
+
+// The switches that show the joined and the loose pieces, 1 on, 0 off.
+void set_group_vis(int v);
+void set_orphan_vis(int v);
+
+// The completion show is over, or not to come: a finished table is not shown again.
+void finale_done();
+// The puzzle in play is now the one called name.
+void set_puzzle_name(const std::string& name);
 
 // The empty board of launch: fresh piece records, nothing carried, no completion show armed.
 void board_at_launch();

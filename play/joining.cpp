@@ -11,14 +11,6 @@ namespace game {
 
 namespace {
 
-// Every piece of group from gets the group number to.
-void regroup(int from, int to) {
-  if (from == to) return;
-  for (int k = 1; k <= gtot; k++) {
-    if (gpiece[k].gp == from) gpiece[k].gp = to;
-  }
-}
-
 // Joins neighbour q to the dropped piece m when q is on show and lies where it belongs.
 // fresh is the number of the new group, 0 until the first join of this drop.
 void try_join(int m, int q, int held_group, int& fresh) {
@@ -28,10 +20,10 @@ void try_join(int m, int q, int held_group, int& fresh) {
   click();
   if (fresh == 0) {
     fresh = gp_curr + 1;
-    if (held_group == 0) gpiece[m].gp = fresh;
+    if (held_group == 0) set_piece_group(m, fresh);
   }
   if (gpiece[q].gp == 0) {
-    gpiece[q].gp = fresh;
+    set_piece_group(q, fresh);
   } else {
     regroup(gpiece[q].gp, fresh);
   }
@@ -76,7 +68,7 @@ void process() {
   if (fresh > 0) {
     if (held_group > 0) regroup(held_group, fresh);
     align(m);
-    gp_curr++;
+    set_last_group(gp_curr + 1);
   }
   edge_check();
 }
@@ -85,10 +77,7 @@ void process() {
 void edge_check() {
   for (int k = 1; k <= gtot; k++) {
     if (gpiece[k].edge == 0 || gpiece[k].gp <= 0) continue;
-    const int g = gpiece[k].gp;
-    for (int j = 1; j <= gtot; j++) {
-      if (gpiece[j].gp == g) gpiece[j].edge = 1;
-    }
+    set_group_edge(gpiece[k].gp);
   }
 }
 
@@ -106,13 +95,11 @@ int complete() {
 // Every piece at home, upright, in one group, which holds the border and so is border throughout.
 void solve() {
   for (int k = 1; k <= gtot; k++) {
-    gpiece[k].x = gpiece[k].x0;
-    gpiece[k].y = gpiece[k].y0;
-    gpiece[k].a = 0;
-    gpiece[k].gp = 1;
+    home_piece(k);
+    set_piece_group(k, 1);
   }
   // Keeps gp_curr + 1 a fresh group number.
-  if (gp_curr < 1) gp_curr = 1;
+  if (gp_curr < 1) set_last_group(1);
   edge_check();
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // Shows and draws one carried piece.
 void carry_draw_one(int k) {
-  gpiece[k].visible = 1;
+  show_piece(k, 1);
   draw_piece(gpiece[k]);
 }
 
@@ -42,7 +42,7 @@ bool jigsaw(const click_type& click) {
   if (click.left == 1 && gmov != 0) {
     took = true;
     process();
-    gmov = 0;
+    put_down();
   } else if (click.left == 1) {
     took = picture() || swatch() || jigsaw_left_click();
   }
@@ -82,21 +82,10 @@ bool jigsaw_left_click() {
   const int k = which();
   if (k == 0) return false;
   if (complete()) return false;
-  gmov = k;
+  pick_up(k, g_mx, g_my);
   move_to_top(k);
-  gmdx = g_mx - gpiece[k].x;
-  gmdy = g_my - gpiece[k].y;
   hide_tidy_count();
   return true;
-}
-
-// Piece k becomes the last entry of the drawing order; the others keep their order.
-void move_one_to_top(int k) {
-  int i = 1;
-  while (i <= gtot && gz[i] != k) i++;
-  if (i > gtot) return;
-  for (; i < gtot; i++) gz[i] = gz[i + 1];
-  gz[gtot] = k;
 }
 
 // Piece k, or its whole group in order of number, goes to the top of the drawing order.
@@ -118,11 +107,9 @@ bool picture() {
   if (gpic_visible != 1) return false;
   if (!mouse_in(gpic_x, gpic_y, gpic_x + gpic_w, gpic_y + gpic_h)) return false;
   if (gpic_carrying == 0) {
-    gpic_dx = g_mx - gpic_x;
-    gpic_dy = g_my - gpic_y;
-    gpic_carrying = 1;
+    pick_up_preview(g_mx, g_my);
   } else {
-    gpic_carrying = 0;
+    put_down_preview();
   }
   return true;
 }

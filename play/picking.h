@@ -13,7 +13,6 @@ int mouse_on_piece(int k);
 int which();
 // A left click picks up the topmost piece under the pointer with its group; true when it did.
 bool jigsaw_left_click();
-void move_one_to_top(int k);
 void move_to_top(int k);
 void carry_draw();
 int mouse_in(int x1, int y1, int x2, int y2);

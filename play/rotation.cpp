@@ -44,7 +44,7 @@ void unrotate_next_piece() {
       break;
     }
   }
-  if (k > 0) gpiece[k].a = 0;
+  if (k > 0) turn_piece(k, 0);
   if (k == 0 || k == gtot) {
     gunrotate_state = 3;
   } else {
@@ -54,18 +54,20 @@ void unrotate_next_piece() {
 
 // Phase 3: the rest upright at once; the show is over.
 void unrotate_finish() {
-  for (int i = std::max(gunrotate_i, 1); i <= gtot; i++) gpiece[i].a = 0;
+  for (int i = std::max(gunrotate_i, 1); i <= gtot; i++) turn_piece(i, 0);
   gunrotate_state = 4;
 }
 
 }  // namespace
+
+void start_straightening() { gunrotate_state = 1; }
 
 // A pending right click turns the carried piece, or else the topmost piece under the pointer, a
 // quarter turn clockwise; its group swings about it.
 void turn_on_right_click() {
   const int k = (gmov >= 1 && gmov <= gtot) ? gmov : which();
   if (k == 0) return;
-  gpiece[k].a = gpiece[k].a >= 3 || gpiece[k].a < 0 ? 0 : gpiece[k].a + 1;
+  turn_piece(k, gpiece[k].a >= 3 || gpiece[k].a < 0 ? 0 : gpiece[k].a + 1);
   align(k);
 }
 
@@ -110,28 +112,29 @@ void unrotate_gp(int g) {
   if (last == 0) return;
   const int mid = num((rmin + rmax) / 2, (cmin + cmax) / 2);
   if (mid < 1 || mid > gtot) return;
-  piece_type& pivot = gpiece[mid];
+  const piece_type& pivot = gpiece[mid];
   const bool borrowed = pivot.gp != g;
   const int keep_x = pivot.x, keep_y = pivot.y, keep_a = pivot.a, keep_gp = pivot.gp;
   if (borrowed) {
-    pivot.gp = g;
+    set_piece_group(mid, g);
     align(last);
   }
   for (int k = 1; k <= gtot; k++) {
-    if (gpiece[k].gp == g) gpiece[k].a = 0;
+    if (gpiece[k].gp == g) turn_piece(k, 0);
   }
   // The pivot stays on the table, kPivotInset in from an edge it was beyond, so that the upright
   // group does too.
-  if (pivot.x < 0) pivot.x = kPivotInset;
-  if (pivot.x > kTableWidth) pivot.x = kTableWidth - kPivotInset;
-  if (pivot.y < 0) pivot.y = kPivotInset;
-  if (pivot.y > kTableHeight) pivot.y = kTableHeight - kPivotInset;
+  int x = pivot.x, y = pivot.y;
+  if (x < 0) x = kPivotInset;
+  if (x > kTableWidth) x = kTableWidth - kPivotInset;
+  if (y < 0) y = kPivotInset;
+  if (y > kTableHeight) y = kTableHeight - kPivotInset;
+  place_piece(mid, x, y);
   align(mid);
   if (borrowed) {
-    pivot.x = keep_x;
-    pivot.y = keep_y;
-    pivot.a = keep_a;
-    pivot.gp = keep_gp;
+    place_piece(mid, keep_x, keep_y);
+    turn_piece(mid, keep_a);
+    set_piece_group(mid, keep_gp);
   }
 }
 

@@ -9,6 +9,8 @@ extern int gunrotate_state, gunrotate_i;
 
 // No straightening under way.
 void rotation_at_launch();
+// The straightening show is to start from its first phase.
+void start_straightening();
 // A right click on the table turns the carried piece or the piece under the pointer.
 void turn_on_right_click();
 // One pass of the straightening show; a left click ends it at once (true: the click was taken).

@@ -13,7 +13,7 @@ namespace {
 
 void set_group_visible(int g, int v) {
   for (int j = 1; j <= gtot; j++) {
-    if (gpiece[j].gp == g) gpiece[j].visible = v;
+    if (gpiece[j].gp == g) show_piece(j, v);
   }
 }
 
@@ -29,7 +29,7 @@ void edge() {
   const int v = gpiece[1].visible == 0 ? 1 : 0;
   for (int k = 1; k <= gtot; k++) {
     if (gpiece[k].edge == 0) continue;
-    gpiece[k].visible = v;
+    show_piece(k, v);
     if (gpiece[k].gp > 0) set_group_visible(gpiece[k].gp, v);
   }
 }
@@ -37,7 +37,7 @@ void edge() {
 // Joined pieces off the border follow the group switch.
 void groups_vis() {
   for (int k = 1; k <= gtot; k++) {
-    if (gpiece[k].gp > 0 && gpiece[k].edge == 0) gpiece[k].visible = group_vis;
+    if (gpiece[k].gp > 0 && gpiece[k].edge == 0) show_piece(k, group_vis);
   }
 }
 
@@ -45,7 +45,7 @@ void groups_vis() {
 void orphan() {
   for (int k = 1; k <= gtot; k++) {
     const piece_type& p = gpiece[k];
-    if (p.gp <= 0 && p.box <= 0 && p.edge == 0) gpiece[k].visible = gorphan_vis;
+    if (p.gp <= 0 && p.box <= 0 && p.edge == 0) show_piece(k, gorphan_vis);
   }
 }
 
@@ -60,10 +60,12 @@ void just() {
     for (int c = 1; c <= gnc; c++) {
       const int k = num(r, c);
       if (k < 1 || k > gtot) continue;
-      if (r == 1) gpiece[k].y = band();
-      if (c == 1) gpiece[k].x = band();
-      if (r == gnr) gpiece[k].y = height - band();
-      if (c == gnc) gpiece[k].x = width - band();
+      int x = gpiece[k].x, y = gpiece[k].y;
+      if (r == 1) y = band();
+      if (c == 1) x = band();
+      if (r == gnr) y = height - band();
+      if (c == gnc) x = width - band();
+      place_piece(k, x, y);
     }
   }
 }
@@ -71,17 +73,13 @@ void just() {
 // Piece 1 goes home upright, and its group with it.
 void move() {
   if (gtot < 1) return;
-  gpiece[1].x = gpiece[1].x0;
-  gpiece[1].y = gpiece[1].y0;
-  gpiece[1].a = 0;
+  home_piece(1);
   align(1);
 }
 
 void all() {
-  for (int i = 1; i <= gtot; ++i) gpiece[i].visible = 1;
-  for (int b = 1; b <= 5; ++b) gbox_vis[b] = 1;
-  group_vis = 1;
-  gorphan_vis = 1;
+  for (int i = 1; i <= gtot; ++i) show_piece(i, 1);
+  set_show_switches(1);
 }
 
 }  // namespace game

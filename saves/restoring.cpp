@@ -37,22 +37,16 @@ bool load_it(const saved_jigsaw& saved) {
   if (static_cast<int>(saved.pieces.size()) != gtot + 1) return false;
   for (int i = 1; i <= gtot; ++i) {
     const saved_piece& s = saved.pieces[i];
-    piece_type& p = gpiece[i];
-    p.x = s.x;
-    p.y = s.y;
-    p.a = s.a;
-    p.visible = s.visible;
-    p.gp = s.gp;
-    p.box = s.box;
-    gz[i] = saved.z[i];
-    if (s.gp > 0) group_vis = s.visible;
+    lay_piece(i, s.x, s.y, s.a, s.visible, s.gp, s.box);
+    if (s.gp > 0) set_group_vis(s.visible);
   }
+  set_drawing_order(saved.z);
   set_table_colour(saved.red, saved.green, saved.blue);
   if (saved.full_screen != gfull_screen) {
     full_screen();
     ord_init();  // the loose-piece list fits the new screen
   }
-  gp_curr = saved.gp_curr;
+  set_last_group(saved.gp_curr);
   boxes_init();
   ord_xy();
   edge_check();

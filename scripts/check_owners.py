@@ -8,10 +8,7 @@ decrement, a call of a changing method of a container or string (clear, push_bac
 reference or pointer that can change it bound to it (piece_type& p = gpiece[k]). One rule widens
 an owner: the loop's shared state in state/ is written by the loop's folder, app/, as well.
 
-Writes that are still to be moved behind their owner's routines are listed, one "global file" a
-line, in scripts/owner_moves_pending.txt. The check fails on a write outside the owner's folder
-that the list does not hold, and on a line of the list that no longer matches a write, so that
-the list only ever shrinks. Prints every finding and a count of the pending ones.
+The check fails on any write outside the owner's folder, and prints every one it finds.
 """
 import os
 import re
@@ -20,7 +17,6 @@ import sys
 FLOORS = ["kit", "state", "model", "cutter", "shell", "play", "boxes", "saves", "shows", "screens", "app"]
 # The folders, besides the owner's own, that may write an owner's globals.
 ALSO_WRITTEN_BY = {"state": {"app"}}
-PENDING_FILE = os.path.join("scripts", "owner_moves_pending.txt")
 
 MUTATORS = r"(?:clear|push_back|emplace_back|pop_back|assign|erase|insert|resize|swap|append)"
 INDEX = r"\[(?:[^\[\]]|\[[^\[\]]*\])*\]"
@@ -47,7 +43,7 @@ def declarations(root):
                 continue
             src = strip_comments_and_texts(open(os.path.join(folder, name)).read())
             for m in re.finditer(r"^extern\s+([^;(]+);", src, re.M):
-                for g in re.findall(r"\b(g[A-Za-z0-9_]*)\b\s*(?:\[[^\]]*\])?\s*(?:,|$)", m.group(1)):
+                for g in re.findall(r"\b(g[A-Za-z0-9_]*)\b\s*(?:\[[^\]]*\])*\s*(?:,|$)", m.group(1)):
                     if g in decl and decl[g] != (floor, name):
                         twice.append(f"{g} is declared in {decl[g][0]}/{decl[g][1]} and {floor}/{name}")
                     decl[g] = (floor, name)
@@ -89,25 +85,13 @@ def main(root):
                     continue
                 if writes_global(src, g):
                     found.add((g, f"{floor}/{name}"))
-    pending = set()
-    path = os.path.join(root, PENDING_FILE)
-    if os.path.exists(path):
-        for line in open(path):
-            line = line.split("#")[0].strip()
-            if line:
-                g, f = line.split()
-                pending.add((g, f))
-    for g, f in sorted(found - pending):
+    for g, f in sorted(found):
         owner, header = decl[g]
         problems.append(f"{f} writes {g}, owned by {owner}/ ({owner}/{header}): call a routine of its owner")
-    for g, f in sorted(pending - found):
-        problems.append(f"{PENDING_FILE}: {f} no longer writes {g}: take the line out")
     for p in problems:
         print("owners:", p)
-    still = len(found & pending)
     if not problems:
-        print(f"owners: {len(decl)} globals, each written only in its owner's folder (state/'s also by app/)"
-              + (f", but for {still} writes still to move, listed in {PENDING_FILE}" if still else ""))
+        print(f"owners: {len(decl)} globals, each written only in its owner's folder (state/'s also by app/)")
     return 1 if problems else 0
 
 

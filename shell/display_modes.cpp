@@ -51,6 +51,20 @@ void display_modes_at_launch() {
   gwindow = 1;
 }
 
+void open_display() {
+  gwindow = gwindow0;
+  if (gfull_screen0 == 0) {
+    gfull_screen = 0;
+    if (graphics_set(kit::kSmallWidth, kit::kSmallHeight) == 0) {
+      kit::Graphics(kit::kSmallWidth, kit::kSmallHeight, 0, 60);
+      gwindow = 1;
+    }
+  } else {
+    gfull_screen = 1;
+    graphics_set(kit::kLargeWidth, kit::kLargeHeight);
+  }
+}
+
 void screen_set() {
   if (gfull_screen == 1) {
     graphics_set(kit::kLargeWidth, kit::kLargeHeight);

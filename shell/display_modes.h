@@ -10,6 +10,8 @@ extern int gwindow;       // 1 window, 0 full screen
 void display_modes_at_launch();
 // Opens the display; 0 when it used the forced refresh rate, else 1.
 int graphics_set(int width, int height);
+// Opens the display in the size and the window or full-screen display the preferences ask for.
+void open_display();
 void screen_set();
 void window();
 void full_screen();

@@ -64,6 +64,13 @@ void load_fonts() {
   if (!gfont1 || !gfont2) tell_on_stderr("cannot load " + path);
 }
 
+bool load_system_font() {
+  gfont2 = kit::LoadImageFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14, kit::SMOOTHFONT);
+  return static_cast<bool>(gfont2);
+}
+
+void show_swatch(int v) { gswatch_visible = v; }
+
 void load_arrows() {
   garrow3[0] = nullptr;
   for (int n = 1; n <= 4; ++n) garrow3[n] = load_data_image("images/arrow" + std::to_string(n) + ".png", kit::DEFAULTIMAGE);

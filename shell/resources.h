@@ -25,6 +25,11 @@ void load_help(int page);
 void load_start_pictures();
 // gfont1 (22 pixels) and gfont2 (14 pixels), smooth.
 void load_fonts();
+// gfont2 from the system's fonts, for the error screen when the data folder is missing; false
+// when the system has no such font.
+bool load_system_font();
+// The swatch on show (1) or hidden (0).
+void show_swatch(int v);
 // The page arrows into garrow3[1] to [4].
 void load_arrows();
 // The colour swatch as a picture and as pixels.

@@ -22,9 +22,9 @@ namespace {
 // Phase 1: every piece upright, each glide one ganim_k-th of its own distance per step.
 void anim_setup() {
   for (int i = 1; i <= gtot; ++i) {
-    piece_type& p = gpiece[i];
+    const piece_type& p = gpiece[i];
     piece_anim_type& r = gpce_anim[i];
-    p.a = 0;
+    turn_piece(i, 0);
     r.anim = 1;
     r.x1 = static_cast<float>(p.x);
     r.y1 = static_cast<float>(p.y);
@@ -47,15 +47,12 @@ void anim_glide() {
     piece_anim_type& r = gpce_anim[i];
     if (r.anim == 0) continue;
     gliding = true;
-    piece_type& p = gpiece[i];
     r.x1 += r.dx;
     r.y1 += r.dy;
-    p.x = static_cast<int>(r.x1);
-    p.y = static_cast<int>(r.y1);
+    place_piece(i, static_cast<int>(r.x1), static_cast<int>(r.y1));
     if (std::fabs(r.x1 - r.x2) < 1 && std::fabs(r.y1 - r.y2) < 1) {
       r.anim = 0;
-      p.x = static_cast<int>(r.x2);
-      p.y = static_cast<int>(r.y2);
+      place_piece(i, static_cast<int>(r.x2), static_cast<int>(r.y2));
     }
   }
   if (!gliding) ganim_state = 3;

@@ -7,6 +7,7 @@ game_state gstate, gstate1;
 click_type gclick;
 int gstart, gmouse_visible, gcontrol;
 int gmx, gmy;
+int g_mx, g_my;
 int gstart_message;
 int g777;
 

@@ -33,6 +33,7 @@ extern int gstart;          // 1 while the opening show runs
 extern int gmouse_visible;  // the game's own pointer is drawn
 extern int gcontrol;        // a Control key is held: a left click counts as a right click
 extern int gmx, gmy;        // the pointer when help opened; gmx -1 means "use the live pointer"
+extern int g_mx, g_my;      // the pointer of the pass, read after the flip
 extern int gstart_message;    // the start hint is on show
 extern int g777;              // presses of "7" in a row
 

@@ -31,6 +31,7 @@
 #include "app/preference_screen.h"
 #include "app/restore_commands.h"
 #include "app/startup.h"
+#include "boxes/box_lists.h"
 #include "boxes/box_screen.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"

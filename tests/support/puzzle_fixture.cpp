@@ -8,6 +8,7 @@
 
 #include "state/game_state.h"
 #include "app/startup.h"
+#include "boxes/box_lists.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
@@ -114,6 +115,7 @@ void Library::add_saved(const std::string& name) {
 void reset_board() {
   game::board_at_launch();
   game::box_contents_at_launch();
+  game::loose_list_at_launch();
   game::library_at_launch();
 }
 
