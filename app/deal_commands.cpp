@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "state/game_state.h"
+#include "app/show_commands.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
@@ -20,7 +20,7 @@
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
 #include "shows/anim.h"
-#include "app/show_commands.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "cutter/cutter.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
@@ -13,6 +12,7 @@
 #include "screens/library.h"
 #include "screens/popups.h"
 #include "shell/messages.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -94,7 +94,7 @@ std::string refusal(const std::vector<std::string>& files) {
 
 void drop_files(const std::vector<std::string>& files) {
   gdropped.clear();
-  gstart_message = 0;  // a drop is the player's doing, as a key or a click is
+  gstart_message = 0;          // a drop is the player's doing, as a key or a click is
   please_wait("please wait");  // a large photograph takes a moment to check
   const std::string why = refusal(files);
   if (closed_while_working) {  // the player would rather leave: the picture is let go
@@ -104,7 +104,7 @@ void drop_files(const std::vector<std::string>& files) {
   if (!why.empty()) {
     if (gpop == popup::sizes) pop_down();
     if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
-    set_message(why);  // over the table, as the game's other messages
+    set_message(why);                 // over the table, as the game's other messages
     return;
   }
   gdropped = files[0];

@@ -1,11 +1,11 @@
 #include "app/help_commands.h"
 
-#include "state/game_state.h"
 #include "app/key_commands.h"
 #include "app/library_commands.h"
 #include "model/board.h"
 #include "screens/help_pages.h"
 #include "screens/key_table.h"
+#include "state/game_state.h"
 
 namespace game {
 

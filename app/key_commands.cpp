@@ -10,11 +10,11 @@
 
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
-#include "state/game_state.h"
 #include "app/library_commands.h"
 #include "app/main_loop.h"
 #include "app/popup_answers.h"
 #include "app/preferences.h"
+#include "app/show_commands.h"
 #include "boxes/box_lists.h"
 #include "boxes/boxes.h"
 #include "boxes/tidy.h"
@@ -35,7 +35,7 @@
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
 #include "shows/anim.h"
-#include "app/show_commands.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -177,7 +177,10 @@ constexpr binding kRoutines[] = {
     {action::saved_jigsaws, [](int) { gstate = game_state::load1; }},
     {action::new_puzzle, [](int) { new_key(); }},
     {action::random_puzzle, [](int) { toggle_pop(popup::Q); }},
-    {action::save, [](int) { if (save1()) forget_saved_list(); }},
+    {action::save,
+     [](int) {
+       if (save1()) forget_saved_list();
+     }},
     {action::window_or_full, [](int) { window(); }},
     {action::credits, [](int) { set_message(kit::AppTitle + " - credits: " + gdata + "CREDITS.txt"); }},
     {action::yes, [](int) { pop_yes(); }},

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/restore_commands.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -13,6 +12,7 @@
 #include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "shell/messages.h"
+#include "state/game_state.h"
 
 namespace game {
 

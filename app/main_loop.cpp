@@ -5,12 +5,12 @@
 
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
-#include "state/game_state.h"
 #include "app/help_commands.h"
 #include "app/key_commands.h"
 #include "app/library_commands.h"
 #include "app/popup_answers.h"
 #include "app/preference_screen.h"
+#include "app/show_commands.h"
 #include "boxes/box_screen.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -27,7 +27,7 @@
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
 #include "shows/anim.h"
-#include "app/show_commands.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -220,7 +220,7 @@ void handle_event() {
 
 void completion_check() {
   if (gfinale != 0 || complete() == 0) return;  // a finished table is not scanned again every pass
-  put_down();  // a puzzle finished while carried is put down for its show
+  put_down();                                   // a puzzle finished while carried is put down for its show
   music_start();
   shuffle();
   wow();

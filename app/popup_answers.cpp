@@ -5,11 +5,11 @@
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
 #include "app/library_commands.h"
-#include "state/game_state.h"
 #include "app/restore_commands.h"
 #include "model/board.h"
 #include "screens/popups.h"
 #include "shell/end_program.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -21,8 +21,8 @@ struct answer_type {
 };
 
 const answer_type kAnswers[] = {
-    {popup::D, dont_look_first}, {popup::Q, quick_pick}, {popup::R, reload}, {popup::fetch, fetch_working_on},
-    {popup::K, delete_k},         {popup::X, end_program},
+    {popup::D, dont_look_first},      {popup::Q, quick_pick}, {popup::R, reload},
+    {popup::fetch, fetch_working_on}, {popup::K, delete_k},   {popup::X, end_program},
 };
 
 const answer_type* answer_on_show() {

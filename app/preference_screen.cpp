@@ -1,12 +1,12 @@
 #include "app/preference_screen.h"
 
-#include "state/game_state.h"
 #include "app/preferences.h"
 #include "model/board.h"
 #include "play/picking.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -16,8 +16,8 @@ namespace {
 
 // The value each row shows and sets: the working copies of rows 1 to 5 take effect on accept;
 // rows 6 and 7 change the settings themselves at once.
-int* const kRows[geometry::kPreferRows] = {&gauto_helpk, &gfull_screenk, &gsoundk, &gwindowk, &ghelp_popupk,
-                                           &gsave, &gbgd_save};
+int* const kRows[geometry::kPreferRows] = {&gauto_helpk,  &gfull_screenk, &gsoundk,  &gwindowk,
+                                           &ghelp_popupk, &gsave,         &gbgd_save};
 
 void load_pictures() {
   if (gprefer) return;
@@ -55,9 +55,7 @@ void panel_corner(int& x0, int& y0) {
 int row_y(int y0, int row) { return y0 + geometry::kPreferFirstRowY + geometry::kPreferRowStep * row; }
 
 // A button's area runs from its corner to the corner plus the button's size, edges included.
-bool on_button(int x, int y) {
-  return mouse_in(x, y, x + kit::ImageWidth(gyes), y + kit::ImageHeight(gno)) == 1;
-}
+bool on_button(int x, int y) { return mouse_in(x, y, x + kit::ImageWidth(gyes), y + kit::ImageHeight(gno)) == 1; }
 
 // A click on a row's yes or no button sets that row; the rows are tested from the top.
 void click_rows(int x0, int y0) {

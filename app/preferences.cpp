@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/save_folder_files.h"
@@ -13,6 +12,7 @@
 #include "shell/error_screen.h"
 #include "shell/messages.h"
 #include "shell/refresh_rate.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -1,7 +1,6 @@
 #include "app/restore_commands.h"
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
@@ -14,6 +13,7 @@
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
 #include "shell/messages.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "app/drop_commands.h"
-#include "state/game_state.h"
 #include "app/preferences.h"
+#include "boxes/box_lists.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
 #include "model/board.h"
-#include "boxes/box_lists.h"
 #include "model/box_contents.h"
 #include "model/puzzle_format.h"
 #include "play/rotation.h"
@@ -25,13 +24,13 @@
 #include "shell/resources.h"
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace game {
 
 kit::Timer gtimer;
 
 namespace {
-
 
 // A level above the save folder that Linux homes do not have ("Library", "Application Support").
 // Made with the default mode: it is not the game's own folder.

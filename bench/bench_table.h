@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -19,6 +18,7 @@
 #include "play/visibility.h"
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace bench {
 

@@ -9,16 +9,16 @@
 
 #include <cstdlib>
 
-#include "state/game_state.h"
+#include "bench/bench_table.h"
+#include "bench/ratio_reporter.h"
 #include "boxes/box_lists.h"
 #include "boxes/box_screen.h"
 #include "boxes/tidy.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
-#include "bench/bench_table.h"
-#include "bench/ratio_reporter.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 // First, while the table lies as dealt.
 BENCHMARK(bench::BM_DisplayTable)->Unit(benchmark::kMicrosecond);
@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter({{"BM_OrdInit", "bench::BM_DisplayTable", "ord_init of 300 / display", 3},
-                          {"BM_OrdInitAndBoxScreen", "bench::BM_DisplayTable", "ord_init + box_display of 300 / display", 3},
-                          {"BM_Tidy", "bench::BM_DisplayTable", "tidy of 300 / display", 3}});
+  RatioReporter reporter(
+      {{"BM_OrdInit", "bench::BM_DisplayTable", "ord_init of 300 / display", 3},
+       {"BM_OrdInitAndBoxScreen", "bench::BM_DisplayTable", "ord_init + box_display of 300 / display", 3},
+       {"BM_Tidy", "bench::BM_DisplayTable", "tidy of 300 / display", 3}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

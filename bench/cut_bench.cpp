@@ -250,9 +250,10 @@ void print_memory_and_stop() {
               whole, shrunk, shrunk / whole);
   const double refused = peak_mib("short");
   const double small = peak_mib("small");
-  std::printf("peak memory refusing the 5 KB JPEG that claims 10000 x 10000: %.0f MiB (decoding the 1024 x 768 "
-              "photograph: %.0f MiB)\n",
-              refused, small);
+  std::printf(
+      "peak memory refusing the 5 KB JPEG that claims 10000 x 10000: %.0f MiB (decoding the 1024 x 768 "
+      "photograph: %.0f MiB)\n",
+      refused, small);
   std::printf("kovrune-cut ended %.0f ms after Ctrl-C, 150 ms into the 100-megapixel cut\n", stop_ms());
 }
 

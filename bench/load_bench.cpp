@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"
-#include "bench/ratio_reporter.h"
+#include "state/game_state.h"
 
 namespace {
 

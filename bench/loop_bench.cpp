@@ -15,14 +15,14 @@
 #include <string>
 #include <thread>
 
-#include "state/game_state.h"
 #include "app/main_loop.h"
+#include "bench/bench_table.h"
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
 #include "shell/end_program.h"
-#include "bench/ratio_reporter.h"
-#include "bench/bench_table.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -158,7 +158,9 @@ void idle(benchmark::State& state, Pass pass) {
 // clear the whole frame to a new colour and show it at every tick. All three run equally long
 // and count the processor time of every thread of the process, so their figures compare as they
 // stand.
-void BM_IdleWaiting(benchmark::State& state) { idle(state, [] { kit::WaitEvent(kit::WAIT_INPUT); }); }
+void BM_IdleWaiting(benchmark::State& state) {
+  idle(state, [] { kit::WaitEvent(kit::WAIT_INPUT); });
+}
 BENCHMARK(BM_IdleWaiting)->Arg(10)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_IdleClearing(benchmark::State& state) {
@@ -216,11 +218,11 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter({{"BM_PassCarryingOnePiece", "BM_ClearAndPresent", "pass carrying one piece / bare pass", 2},
-                          {"BM_MainPassOnTable", "BM_ClearAndPresent", "pass on the still table / bare pass", 2},
-                          {"BM_IdleOnTable", "BM_IdleWaiting", "idle on the table / only waiting for events", 2},
-                          {"BM_IdleClearing", "BM_IdleWaiting",
-                           "idle bare passes at 50 a second / only waiting for events", 2}});
+  RatioReporter reporter(
+      {{"BM_PassCarryingOnePiece", "BM_ClearAndPresent", "pass carrying one piece / bare pass", 2},
+       {"BM_MainPassOnTable", "BM_ClearAndPresent", "pass on the still table / bare pass", 2},
+       {"BM_IdleOnTable", "BM_IdleWaiting", "idle on the table / only waiting for events", 2},
+       {"BM_IdleClearing", "BM_IdleWaiting", "idle bare passes at 50 a second / only waiting for events", 2}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/drop_commands.h"
-#include "state/game_state.h"
 #include "app/startup.h"
 #include "bench/ratio_reporter.h"
 #include "cutter/photo.h"
@@ -18,6 +17,7 @@
 #include "model/board.h"
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "state/game_state.h"
+#include "bench/bench_table.h"
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/joining.h"
 #include "play/picking.h"
-#include "bench/bench_table.h"
-#include "bench/ratio_reporter.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
   // Each play routine's time as a share of one pass's drawing.
-  RatioReporter reporter({{"BM_FindPieceOverEmptyTable", "bench::BM_DisplayTable", "find the piece under the pointer / display", 3},
-                          {"BM_DropGroupOf299", "bench::BM_DisplayTable", "drop a group of 299 / display", 3}});
+  RatioReporter reporter(
+      {{"BM_FindPieceOverEmptyTable", "bench::BM_DisplayTable", "find the piece under the pointer / display", 3},
+       {"BM_DropGroupOf299", "bench::BM_DisplayTable", "drop a group of 299 / display", 3}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -44,8 +44,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto measured = times_.find(r.measured);
     if (base == times_.end() || measured == times_.end()) return;
     std::printf("%s: %.*f in CPU time, %.*f in real time%s\n", r.label.c_str(), r.decimals,
-                measured->second.first / base->second.first, r.decimals,
-                measured->second.second / base->second.second, r.note.c_str());
+                measured->second.first / base->second.first, r.decimals, measured->second.second / base->second.second,
+                r.note.c_str());
   }
 
   std::vector<Ratio> ratios_;

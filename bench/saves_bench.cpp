@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/restore_commands.h"
+#include "bench/bench_table.h"
+#include "bench/ratio_reporter.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
@@ -25,8 +26,7 @@
 #include "screens/library.h"
 #include "screens/library_pages.h"
 #include "shell/display_modes.h"
-#include "bench/bench_table.h"
-#include "bench/ratio_reporter.h"
+#include "state/game_state.h"
 #include "tests/support/table_data.h"
 
 namespace {
@@ -36,11 +36,11 @@ namespace fs = std::filesystem;
 constexpr int kPageThumbnails = 90;  // a full puzzle page in the large mode
 constexpr int kEmptyFolders = 5000;  // folders without a thumbnail, listed before the puzzles
 
-std::string gtemp;           // the run's temporary folder, ends with "/"
-std::string gplayed;         // the 300-piece puzzle on the table
-std::string glibrary;        // a library root of 90 puzzle folders holding only their thumbnails
-std::string gbadged;         // the same puzzles with their "pieces.txt", a tenth of them the player's own
-std::string gcrowded;        // the same 90 behind 5000 empty folders
+std::string gtemp;     // the run's temporary folder, ends with "/"
+std::string gplayed;   // the 300-piece puzzle on the table
+std::string glibrary;  // a library root of 90 puzzle folders holding only their thumbnails
+std::string gbadged;   // the same puzzles with their "pieces.txt", a tenth of them the player's own
+std::string gcrowded;  // the same 90 behind 5000 empty folders
 std::vector<std::string> gthumbnails;
 
 // The data folder's biggest puzzle dealt, played on (pieces moved into groups and boxes), with a

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "boxes/boxes.h"
 #include "kit/kit.h"
@@ -18,6 +17,7 @@
 #include "shell/messages.h"
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kMargin = 29;  // from the area's edge to the first centre
 constexpr int kGap = 2;
-constexpr int kStep = 58;    // between rows or columns
-constexpr int kEnd = 10;     // a row or column ends this far from the table's edge
+constexpr int kStep = 58;  // between rows or columns
+constexpr int kEnd = 10;   // a row or column ends this far from the table's edge
 
 enum class filling { rows_down, rows_up, columns_right, columns_left };
 

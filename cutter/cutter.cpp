@@ -23,9 +23,8 @@ double grid_cost(int rows, int cols, int pieces, int width, int height) {
 bool check_piece_size(const Grid& grid, std::string& error) {
   if (grid.cell_w() >= kMinPieceSide && grid.cell_h() >= kMinPieceSide) return true;
   error = "the picture (" + std::to_string(int(grid.width)) + " x " + std::to_string(int(grid.height)) +
-          " pixels on the table) is too small for " + std::to_string(grid.rows) + " x " +
-          std::to_string(grid.cols) + " pieces: they would be under " + std::to_string(kMinPieceSide) +
-          " pixels across";
+          " pixels on the table) is too small for " + std::to_string(grid.rows) + " x " + std::to_string(grid.cols) +
+          " pieces: they would be under " + std::to_string(kMinPieceSide) + " pixels across";
   return false;
 }
 
@@ -36,7 +35,8 @@ bool check_puzzle_name(const std::string& out, std::string& error) {
   while (name.size() > 1 && name.back() == '/') name.pop_back();
   name = name.substr(name.find_last_of('/') + 1);
   if (!game::reserved_name(name)) return true;
-  error = "a puzzle cannot be named " + name + ": the game keeps that name for one of its own files beside the "
+  error = "a puzzle cannot be named " + name +
+          ": the game keeps that name for one of its own files beside the "
           "saved jigsaws; give the output folder another name";
   return false;
 }
@@ -101,8 +101,8 @@ bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& er
     abandon_output(temp);
     return false;
   }
-  summary = "cut " + options.photo + " into " + std::to_string(grid.rows) + " x " + std::to_string(grid.cols) +
-            " = " + std::to_string(grid.rows * grid.cols) + " pieces in " + options.out;
+  summary = "cut " + options.photo + " into " + std::to_string(grid.rows) + " x " + std::to_string(grid.cols) + " = " +
+            std::to_string(grid.rows * grid.cols) + " pieces in " + options.out;
   return true;
 }
 

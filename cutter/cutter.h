@@ -16,7 +16,7 @@ constexpr int kMinPieceSide = 12;  // pixels; smaller pieces cannot be picked up
 struct CutOptions {
   std::string photo;
   std::string out;
-  int rows = 0;    // 0: not given
+  int rows = 0;  // 0: not given
   int cols = 0;
   int pieces = 0;  // 0: not given; rows and columns are chosen from it
   uint64_t seed = 1;

@@ -73,8 +73,8 @@ Polyline edge_curve(Point a, Point b, double unit, const TabShape* tab) {
   if (!tab) return {a, b};
   double dx = b.x - a.x, dy = b.y - a.y;
   double length = std::sqrt(dx * dx + dy * dy);
-  double ux = dx / length, uy = dy / length;           // along the edge
-  double nx = -uy * tab->side, ny = ux * tab->side;    // across it, towards the tab's side
+  double ux = dx / length, uy = dy / length;         // along the edge
+  double nx = -uy * tab->side, ny = ux * tab->side;  // across it, towards the tab's side
   Polyline line = local_tab(length, unit, *tab);
   for (Point& p : line) p = {a.x + p.x * ux + p.y * nx, a.y + p.x * uy + p.y * ny};
   // The ends are the grid corners themselves, not a rounded copy, so every edge meeting there

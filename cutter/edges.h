@@ -30,14 +30,14 @@ struct Grid {
 
 // The size and place of one tab, in units of the smaller cell side. Drawn once per inner edge.
 struct TabShape {
-  int side = 1;            // +1 or -1: which of the two pieces gets the tab
-  double centre = 0;       // shift of the tab along the edge from its middle
-  double lean = 0;         // shift of the head against the neck
-  double neck_left = 0;    // half widths of the neck where it leaves the edge
+  int side = 1;          // +1 or -1: which of the two pieces gets the tab
+  double centre = 0;     // shift of the tab along the edge from its middle
+  double lean = 0;       // shift of the head against the neck
+  double neck_left = 0;  // half widths of the neck where it leaves the edge
   double neck_right = 0;
-  double head_w = 0;       // half width of the round head
-  double head_h = 0;       // half height of the head (a little taller or flatter than round)
-  double rise = 0;         // height of the head's widest line above the edge
+  double head_w = 0;         // half width of the round head
+  double head_h = 0;         // half height of the head (a little taller or flatter than round)
+  double rise = 0;           // height of the head's widest line above the edge
   double shoulder_left = 0;  // gentle waves of the edge beside the tab
   double shoulder_right = 0;
 };

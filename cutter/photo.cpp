@@ -66,8 +66,8 @@ std::string size_problem(const std::string& path, int64_t width, int64_t height)
            std::to_string(height) + " pixels";
   }
   return "the photograph " + path + " is " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels; the cutter takes at most " + std::to_string(kPhotoLimit.pixels / 1'000'000) +
-         " megapixels and " + std::to_string(kPhotoLimit.width) + " pixels a side";
+         " pixels; the cutter takes at most " + std::to_string(kPhotoLimit.pixels / 1'000'000) + " megapixels and " +
+         std::to_string(kPhotoLimit.width) + " pixels a side";
 }
 
 void fitted_size(int64_t width, int64_t height, int& fitted_width, int& fitted_height) {
@@ -173,7 +173,8 @@ kit::Pixmap thumbnail(const kit::Pixmap& picture, Rgb background) {
   int left = (kThumbWidth - width) / 2;
   int top = (kThumbHeight - height) / 2;
   for (int y = 0; y < height; y++) {
-    for (int x = 0; x < width; x++) kit::WritePixel(thumb, left + x, top + y, kit::ReadPixel(small, x, y) | 0xFF000000u);
+    for (int x = 0; x < width; x++)
+      kit::WritePixel(thumb, left + x, top + y, kit::ReadPixel(small, x, y) | 0xFF000000u);
   }
   return thumb;
 }

@@ -42,8 +42,7 @@ void fitted_size(int64_t width, int64_t height, int& fitted_width, int& fitted_h
 // fitted size, so that the decoder neither holds nor works through a picture larger than the
 // table needs; PNG and BMP through the kit. nullptr with a reason when it cannot be read, is beyond kPhotoLimit, or
 // progress asked to stop.
-kit::Pixmap load_photo(const std::string& path, std::string& error, const Progress& progress = {},
-                       int most_shrink = 8);
+kit::Pixmap load_photo(const std::string& path, std::string& error, const Progress& progress = {}, int most_shrink = 8);
 // JPEG only, from the file open at its start; the decoder shrinks the picture by at most
 // most_shrink (1, 2, 4 or 8) and only while it still covers its fitted size: 1 decodes it whole.
 // nullptr with a reason when the file is not a JPEG we can decode.

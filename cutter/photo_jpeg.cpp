@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "cutter/photo.h"
 #include "cutter/puzzle_folder.h"

@@ -31,10 +31,10 @@ constexpr int kCompression = 5;
 int table_left(const LabelMap& labels) { return (game::kTableWidth - labels.width) / 2; }
 int table_top(const LabelMap& labels) { return (game::kTableHeight - labels.height) / 2; }
 
-// The piece's pixels on black, with the rim along its outline, and its home: the centre of the image as the game finds it, so
-// that the image drawn there has its top-left corner exactly where it was cut from.
-kit::Pixmap piece_image(const kit::Pixmap& picture, const LabelMap& labels, int piece, const Box& box,
-                        int& home_x, int& home_y) {
+// The piece's pixels on black, with the rim along its outline, and its home: the centre of the image as the game finds
+// it, so that the image drawn there has its top-left corner exactly where it was cut from.
+kit::Pixmap piece_image(const kit::Pixmap& picture, const LabelMap& labels, int piece, const Box& box, int& home_x,
+                        int& home_y) {
   int left = box.left - kMargin, top = box.top - kMargin;
   int width = box.right - box.left + 1 + 2 * kMargin;
   int height = box.bottom - box.top + 1 + 2 * kMargin;
@@ -185,10 +185,12 @@ std::string refusal(const fs::path& target, const fs::path& photo, bool force) {
   if (holds(target, photo))
     return target.string() + " holds the photograph being cut; nothing was replaced (choose another output folder)";
   if (is_empty_folder(target)) return "";
-  if (!force) return target.string() + " is not empty (--force replaces it if it is a puzzle folder made by kovrune-cut)";
+  if (!force)
+    return target.string() + " is not empty (--force replaces it if it is a puzzle folder made by kovrune-cut)";
   const std::string only = "; --force only replaces a puzzle folder made by kovrune-cut, so nothing was replaced";
   std::string foreign;
-  if (!only_cut_files(target, foreign)) return target.string() + " holds " + foreign + ", which a cut does not write" + only;
+  if (!only_cut_files(target, foreign))
+    return target.string() + " holds " + foreign + ", which a cut does not write" + only;
   if (!is_plain_file(target / game::kPiecesFile)) return target.string() + " has no " + game::kPiecesFile + only;
   return "";
 }
@@ -245,8 +247,8 @@ void remove_stale_work_folders(const fs::path& parent) {
 
 }  // namespace
 
-bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
-                  const LabelMap& labels, Rgb background, const Progress& progress, std::string& error) {
+bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, const LabelMap& labels,
+                  Rgb background, const Progress& progress, std::string& error) {
   const int pieces = grid.rows * grid.cols;
   std::vector<Box> boxes = piece_boxes(labels, pieces);
   game::puzzle_cut cut;
@@ -273,8 +275,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
   return save_png(thumbnail(picture, background), dir + "/" + game::kThumbFile, error);
 }
 
-bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp,
-                  std::string& error) {
+bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp, std::string& error) {
   fs::path target = clean(out);
   error = refusal(target, photo, force);
   if (!error.empty()) return false;
@@ -300,8 +301,7 @@ bool begin_output(const std::string& out, const std::string& photo, bool force, 
   return true;
 }
 
-bool finish_output(const std::string& temp, const std::string& out, const std::string& photo,
-                   std::string& error) {
+bool finish_output(const std::string& temp, const std::string& out, const std::string& photo, std::string& error) {
   fs::path target = clean(out);
   error = refusal(target, photo, true);
   if (!error.empty()) return false;

@@ -15,8 +15,8 @@ namespace cut {
 // and the table colour), 1.png ... N.png (each piece with its rim on pure black, cropped to its
 // pixels plus a black border of one pixel) and tn.png, into the existing folder dir. picture is
 // already lifted off pure black. progress is asked before every piece.
-bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid,
-                  const LabelMap& labels, Rgb background, const Progress& progress, std::string& error);
+bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, const LabelMap& labels,
+                  Rgb background, const Progress& progress, std::string& error);
 
 // The output folder is made under a temporary name beside out (".NAME.cutting-PID") and renamed
 // into place at the end, so a failed or interrupted cut leaves nothing half-made.
@@ -26,12 +26,10 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
 // at any depth. begin_output checks that, removes the work folders of earlier cuts whose process
 // is gone (only those that bear the stamp a cut writes first into each), and makes the temporary
 // folder.
-bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp,
-                  std::string& error);
+bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp, std::string& error);
 // Puts the finished temporary folder at out, replacing the puzzle folder that was there (checked
 // again, since the cut took a while).
-bool finish_output(const std::string& temp, const std::string& out, const std::string& photo,
-                   std::string& error);
+bool finish_output(const std::string& temp, const std::string& out, const std::string& photo, std::string& error);
 // Removes the temporary folder after a failure.
 void abandon_output(const std::string& temp);
 

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "state/game_state.h"
 #include "app/preferences.h"
 #include "input_file.h"
+#include "state/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::gsave_dir = fuzz::scratch_folder();

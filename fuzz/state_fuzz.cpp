@@ -26,8 +26,8 @@ void check(const std::string& path, int total) {
   std::vector<bool> drawn(total + 1, false);
   for (int k = 1; k <= total; ++k) {
     const game::saved_piece& p = saved.pieces[k];
-    fuzz::expect(p.a >= 0 && p.a <= 3 && (p.visible == 0 || p.visible == 1) && p.box >= 0 && p.box <= 5 &&
-                     p.gp >= 0 && p.gp <= saved.gp_curr,
+    fuzz::expect(p.a >= 0 && p.a <= 3 && (p.visible == 0 || p.visible == 1) && p.box >= 0 && p.box <= 5 && p.gp >= 0 &&
+                     p.gp <= saved.gp_curr,
                  "every piece's values checked");
     fuzz::expect(saved.z[k] >= 1 && saved.z[k] <= total && !drawn[saved.z[k]], "a drawing order of every piece once");
     drawn[saved.z[k]] = true;

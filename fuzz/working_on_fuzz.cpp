@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "state/game_state.h"
 #include "app/restore_commands.h"
 #include "input_file.h"
 #include "model/puzzle_format.h"
+#include "state/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool library = [] {

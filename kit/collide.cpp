@@ -14,10 +14,14 @@ namespace internal {
 
 void Turn(float degrees, float& c, float& s) {
   const float d = std::fmod(degrees, 360.0f) + (degrees < 0 ? 360.0f : 0.0f);
-  if (d == 0 || d == 360) c = 1, s = 0;
-  else if (d == 90) c = 0, s = 1;
-  else if (d == 180) c = -1, s = 0;
-  else if (d == 270) c = 0, s = -1;
+  if (d == 0 || d == 360)
+    c = 1, s = 0;
+  else if (d == 90)
+    c = 0, s = 1;
+  else if (d == 180)
+    c = -1, s = 0;
+  else if (d == 270)
+    c = 0, s = -1;
   else {
     const double r = d * M_PI / 180.0;
     c = float(std::cos(r));
@@ -40,7 +44,6 @@ struct Placed {
   float scale_x = 1;
   float scale_y = 1;
 };
-
 
 bool place(const Image& image, int x, int y, int frame, Placed& placed) {
   const ImageFrame* f = internal::FrameOf(image, frame);

@@ -1,11 +1,11 @@
 // The display: one window, one renderer and a back buffer of the game's own size for the whole
 // run. Flip scales and letterboxes the back buffer into the window, which the player may resize
 // or maximise.
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -31,7 +31,7 @@ bool gSoftware = false;
 bool gSoftwareInWindow = false;
 int gRefreshHz = 60;    // the display's, where it says
 Uint64 gLastShown = 0;  // SDL's performance counter when a frame was last shown
-int gVsync = -1;  // what the renderer was last set to: -1 unknown, 0 off, 1 on
+int gVsync = -1;        // what the renderer was last set to: -1 unknown, 0 off, 1 on
 int gWidth = 0;
 int gHeight = 0;
 int gDepth = 0;
@@ -55,9 +55,7 @@ bool is_headless_driver() {
                     std::strcmp(driver, "evdev") == 0);
 }
 
-bool renderer_fits(SDL_Renderer* renderer) {
-  return renderer && SDL_RenderTargetSupported(renderer);
-}
+bool renderer_fits(SDL_Renderer* renderer) { return renderer && SDL_RenderTargetSupported(renderer); }
 
 // The OpenGL renderer string of the context the renderer has just made current, "" when the
 // renderer does not draw with OpenGL.
@@ -126,7 +124,8 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
 void window_frame(int& top, int& left, int& bottom, int& right) {
   top = left = bottom = right = 0;
   if (gHeadless) return;
-  if (gWindow && SDL_GetWindowBordersSize(gWindow, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+  if (gWindow && SDL_GetWindowBordersSize(gWindow, &top, &left, &bottom, &right) == 0 &&
+      top + left + bottom + right > 0)
     return;
   top = 40;
   left = right = bottom = 8;
@@ -212,8 +211,8 @@ void fit_window(int width, int height) {
 bool open_window(int width, int height) {
   SDL_Rect place;
   window_place(width, height, place);
-  gWindow = SDL_CreateWindow(AppTitle.c_str(), place.x, place.y, place.w, place.h,
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  gWindow =
+      SDL_CreateWindow(AppTitle.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!gWindow) {
     Log(std::string("cannot open a window: ") + SDL_GetError());
     return false;

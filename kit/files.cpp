@@ -261,6 +261,8 @@ std::string HomeFolder() {
   return gpassword_home ? *gpassword_home : password_home();
 }
 
-void SetPasswordHomeForTest(const std::string* home) { gpassword_home = home ? std::make_optional(*home) : std::nullopt; }
+void SetPasswordHomeForTest(const std::string* home) {
+  gpassword_home = home ? std::make_optional(*home) : std::nullopt;
+}
 
 }  // namespace kit

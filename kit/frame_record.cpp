@@ -365,7 +365,7 @@ void Flip(int sync) {
   gFrameChanged = false;
   if (!GraphicsOpen()) return;
   if (!gShowWhole && gRepeating && gShared == gShown.size()) {  // on screen already
-    internal::ReturnFreedMemory();  // a still moment, when the player waits for nothing
+    internal::ReturnFreedMemory();                              // a still moment, when the player waits for nothing
     return;
   }
   paint_pending();

@@ -64,7 +64,7 @@ void SetRotation(float degrees);  // clockwise on the screen
 float GetRotation();
 void SetScale(float sx, float sy);
 void GetScale(float& sx, float& sy);
-void SetViewport(int x, int y, int width, int height);  // clip rectangle
+void SetViewport(int x, int y, int width, int height);       // clip rectangle
 void DrawRect(float x, float y, float width, float height);  // filled
 
 // ---------------------------------------------------------------- pixmaps
@@ -351,7 +351,7 @@ bool DeleteFile(const std::string& path);  // true when nothing is left at the p
 // Copies the contents of src (files and folders, recursively) into the existing folder dst.
 bool CopyDir(const std::string& src, const std::string& dst);
 bool SetFileMode(const std::string& path, int mode);
-int FileMode(const std::string& path);  // permission bits, -1 when missing
+int FileMode(const std::string& path);      // permission bits, -1 when missing
 int64_t FileTime(const std::string& path);  // last change, in seconds since 1970; -1 when missing
 std::string StripDir(const std::string& path);
 std::string ExtractDir(const std::string& path);

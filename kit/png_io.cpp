@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -314,8 +314,7 @@ bool write_png_file(FILE* file, const PixmapData& pixmap, int compression) {
 }  // namespace
 
 bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit) {
-  return width >= 1 && height >= 1 && width <= limit.width && height <= limit.height &&
-         width * height <= limit.pixels;
+  return width >= 1 && height >= 1 && width <= limit.width && height <= limit.height && width * height <= limit.pixels;
 }
 
 Pixmap LoadPixmapPNG(const std::string& path, const PictureLimit& limit) {

@@ -20,10 +20,9 @@ std::mt19937 gRandom;
 // reads differently at every launch and seeding the generator with it gives a new deal each
 // time; from there it runs on the steady clock and stays within the int range for 12 days more.
 const Clock::time_point gClockStart = Clock::now();
-const int gClockBase = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::system_clock::now().time_since_epoch())
-                                            .count() %
-                                        (1 << 30));
+const int gClockBase = static_cast<int>(
+    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count() %
+    (1 << 30));
 // A test's frozen clock, or -1 when the real clock runs.
 int gFrozenMillis = -1;
 

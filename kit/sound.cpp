@@ -42,10 +42,10 @@ std::vector<std::string> gPlayedSounds;
 // silence. Once nothing has played for a second it is closed (the sounds loaded stay), and the
 // next sound opens it again. The rest is due a second after the sounds started so far end by
 // their lengths, so that a waiting program wakes for it once.
-bool gResting = false;        // the device closed for the rest
-Uint64 gChunksEnd = 0;        // when the short sounds started so far end
-Uint64 gStreamEnd = 0;        // when the streamed sound ends, or was stopped
-Uint64 gRestAt = 0;           // when the device is looked at to close it
+bool gResting = false;  // the device closed for the rest
+Uint64 gChunksEnd = 0;  // when the short sounds started so far end
+Uint64 gStreamEnd = 0;  // when the streamed sound ends, or was stopped
+Uint64 gRestAt = 0;     // when the device is looked at to close it
 constexpr Uint64 kRestAfterMs = 1000;
 // A sound found still playing at its rest is looked at again this much later.
 constexpr Uint64 kLookAgainMs = 250;
@@ -54,7 +54,8 @@ constexpr int kFrequency = 44100, kChannels = 2, kBufferSamples = 2048;
 void plan_rest() { gRestAt = std::max(gChunksEnd, gStreamEnd) + kRestAfterMs; }
 
 bool open_mixer() {
-  return internal::Quietly([] { return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kBufferSamples) == 0; });
+  return internal::Quietly(
+      [] { return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kBufferSamples) == 0; });
 }
 
 // Opens the resting device again; false when it cannot be opened.

@@ -79,8 +79,7 @@ const CachedText* rendered(const FontData& font, const std::string& text, SDL_Re
   SDL_FreeSurface(surface);
   if (!entry.texture) return nullptr;
   const size_t pixels = size_t(entry.width) * entry.height;
-  while (!gRecentTexts.empty() &&
-         (gTextCache.size() >= kCachedStrings || gCachedPixels + pixels > kCachedPixels)) {
+  while (!gRecentTexts.empty() && (gTextCache.size() >= kCachedStrings || gCachedPixels + pixels > kCachedPixels)) {
     forget_oldest();
   }
   gCachedPixels += pixels;

@@ -33,10 +33,20 @@ void turn_offset(int a, int& dx, int& dy) {
   const int x = dx;
   const int y = dy;
   switch (((a % 4) + 4) % 4) {
-    case 1: dx = -y; dy = x; break;
-    case 2: dx = -x; dy = -y; break;
-    case 3: dx = y; dy = -x; break;
-    default: break;
+    case 1:
+      dx = -y;
+      dy = x;
+      break;
+    case 2:
+      dx = -x;
+      dy = -y;
+      break;
+    case 3:
+      dx = y;
+      dy = -x;
+      break;
+    default:
+      break;
   }
 }
 

@@ -14,15 +14,15 @@ namespace game {
 // clockwise.
 struct piece_type {
   kit::Image img;
-  int x0 = 0, y0 = 0;  // home: the centre in the assembled picture
-  int x = 0, y = 0;    // where the centre lies on the table
-  int a = 0;           // quarter turns, 0 to 3
+  int x0 = 0, y0 = 0;              // home: the centre in the assembled picture
+  int x = 0, y = 0;                // where the centre lies on the table
+  int a = 0;                       // quarter turns, 0 to 3
   int n = 0, e = 0, w = 0, s = 0;  // neighbours, 0 on the border
-  int gp = 0;          // group, 0 when loose
-  int edge = 0;        // a border piece, or joined to one
+  int gp = 0;                      // group, 0 when loose
+  int edge = 0;                    // a border piece, or joined to one
   int visible = 0;
-  int box = 0;         // 0 on the table, 1 to 5 in that box
-  int wd = 0, ht = 0;  // picture size
+  int box = 0;              // 0 on the table, 1 to 5 in that box
+  int wd = 0, ht = 0;       // picture size
   int r = 0, g = 0, b = 0;  // characteristic colour
   int intensity = 0;
   float complexity = 0;

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "model/puzzle_format.h"
+#include "state/game_state.h"
 
 namespace game {
 

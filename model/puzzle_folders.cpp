@@ -1,7 +1,7 @@
 #include "model/puzzle_folders.h"
 
-#include "state/game_state.h"
 #include "kit/kit.h"
+#include "state/game_state.h"
 
 namespace game {
 

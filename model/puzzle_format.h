@@ -10,7 +10,7 @@
 
 namespace game {
 
-constexpr int kMaxPieces = 300;  // the board's capacity, and so the largest cut
+constexpr int kMaxPieces = 300;                // the board's capacity, and so the largest cut
 constexpr int kTableWidth = kit::kSmallWidth;  // the table every puzzle is dealt over: the small screen
 constexpr int kTableHeight = kit::kSmallHeight;
 constexpr int kThumbWidth = 264;  // "tn.png", the preview and the library thumbnail

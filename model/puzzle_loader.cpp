@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/colour.h"
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -159,7 +159,8 @@ void clear_bars(kit::Pixmap& pixmap, uint32_t rgb) {
 void load_preview(const std::string& dir, const puzzle_cut& cut, std::vector<std::string>& problems) {
   const std::string path = dir + "/" + kThumbFile;
   kit::Pixmap pixmap = kit::LoadPixmap(path);
-  if (pixmap && cut.has_colour) clear_bars(pixmap, uint32_t(cut.red) << 16 | uint32_t(cut.green) << 8 | uint32_t(cut.blue));
+  if (pixmap && cut.has_colour)
+    clear_bars(pixmap, uint32_t(cut.red) << 16 | uint32_t(cut.green) << 8 | uint32_t(cut.blue));
   gpic_img = kit::LoadImage(pixmap, 0);
   gpic_visible = 0;
   gpic_w = gpic_img ? kit::ImageWidth(gpic_img) : 0;

@@ -2,13 +2,13 @@
 // top of everything and putting it down; the preview picture and the colour swatch.
 #include "play/picking.h"
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "play/joining.h"
 #include "play/rotation.h"
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace game {
 

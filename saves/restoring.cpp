@@ -2,7 +2,6 @@
 // a damaged or foreign file is refused and the puzzle in play stays as it was.
 #include "saves/restoring.h"
 
-#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -12,6 +11,7 @@
 #include "saves/save_files.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "state/game_state.h"
 #include "model/save_folder_files.h"
+#include "state/game_state.h"
 
 namespace game {
 

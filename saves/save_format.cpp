@@ -126,9 +126,9 @@ bool read_state(const std::string& path, int total, saved_jigsaw& saved, std::st
   const std::vector<std::string> lines = read_lines(file, expected + 1);
   kit::CloseFile(file);
   if (lines.size() != expected) {
-    problem = (lines.size() > expected ? "it is longer than" : "it has " + std::to_string(lines.size()) + " lines, not") +
-              std::string(" the ") + std::to_string(expected) + " lines of a jigsaw of " + std::to_string(total) +
-              " pieces";
+    problem =
+        (lines.size() > expected ? "it is longer than" : "it has " + std::to_string(lines.size()) + " lines, not") +
+        std::string(" the ") + std::to_string(expected) + " lines of a jigsaw of " + std::to_string(total) + " pieces";
     return false;
   }
   for (size_t i = 0; i < expected; ++i) {

@@ -2,8 +2,8 @@
 
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
-#include "saves/save_format.h"
 #include "saves/save_files.h"
+#include "saves/save_format.h"
 
 namespace game {
 

@@ -2,7 +2,6 @@
 // puzzle's own picture when it is finished, else a screenshot of the table at the thumbnail size.
 #include "saves/saving.h"
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"
@@ -14,6 +13,7 @@
 #include "shell/messages.h"
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace game {
 

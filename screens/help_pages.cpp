@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "state/game_state.h"
 #include "boxes/box_screen.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -13,6 +12,7 @@
 #include "screens/screen_geometry.h"
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -60,9 +60,7 @@ void frame_row(int page, int i) {
   kit::SetColor(255, 255, 255);
 }
 
-void draw_preview() {
-  draw_preview_picture();
-}
+void draw_preview() { draw_preview_picture(); }
 
 // The screen behind, as its own state draws it.
 void draw_screen_behind(int page) {

@@ -1,9 +1,9 @@
 #include "screens/hidden_puzzles.h"
 
-#include "state/game_state.h"
-#include "kit/kit.h"
 #include "cutter/puzzle_places.h"
+#include "kit/kit.h"
 #include "model/puzzle_format.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -36,51 +36,51 @@ inline constexpr acts_on kPageScreen[kPageCount] = {acts_on::table, acts_on::box
 // What a key does. The game binds one routine to each.
 enum class action {
   // every state
-  back_or_quit,        // back to the table from every other screen; on the table, the quit question
-  previous_page,       // the library page before
-  next_page,           // the library page after
-  deal_unplayed,       // the question before dealing the next unplayed puzzle, or closing it
-  large_or_small,      // the large or the small screen
-  help,                // help over the screen, or back from it
-  kill,                // the kill pages; on them, the question before killing the marked puzzles
-  saved_jigsaws,       // the saved jigsaws' pages
-  new_puzzle,          // the new puzzles' pages, or closing the question on show
-  random_puzzle,       // the question before dealing a random puzzle, or closing it
-  save,                // save this jigsaw
-  window_or_full,      // a window or the full screen
-  credits,             // the game's title and where its credits are
-  yes,                 // yes to the question on show
-  help_anywhere,       // help over any screen, recording nothing
-  display_mode,        // the display mode in use, in the message box
-  control,             // Control held: a click turns a piece
+  back_or_quit,    // back to the table from every other screen; on the table, the quit question
+  previous_page,   // the library page before
+  next_page,       // the library page after
+  deal_unplayed,   // the question before dealing the next unplayed puzzle, or closing it
+  large_or_small,  // the large or the small screen
+  help,            // help over the screen, or back from it
+  kill,            // the kill pages; on them, the question before killing the marked puzzles
+  saved_jigsaws,   // the saved jigsaws' pages
+  new_puzzle,      // the new puzzles' pages, or closing the question on show
+  random_puzzle,   // the question before dealing a random puzzle, or closing it
+  save,            // save this jigsaw
+  window_or_full,  // a window or the full screen
+  credits,         // the game's title and where its credits are
+  yes,             // yes to the question on show
+  help_anywhere,   // help over any screen, recording nothing
+  display_mode,    // the display mode in use, in the message box
+  control,         // Control held: a click turns a piece
   // the table
-  show_or_hide_box,    // the pieces of the box of the digit
-  replay,              // the third "7" in a row replays the show
+  show_or_hide_box,  // the pieces of the box of the digit
+  replay,            // the third "7" in a row replays the show
   show_all,
   open_boxes,
-  swatch,              // the colour swatch on or off
-  border,              // the border pieces shown or hidden
-  groups,              // the joined groups shown or hidden
-  preferences,         // also on the box screen
+  swatch,       // the colour swatch on or off
+  border,       // the border pieces shown or hidden
+  groups,       // the joined groups shown or hidden
+  preferences,  // also on the box screen
   border_to_edges,
   place_piece_1,
-  loose_pieces,        // the loose pieces shown or hidden
-  preview,             // the preview picture on or off; also on the box screen
-  restart,             // the question before dealing this puzzle again, or closing it
+  loose_pieces,  // the loose pieces shown or hidden
+  preview,       // the preview picture on or off; also on the box screen
+  restart,       // the question before dealing this puzzle again, or closing it
   tidy,
   straighten,
   easy_deal,
   hide_all,
-  fetch,               // the question before fetching the jigsaw saved last, or closing it
+  fetch,  // the question before fetching the jigsaw saved last, or closing it
   // the box screen
-  open_box,            // the box of the digit
+  open_box,  // the box of the digit
   previous_box,
   next_box,
   empty_box,
-  shuffle,             // the loose pieces dealt out again
-  box_to_table,        // back to the table with this box's pieces shown
+  shuffle,       // the loose pieces dealt out again
+  box_to_table,  // back to the table with this box's pieces shown
   colour_match,
-  hide_all_to_table,   // every piece hidden, back to the table
+  hide_all_to_table,  // every piece hidden, back to the table
   // the kill pages
   mark_page,
   unmark_page,
@@ -160,7 +160,9 @@ inline constexpr key_row kKeys[] = {
     {'4', acts_on::box, action::open_box, {no, "Open box 4"}},
     {'5', acts_on::box, action::open_box, {no, "Open box 5"}},
     {'7', acts_on::table, action::replay},
-    {kit::KEY_ESCAPE, acts_on::every_state, action::back_or_quit,
+    {kit::KEY_ESCAPE,
+     acts_on::every_state,
+     action::back_or_quit,
      {"Quit the game", "This box's pieces to the table", kBack, kBack, kBack}},
     // F1 opens help like H; Control held turns a piece with a click; the arrows turn the library
     // pages and, on the box screen, the boxes.
@@ -208,9 +210,8 @@ constexpr page_letters letters_of(int page) {
   return letters;
 }
 
-inline constexpr page_letters kPageLetters[kPageCount] = {letters_of(kTablePage), letters_of(kBoxPage),
-                                                          letters_of(kSavedPage), letters_of(kNewPage),
-                                                          letters_of(kKillPage)};
+inline constexpr page_letters kPageLetters[kPageCount] = {
+    letters_of(kTablePage), letters_of(kBoxPage), letters_of(kSavedPage), letters_of(kNewPage), letters_of(kKillPage)};
 
 // ---------------------------------------------------------------- checks
 
@@ -239,6 +240,7 @@ constexpr bool pages_list_what_their_screens_answer() {
   }
   return true;
 }
-static_assert(pages_list_what_their_screens_answer(), "a help page lists a key twice or one its screen does not answer");
+static_assert(pages_list_what_their_screens_answer(),
+              "a help page lists a key twice or one its screen does not answer");
 
 }  // namespace key_table

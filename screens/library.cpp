@@ -4,7 +4,6 @@
 #include <ctime>
 #include <set>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
@@ -12,6 +11,7 @@
 #include "saves/saved_progress.h"
 #include "screens/hidden_puzzles.h"
 #include "shell/error_screen.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -95,7 +95,7 @@ void new_init() {
   names.insert(names.end(), own.begin(), own.end());
   kit::SortList(names);
   names.erase(std::unique(names.begin(), names.end()), names.end());  // a name is one puzzle
-  names.push_back(kDefaultPuzzle);  // always last, whether or not its folder is there
+  names.push_back(kDefaultPuzzle);                                    // always last, whether or not its folder is there
   fill_list(gnew_list, names);
   const std::set<std::string> own_names(own.begin(), own.end());
   for (tn3_type& entry : gnew_list) entry.own = own_names.count(entry.qx) != 0 ? 1 : 0;

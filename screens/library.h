@@ -18,11 +18,11 @@ struct tn3_type {
   int marked = 0;
   // What the pages show with the thumbnail, read with it the first time a page reaches the entry
   // and kept for the life of the list, so that no drawing reads a file twice.
-  int looked = 0;  // 1 once the thumbnail was looked for: one that failed is not tried again
-  int own = 0;     // puzzle list: 1 for a puzzle of the player's own library
-  int pieces = 0;  // puzzle list: rows × columns of its "pieces.txt", 0 when that cannot be read
-  int joined = 0;  // saved list: pieces joined into groups ...
-  int total = 0;   // ... of the puzzle's pieces, 0 when the state file would not restore
+  int looked = 0;        // 1 once the thumbnail was looked for: one that failed is not tried again
+  int own = 0;           // puzzle list: 1 for a puzzle of the player's own library
+  int pieces = 0;        // puzzle list: rows × columns of its "pieces.txt", 0 when that cannot be read
+  int joined = 0;        // saved list: pieces joined into groups ...
+  int total = 0;         // ... of the puzzle's pieces, 0 when the state file would not restore
   std::string saved_on;  // saved list: when it was saved, "today", "yesterday" or the date
 };
 

@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/puzzle_format.h"
 #include "play/picking.h"
@@ -20,6 +19,7 @@
 #include "shell/display_modes.h"
 #include "shell/messages.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -178,8 +178,8 @@ int arrow_x(int n) {
 constexpr int kArrowY = 12;
 
 bool on_arrow(int n) {
-  return mouse_in(arrow_x(n), kArrowY, arrow_x(n) + geometry::kArrowWidth - 1,
-                  kArrowY + geometry::kArrowHeight - 1) == 1;
+  return mouse_in(arrow_x(n), kArrowY, arrow_x(n) + geometry::kArrowWidth - 1, kArrowY + geometry::kArrowHeight - 1) ==
+         1;
 }
 
 bool is_library_state() {

@@ -2,11 +2,11 @@
 // Also the centred picture with its drop shadow that help and preferences share.
 #include "screens/popups.h"
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "play/picking.h"
 #include "screens/screen_geometry.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 
 namespace game {
 

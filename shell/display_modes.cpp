@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "shell/messages.h"
 #include "shell/refresh_rate.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "shell/error_screen.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "shell/error_screen.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -24,9 +24,7 @@ kit::Font gfont1, gfont2;
 
 namespace {
 
-void report_unreadable(const std::string& path) {
-  tell_on_stderr("cannot load " + gdata + path);
-}
+void report_unreadable(const std::string& path) { tell_on_stderr("cannot load " + gdata + path); }
 
 }  // namespace
 
@@ -73,7 +71,8 @@ void show_swatch(int v) { gswatch_visible = v; }
 
 void load_arrows() {
   garrow3[0] = nullptr;
-  for (int n = 1; n <= 4; ++n) garrow3[n] = load_data_image("images/arrow" + std::to_string(n) + ".png", kit::DEFAULTIMAGE);
+  for (int n = 1; n <= 4; ++n)
+    garrow3[n] = load_data_image("images/arrow" + std::to_string(n) + ".png", kit::DEFAULTIMAGE);
 }
 
 // One decode gives both the picture and the pixels the colour picker reads.

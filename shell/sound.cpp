@@ -1,8 +1,8 @@
 // Music, the join click and the save chime. Sound that cannot be played is silently skipped.
 #include "shell/sound.h"
 
-#include "state/game_state.h"
 #include "kit/kit.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "shell/messages.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -3,12 +3,12 @@
 
 #include "shows/anim.h"
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"
 #include "play/joining.h"
 #include "shell/sound.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "shows/flash.h"
 
-#include "state/game_state.h"
 #include "kit/kit.h"
+#include "state/game_state.h"
 
 namespace game {
 

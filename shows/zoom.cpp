@@ -1,10 +1,10 @@
 // The end of the opening show: the first help picture grows out of the middle of the screen.
 #include "shows/zoom.h"
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "shell/end_program.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 
 namespace game {
 

@@ -34,8 +34,8 @@ extern int gmouse_visible;  // the game's own pointer is drawn
 extern int gcontrol;        // a Control key is held: a left click counts as a right click
 extern int gmx, gmy;        // the pointer when help opened; gmx -1 means "use the live pointer"
 extern int g_mx, g_my;      // the pointer of the pass, read after the flip
-extern int gstart_message;    // the start hint is on show
-extern int g777;              // presses of "7" in a row
+extern int gstart_message;  // the start hint is on show
+extern int g777;            // presses of "7" in a row
 
 // ---------------------------------------------------------------- folders
 
@@ -46,7 +46,7 @@ extern std::string gdata;      // the data folder, ends with "/"; the puzzle lib
 // The player's own puzzle folders ($XDG_DATA_HOME/kovrune/jigsaws/), listed with the library's;
 // "" for none. Made when the first own puzzle is cut.
 extern std::string gown;
-extern std::string gshared;    // the shared puzzle folder start-up prepares when the library lacks the default puzzle
+extern std::string gshared;  // the shared puzzle folder start-up prepares when the library lacks the default puzzle
 
 // ---------------------------------------------------------------- the player's settings
 

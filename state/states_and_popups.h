@@ -10,12 +10,12 @@ namespace game {
 
 enum class game_state {
   title,
-  anim,      // a show
-  jigsaw,    // the table
-  box,       // the box screen
-  new1,      // the new-puzzle pages
-  delete1,   // the kill pages
-  load1,     // the saved-jigsaw pages
+  anim,     // a show
+  jigsaw,   // the table
+  box,      // the box screen
+  new1,     // the new-puzzle pages
+  delete1,  // the kill pages
+  load1,    // the saved-jigsaw pages
   help,
   unrotate,  // the straightening show
   prefer,    // the preference screen

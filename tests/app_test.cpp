@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/preference_screen.h"
 #include "app/preferences.h"
 #include "app/startup.h"
@@ -39,6 +38,7 @@
 #include "shell/resources.h"
 #include "shell/sound.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 #include "support/file_bytes.h"
 #include "support/play_fixture.h"
 #include "support/puzzle_fixture.h"
@@ -186,8 +186,8 @@ TEST_F(SaveDirTest, WithoutHomeThePasswordEntryGivesTheHomeAndWithoutEitherThere
     game::gmac_home = kit::HomeFolder();
     game::save_dir();
     EXPECT_EQ(game::gsave_dir, c.save_dir);
-    const std::vector<std::string> told = c.save_dir.empty() ? std::vector<std::string>{game::kNoSaveFolder}
-                                                             : std::vector<std::string>{};
+    const std::vector<std::string> told =
+        c.save_dir.empty() ? std::vector<std::string>{game::kNoSaveFolder} : std::vector<std::string>{};
     EXPECT_EQ(game::take_errors_for_test(), told);
   }
   kit::SetPasswordHomeForTest(nullptr);
@@ -266,7 +266,8 @@ TEST_F(MacInitTest, BuildsTheSharedFolderWhenTheDefaultPuzzleIsMissing) {
   game::mac_init();
   game::gdata = old_gdata;
   EXPECT_TRUE(game::take_errors_for_test().empty());
-  for (const std::string& level : {shared, shared + "/Kovrune", jigsaws, jigsaws + "/0000sorla", jigsaws + "/9995market1"})
+  for (const std::string& level :
+       {shared, shared + "/Kovrune", jigsaws, jigsaws + "/0000sorla", jigsaws + "/9995market1"})
     EXPECT_EQ(mode_of(level), 0777) << level;
   for (const char* file : {"/0000sorla/1.png", "/0000sorla/2.png", "/0000sorla/tn.png", "/9995market1/1.png"})
     EXPECT_EQ(mode_of(jigsaws + file), 0666) << file;
@@ -332,8 +333,8 @@ class PreferTest : public ::testing::Test {
   void TearDown() override { game::preferences_at_launch(); }
   void write(const std::vector<std::string>& lines) { fixture::write_lines(lib.save_dir() + "prefer.txt", lines); }
   std::vector<int> prefs() {
-    return {game::gauto_help, game::gfull_screen0, game::gsound, game::gwindow0,
-            game::ghelp_popup, game::gsave,        game::gbgd_save};
+    return {game::gauto_help,  game::gfull_screen0, game::gsound,   game::gwindow0,
+            game::ghelp_popup, game::gsave,         game::gbgd_save};
   }
   fixture::Library lib;
 };
@@ -766,8 +767,8 @@ uint32_t rgb(const kit::Pixmap& p, int x, int y) { return kit::ReadPixel(p, x, y
   int gr = (got >> 16) & 255, gg = (got >> 8) & 255, gb = got & 255;
   if (std::abs(gr - r) <= tol && std::abs(gg - g) <= tol && std::abs(gb - b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << gr << "," << gg << "," << gb << ") want (" << r << "," << g
-                                       << "," << b << ")";
+  return ::testing::AssertionFailure() << "got (" << gr << "," << gg << "," << gb << ") want (" << r << "," << g << ","
+                                       << b << ")";
 }
 
 class DrawingTest : public ::testing::Test {
@@ -838,8 +839,9 @@ TEST_F(DrawingTest, MessageBoxGeometryAndColours) {
 // A message wider than the screen (the X key's, with a deep data folder) is broken into lines:
 // the box stays inside the screen and grows downward and upward around its middle.
 TEST_F(DrawingTest, AMessageWiderThanTheScreenIsBrokenIntoLines) {
-  const std::string text = "Kovrune - credits: /home/player/games/a-folder-with-a-long-name/another-long-one/"
-                           "build/data/CREDITS.txt";
+  const std::string text =
+      "Kovrune - credits: /home/player/games/a-folder-with-a-long-name/another-long-one/"
+      "build/data/CREDITS.txt";
   kit::SetImageFont(game::gfont1);
   ASSERT_GT(kit::TextWidth(text), 800);
   const int h = kit::TextHeight(text);

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "state/game_state.h"
 #include "boxes/box_lists.h"
 #include "boxes/box_screen.h"
 #include "boxes/tidy.h"
@@ -21,6 +20,7 @@
 #include "screens/popups.h"
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -232,8 +232,14 @@ TEST_F(BoxesTest, LabelShowsTheBoxInItsColourAndItAndTheArrowsWrap) {
     int key;  // 0: a click on the label
     int to;
   };
-  const Case cases[] = {{5, 0, 1}, {4, 0, 5}, {1, kit::KEY_LEFT, 5}, {1, kit::KEY_DOWN, 5}, {5, kit::KEY_RIGHT, 1},
-                        {5, kit::KEY_UP, 1},  {3, kit::KEY_UP, 4}, {3, '2', 2}};
+  const Case cases[] = {{5, 0, 1},
+                        {4, 0, 5},
+                        {1, kit::KEY_LEFT, 5},
+                        {1, kit::KEY_DOWN, 5},
+                        {5, kit::KEY_RIGHT, 1},
+                        {5, kit::KEY_UP, 1},
+                        {3, kit::KEY_UP, 4},
+                        {3, '2', 2}};
   for (const Case& c : cases) {
     gbox = c.from;
     if (c.key == 0) {
@@ -560,8 +566,8 @@ TEST_F(BoxesTest, ColourMatchTakesPiecesStrictlyWithinTheToleranceOfTheFirstPiec
     press({'0'});
     for (int k : pieces) gpiece[k].r = gpiece[k].g = gpiece[k].b = 100;
     const int d = c.limit;
-    gpiece[8].r = 100 + d;       // exactly the tolerance: refused
-    gpiece[9].g = 100 - d + 1;   // just inside in one channel
+    gpiece[8].r = 100 + d;      // exactly the tolerance: refused
+    gpiece[9].g = 100 - d + 1;  // just inside in one channel
     gpiece[12].b = 100 + d - 1;
     gpiece[13].r = 100 + d - 1;  // inside in two channels, out in the third
     gpiece[13].g = 100 + d - 1;

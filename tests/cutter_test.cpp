@@ -42,7 +42,9 @@ constexpr int kLeft = (800 - kPictureW) / 2;
 constexpr int kTop = (600 - kPictureH) / 2;
 
 // Every pixel differs from every other; the top-left one is pure black.
-uint32_t pattern(int x, int y) { return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | uint32_t((x * 7 + y * 13) & 255); }
+uint32_t pattern(int x, int y) {
+  return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | uint32_t((x * 7 + y * 13) & 255);
+}
 
 // What the assembled puzzle must show: the picture with its pure black lifted to (1, 1, 1).
 uint32_t expected(int x, int y) {
@@ -137,7 +139,9 @@ class CutterTest : public testing::Test {
   // Cuts the test picture 3 × 4 into root/jigsaws/name.
   std::string cut(const std::string& name, int seed) {
     std::string out = root_ + "/jigsaws/" + name;
-    EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(out) + " --rows 3 --cols 4 --seed " + std::to_string(seed)), 0);
+    EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(out) + " --rows 3 --cols 4 --seed " +
+                         std::to_string(seed)),
+              0);
     return out;
   }
 
@@ -211,7 +215,9 @@ TEST_F(CutterTest, PiecesSplitThePictureExactlyAndRebuildItAtTheirHomes) {
 TEST_F(CutterTest, JpegPhotographsAreCutLikeOthers) {
   std::string jpeg = root_ + "/picture.jpg", decoded = root_ + "/decoded.png";
   ASSERT_EQ(std::system(("/usr/bin/convert " + shell_quoted(picture_) + " -quality 95 " + shell_quoted(jpeg) + " && " +
-                         "/usr/bin/convert " + shell_quoted(jpeg) + " " + shell_quoted("PNG32:" + decoded)).c_str()), 0);
+                         "/usr/bin/convert " + shell_quoted(jpeg) + " " + shell_quoted("PNG32:" + decoded))
+                            .c_str()),
+            0);
   kit::Pixmap reference = kit::LoadPixmap(decoded);
   ASSERT_TRUE(reference);
   std::string out = root_ + "/jigsaws/jpeg";
@@ -241,10 +247,10 @@ TEST_F(CutterTest, EveryInnerEdgeHasATabOnOneSideAndTheBlankOnTheOther) {
   double cw = double(kPictureW) / kCols, ch = double(kPictureH) / kRows;
   double unit = std::min(cw, ch);
   struct Edge {
-    int a, b;        // the pieces on either side (a left of or above b)
-    bool vertical;   // the grid line between them runs down
-    double line;     // its position
-    double from, to; // the middle stretch of the edge, where only its tab can be
+    int a, b;         // the pieces on either side (a left of or above b)
+    bool vertical;    // the grid line between them runs down
+    double line;      // its position
+    double from, to;  // the middle stretch of the edge, where only its tab can be
   };
   std::vector<Edge> edges;
   for (int r = 0; r < kRows; r++)
@@ -260,7 +266,8 @@ TEST_F(CutterTest, EveryInnerEdgeHasATabOnOneSideAndTheBlankOnTheOther) {
         int x = e.vertical ? across : along, y = e.vertical ? along : across;
         int o = owner[y * kPictureW + x];
         double centre = across + 0.5 - e.line;
-        ASSERT_TRUE(o == e.a || o == e.b) << "pixel " << x << "," << y << " between " << e.a << " and " << e.b << " is " << o;
+        ASSERT_TRUE(o == e.a || o == e.b)
+            << "pixel " << x << "," << y << " between " << e.a << " and " << e.b << " is " << o;
         if (o == e.a) reach_a = std::max(reach_a, centre);
         if (o == e.b) reach_b = std::max(reach_b, -centre);
       }
@@ -276,7 +283,9 @@ TEST_F(CutterTest, TheGameLoadsTheCutPuzzle) {
   fixture::Library library;
   std::string dir = library.puzzle_dir("0100cut");
   fs::create_directories(library.root() + "jigsaws");
-  ASSERT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(dir) + " --rows 3 --cols 4 --seed 2 --background 20,30,40"), 0);
+  ASSERT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(dir) +
+                       " --rows 3 --cols 4 --seed 2 --background 20,30,40"),
+            0);
   std::vector<std::string> lines = crlf_lines(dir + "/pieces.txt");
   ASSERT_EQ(lines.size(), size_t(4 + 2 * 12 + 3));
 
@@ -326,7 +335,8 @@ TEST_F(CutterTest, TheGameLoadsTheCutPuzzle) {
   int wrong = 0;
   for (int y = 0; y < kPictureH; y++)
     for (int x = 0; x < kPictureW; x++)
-      if (!shows_picture(expected(x, y), kit::ReadPixel(screen, kLeft + x, kTop + y), depth_in_piece(owner, x, y), 0)) wrong++;
+      if (!shows_picture(expected(x, y), kit::ReadPixel(screen, kLeft + x, kTop + y), depth_in_piece(owner, x, y), 0))
+        wrong++;
   EXPECT_EQ(wrong, 0) << "pixels of the assembled picture on the screen differ from the picture";
 }
 
@@ -347,7 +357,9 @@ TEST_F(CutterTest, TheRimRunsTheSameAllRoundEveryPiece) {
     std::vector<Placed> pieces = place_pieces(dir);
     ASSERT_FALSE(pieces.empty());
     const std::vector<int> owner = owners(pieces);
-    auto brightness = [](uint32_t px) { return (int(px >> 16 & 255) * 299 + int(px >> 8 & 255) * 587 + int(px & 255) * 114) / 1000; };
+    auto brightness = [](uint32_t px) {
+      return (int(px >> 16 & 255) * 299 + int(px >> 8 & 255) * 587 + int(px & 255) * 114) / 1000;
+    };
     const int base = brightness(c.colour);
     // The change of brightness on the outermost pixels, by the side the outline lies on.
     double change[4] = {}, count[4] = {};
@@ -453,7 +465,9 @@ TEST_F(CutterTest, NamesOfTheGamesOwnFilesAreRefused) {
   fs::create_directories(parent);
   for (const std::string name : {"working_on", "prefer", "refresh"}) {
     std::string message;
-    EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(parent + "/" + name) + " --rows 3 --cols 4", &message), 1)
+    EXPECT_EQ(
+        run_cutter(shell_quoted(picture_) + " " + shell_quoted(parent + "/" + name) + " --rows 3 --cols 4", &message),
+        1)
         << name;
     EXPECT_NE(message.find("cannot be named " + name), std::string::npos) << message;
     EXPECT_TRUE(fs::is_empty(parent)) << name;
@@ -482,7 +496,8 @@ TEST_F(CutterTest, PhotographsBeyondTheLimitAreRefusedFromTheirHeaders) {
     std::ofstream(photo, std::ios::binary) << c.bytes;
     std::string message;
     EXPECT_NE(run_cutter(shell_quoted(photo) + " " + shell_quoted(root_ + "/out") + " --rows 3 --cols 4", &message), 0);
-    EXPECT_NE(message.find(photo + " is " + c.size + " pixels; the cutter takes at most 100 megapixels and 32768 pixels a side"),
+    EXPECT_NE(message.find(photo + " is " + c.size +
+                           " pixels; the cutter takes at most 100 megapixels and 32768 pixels a side"),
               std::string::npos)
         << message;
     EXPECT_FALSE(fs::exists(root_ + "/out"));
@@ -515,7 +530,8 @@ TEST_F(CutterTest, RefusalsTellTheRealReasonAtOnce) {
        1, pipe + " is not a plain file"},
       {"a picture of 0 x 0", kCutter + " " + shell_quoted(nothing) + " " + shell_quoted(root_ + "/out"), 1,
        "the photograph " + nothing + " is empty or damaged: its header says 0 x 0 pixels"},
-      {"an empty output name", own + kCutter + " " + shell_quoted(picture_) + " ''", 2, "the output folder's name is empty"},
+      {"an empty output name", own + kCutter + " " + shell_quoted(picture_) + " ''", 2,
+       "the output folder's name is empty"},
       {"a home that cannot be written in", player + own + kCutter + " " + shell_quoted(picture_), 1,
        "cannot make the folder " + home + "/.local/share/kovrune/jigsaws/ (Permission denied)"},
   };
@@ -544,9 +560,9 @@ std::map<std::string, std::string> tree(const std::string& root) {
       files[path] = "-> " + fs::read_symlink(entry.path()).string();
     } else {
       const std::string bytes = entry.is_regular_file() ? read_bytes(entry.path()) : "";
-      files[path] = entry.is_regular_file()
-                        ? std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes))
-                        : "(folder)";
+      files[path] = entry.is_regular_file() ? std::to_string(bytes.size()) + " bytes, hash " +
+                                                  std::to_string(std::hash<std::string>{}(bytes))
+                                            : "(folder)";
     }
   }
   return files;
@@ -611,7 +627,8 @@ TEST_F(CutterTest, ForceReplacesOnlyAnEarlierCut) {
     SCOPED_TRACE(c.what);
     const auto before = tree(root_);
     std::string message;
-    EXPECT_EQ(run_cutter(shell_quoted(c.photo) + " " + shell_quoted(c.out) + " --rows 2 --cols 2" + c.force, &message), 1);
+    EXPECT_EQ(run_cutter(shell_quoted(c.photo) + " " + shell_quoted(c.out) + " --rows 2 --cols 2" + c.force, &message),
+              1);
     EXPECT_EQ(tree(root_), before) << "a file was removed, changed or added";
     EXPECT_NE(message.find(c.why), std::string::npos) << message;
   }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -23,6 +22,7 @@
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
 #include "shell/messages.h"
+#include "state/game_state.h"
 #include "support/puzzle_fixture.h"
 
 namespace {
@@ -154,7 +154,8 @@ TEST_F(DealingTest, ReloadDealsAgainWithFreshBorderFlagsAndClearedPlayState) {
   }
   EXPECT_EQ(gpiece[1].img, img);
   EXPECT_EQ(game::gtot, 9);
-  const int moved = static_cast<int>(std::count_if(gpiece + 1, gpiece + 10, [](const game::piece_type& p) { return p.x != 400; }));
+  const int moved =
+      static_cast<int>(std::count_if(gpiece + 1, gpiece + 10, [](const game::piece_type& p) { return p.x != 400; }));
   EXPECT_GE(moved, 8);
   EXPECT_EQ(game::gp_curr, 0);
   EXPECT_EQ(game::gmov, 0);
@@ -251,7 +252,8 @@ TEST_F(DealingTest, EasyDealsBlockIsBorderAsAWhole) {
 }
 
 TEST_F(DealingTest, JoiningTwoLoosePiecesAfterAnEasyDealMakesGroupTwo) {
-  const fixture::PuzzleShape shape{.rows = 3, .cols = 4, .piece_w = 20, .piece_h = 20, .origin_x = 100, .origin_y = 100};
+  const fixture::PuzzleShape shape{
+      .rows = 3, .cols = 4, .piece_w = 20, .piece_h = 20, .origin_x = 100, .origin_y = 100};
   lib.add_puzzle("twelve", shape);
   start("twelve");
   game::very();
@@ -400,7 +402,11 @@ TEST_F(DealingTest, QuickPickWithNoOtherPuzzleKeepsTheOneInPlay) {
 }
 
 TEST_F(DealingTest, NextPuzzleIsTheFirstWithoutASavedGame) {
-  struct Case { const char* what; std::vector<std::string> saved; std::string expected; };
+  struct Case {
+    const char* what;
+    std::vector<std::string> saved;
+    std::string expected;
+  };
   const std::vector<Case> cases = {
       {"none saved", {}, "alpha"},
       {"first two saved", {"alpha", "beta"}, "gamma"},
@@ -455,11 +461,16 @@ TEST_F(DealingTest, PuzzleListAlwaysEndsWithTheDefault) {
 }
 
 TEST_F(DealingTest, SavedListHoldsThePngNamesWithTheDefaultLast) {
-  struct Case { const char* what; std::vector<std::string> files; std::vector<std::string> expected; };
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> expected;
+  };
   const std::vector<Case> cases = {
       {"empty", {}, {}},
-      {"mixed", {"apple.png", "apple.txt", "Zebra.png", "0000sorla.png", "0000sorla.txt", "UPPER.PNG", ".png",
-                 "prefer.txt", "working_on.txt", "png"},
+      {"mixed",
+       {"apple.png", "apple.txt", "Zebra.png", "0000sorla.png", "0000sorla.txt", "UPPER.PNG", ".png", "prefer.txt",
+        "working_on.txt", "png"},
        {"Zebra", "apple", "0000sorla"}},
       {"no default", {"b.png", "a.png", "a.png.txt"}, {"a", "b"}},
   };

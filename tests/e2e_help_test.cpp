@@ -42,26 +42,23 @@ TEST_F(HelpWindowTest, HShowsTheTablesKeysAndTheVRowDealsTheEasyWay) {
   start_on_table();
   ASSERT_TRUE(session.key("h"));
   const int cx = (800 - page->width) / 2, cy = (600 - page->height) / 2;
-  const kit::Pixmap help = shot_until("help.png", [&](const kit::Pixmap& s) {
-    return s->width == 800 && picture_shown(s, page, cx, cy) > 0.9;
-  });
+  const kit::Pixmap help = shot_until(
+      "help.png", [&](const kit::Pixmap& s) { return s->width == 800 && picture_shown(s, page, cx, cy) > 0.9; });
   ASSERT_TRUE(help);
   ASSERT_GT(picture_shown(help, page, cx, cy), 0.9) << "the table's help page, centred";
 
   // V is the 23rd row: the second column's seventh, from cy + 12.
   ASSERT_TRUE(session.click(cx + 327 + 150, cy + 12 + 29 * 6 + 14));
   const int lx = (1024 - page->width) / 2, ly = (768 - page->height) / 2;
-  const kit::Pixmap large = shot_until("easy_deal.png", [&](const kit::Pixmap& s) {
-    return s->width == 1024 && picture_shown(s, page, lx, ly) > 0.9;
-  });
+  const kit::Pixmap large = shot_until(
+      "easy_deal.png", [&](const kit::Pixmap& s) { return s->width == 1024 && picture_shown(s, page, lx, ly) > 0.9; });
   ASSERT_TRUE(large);
   ASSERT_EQ(large->width, 1024) << "the easy deal is played in the large mode";
   EXPECT_GT(picture_shown(large, page, lx, ly), 0.9) << "help stays, centred in the new mode";
 
   ASSERT_TRUE(session.key("h"));
-  const kit::Pixmap table = shot_until("easy_table.png", [&](const kit::Pixmap& s) {
-    return picture_shown(s, page, lx, ly) < 0.5;
-  });
+  const kit::Pixmap table =
+      shot_until("easy_table.png", [&](const kit::Pixmap& s) { return picture_shown(s, page, lx, ly) < 0.5; });
   int at_home = 0;
   for (int k = 1; k < int(pieces.size()); ++k) {
     at_home += e2e::share_shown(table, pieces[k], pieces[k].x0, pieces[k].y0) > 0.8;
@@ -75,7 +72,7 @@ TEST_F(HelpWindowTest, HShowsTheTablesKeysAndTheVRowDealsTheEasyWay) {
 TEST_F(HelpWindowTest, SoundTurnedOffOnThePreferenceScreenStaysOffNextTime) {
   const std::string sound = session.folder() + "/sound.raw";
   const std::vector<std::pair<std::string, std::string>> disk = {{"SDL_AUDIODRIVER", "disk"},
-                                                                  {"SDL_DISKAUDIOFILE", sound}};
+                                                                 {"SDL_DISKAUDIOFILE", sound}};
   ASSERT_TRUE(session.start_game(e2e::game_binary(), disk));
   ASSERT_NE(session.find_window(e2e::kTitle, 20000), "") << session.game_stderr();
   e2e::sleep_ms(1500);

@@ -66,7 +66,8 @@ class PlayWindowTest : public e2e::GameTest {
     click(kColumnX, slot_y(i));
     move(kParkX, kParkY);
     int carried = 0;
-    shot_until("carried_from_slot.png", [&](const kit::Pixmap& s) { return (carried = parked(s, dy)) != 0; }, 2000);
+    shot_until(
+        "carried_from_slot.png", [&](const kit::Pixmap& s) { return (carried = parked(s, dy)) != 0; }, 2000);
     return carried;
   }
 
@@ -125,9 +126,8 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   const int first = carry_from_column(0, dy);
   ASSERT_NE(first, 0) << "the click on the column picked up a piece";
   click(kParkX, kParkY, 3);
-  const kit::Pixmap turned = shot_until("turned.png", [&](const kit::Pixmap& s) {
-    return share_shown(s, pieces[first], kParkX, kParkY + dy, 1) > 0.9;
-  });
+  const kit::Pixmap turned = shot_until(
+      "turned.png", [&](const kit::Pixmap& s) { return share_shown(s, pieces[first], kParkX, kParkY + dy, 1) > 0.9; });
   const double turned_share = share_shown(turned, pieces[first], kParkX, kParkY + dy, 1);
   EXPECT_GT(turned_share, 0.9);
   EXPECT_GT(turned_share, share_shown(turned, pieces[first], kParkX, kParkY + dy, 0));
@@ -165,9 +165,8 @@ TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
     }
   }
   ASSERT_EQ(int(placed.size()), kLoose);
-  const kit::Pixmap early = shot_until("show_early.png", [&](const kit::Pixmap& s) {
-    return share_assembled(s, pieces) < 0.6;
-  }, 3000);
+  const kit::Pixmap early = shot_until(
+      "show_early.png", [&](const kit::Pixmap& s) { return share_assembled(s, pieces) < 0.6; }, 3000);
   e2e::sleep_ms(400);
   const kit::Pixmap later = session.screenshot("show_later.png");
   ASSERT_TRUE(early && later);
@@ -228,7 +227,8 @@ void expect_click_carries_the_piece_under_it(e2e::XvfbSession& session, const Le
   for (int dy = -8; dy <= -3; ++dy) {
     for (int dx = -8; dx <= -3; ++dx) {
       ++total;
-      same += e2e::alike(kit::ReadPixel(table_before, x + dx, y + dy), kit::ReadPixel(table_after, to_x + dx, to_y + dy));
+      same +=
+          e2e::alike(kit::ReadPixel(table_before, x + dx, y + dy), kit::ReadPixel(table_after, to_x + dx, to_y + dy));
     }
   }
   EXPECT_GT(same, total * 4 / 5);

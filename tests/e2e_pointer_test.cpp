@@ -97,6 +97,8 @@ TEST_P(PointerAfterSwitchTest, TheArrowIsWhereThePointerIs) {
 INSTANTIATE_TEST_SUITE_P(Switches, PointerAfterSwitchTest,
                          ::testing::Values(WindowSwitch{"w", 1280, 8, 32},  // full screen on 1280 × 1024
                                            WindowSwitch{"f", 1024, 5, 0}),  // the large screen, a window
-                         [](const auto& info) { return std::string(info.param.key == std::string("w") ? "FullScreen" : "LargeScreen"); });
+                         [](const auto& info) {
+                           return std::string(info.param.key == std::string("w") ? "FullScreen" : "LargeScreen");
+                         });
 
 }  // namespace

@@ -17,7 +17,6 @@ namespace {
 
 class SavesWindowTest : public e2e::GameTest {
  protected:
-
   // Starts the game and cuts its opening show short; the table then shows the assembled puzzle.
   void start() {
     ASSERT_TRUE(session.start_game());
@@ -52,7 +51,8 @@ class SavesWindowTest : public e2e::GameTest {
 int differing_pixels(const kit::Pixmap& a, const kit::Pixmap& b) {
   int n = 0;
   for (int y = 0; y < a->height; ++y)
-    for (int x = 0; x < a->width; ++x) n += (kit::ReadPixel(a, x, y) & 0xFFFFFF) != (kit::ReadPixel(b, x, y) & 0xFFFFFF);
+    for (int x = 0; x < a->width; ++x)
+      n += (kit::ReadPixel(a, x, y) & 0xFFFFFF) != (kit::ReadPixel(b, x, y) & 0xFFFFFF);
   return n;
 }
 

@@ -251,8 +251,8 @@ TEST_F(GameWindowTest, ClosingTheWindowAsksAndASecondCloseQuits) {
 
 TEST_F(GameWindowTest, WithoutADisplayTheGameSaysSoInOneLineAndEnds) {
   // Neither a window system nor a driver asked for: SDL would settle for one that shows nothing.
-  ASSERT_TRUE(session.start_game(e2e::game_binary(),
-                                 {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}));
+  ASSERT_TRUE(
+      session.start_game(e2e::game_binary(), {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}));
   int status = -1;
   ASSERT_TRUE(session.wait_exit(10000, status)) << "still running without a display";
   EXPECT_EQ(status, 1);
@@ -331,7 +331,8 @@ double slots_alike(const kit::Pixmap& a, int slot_a, const kit::Pixmap& b, int s
   const auto [bx, by] = corner(slot_b);
   int same = 0;
   for (int y = 0; y < 71; ++y)
-    for (int x = 0; x < 95; ++x) same += e2e::alike(kit::ReadPixel(a, ax + x, ay + y), kit::ReadPixel(b, bx + x, by + y));
+    for (int x = 0; x < 95; ++x)
+      same += e2e::alike(kit::ReadPixel(a, ax + x, ay + y), kit::ReadPixel(b, bx + x, by + y));
   return same / (95.0 * 71.0);
 }
 
@@ -386,9 +387,8 @@ TEST_F(GameWindowTest, InstalledGameHidesTheKilledPuzzlesAndLeavesItsDataFolderA
   session.key("y");  // yes, when the game asks first
   e2e::sleep_ms(300);
   session.key("k");
-  const kit::Pixmap after = shot_until("kill_page_after.png", [&](const kit::Pixmap& s) {
-    return kill_page(s) && slots_alike(first, 5, s, 0) > 0.9;
-  });
+  const kit::Pixmap after = shot_until(
+      "kill_page_after.png", [&](const kit::Pixmap& s) { return kill_page(s) && slots_alike(first, 5, s, 0) > 0.9; });
   ASSERT_TRUE(after);
   EXPECT_GT(slots_alike(first, 5, after, 0), 0.9) << "the sixth puzzle is now the first";
   EXPECT_LT(slots_alike(first, 0, after, 0), 0.5) << "the first is gone from the page";
@@ -467,8 +467,9 @@ TEST(PlayBuild, MakesEverythingTheInstallTakes) {
   ASSERT_TRUE(inputs.count("kovrune")) << "the install scripts were not read";
   for (const std::string& input : inputs) {
     const bool folder = input.back() == '/';
-    const bool found = folder ? std::any_of(made.begin(), made.end(), [&](const std::string& m) { return m.rfind(input, 0) == 0; })
-                              : made.count(input) > 0;
+    const bool found =
+        folder ? std::any_of(made.begin(), made.end(), [&](const std::string& m) { return m.rfind(input, 0) == 0; })
+               : made.count(input) > 0;
     EXPECT_TRUE(found) << input << " is installed but not made by: bash scripts/build.sh --target"
                        << testing::PrintToString(targets);
   }
@@ -482,10 +483,10 @@ TEST_F(GameWindowTest, DebianPackageHoldsTheGameInItsPlacesAndStartsFromThere) {
   ASSERT_TRUE(picture);
   const std::string out = session.folder(), root = out + "/root";
   int status = -1;
-  const std::string made = session.run("bash " + std::string(KOVRUNE_SOURCE_DIR) + "scripts/package.sh --from " +
-                                           std::string(KOVRUNE_BUILD_DIR) + " --out " + out + " 2>" + out +
-                                           "/package.log",
-                                       &status);
+  const std::string made =
+      session.run("bash " + std::string(KOVRUNE_SOURCE_DIR) + "scripts/package.sh --from " +
+                      std::string(KOVRUNE_BUILD_DIR) + " --out " + out + " 2>" + out + "/package.log",
+                  &status);
   ASSERT_EQ(status, 0) << read_text(out + "/package.log");
   const std::string deb = out + "/kovrune_6.12_amd64.deb";
   ASSERT_NE(made.find(deb), std::string::npos) << made;
@@ -495,12 +496,13 @@ TEST_F(GameWindowTest, DebianPackageHoldsTheGameInItsPlacesAndStartsFromThere) {
 
   session.run("dpkg-deb -x " + deb + " " + root, &status);
   ASSERT_EQ(status, 0);
-  for (const char* file : {"usr/games/kovrune", "usr/games/kovrune-cut", "usr/share/games/kovrune/jigsaws/0000sorla/pieces.txt",
-                           "usr/share/games/kovrune/images/pointer.bmp", "usr/share/applications/kovrune.desktop",
-                           "usr/share/icons/hicolor/48x48/apps/kovrune.png", "usr/share/icons/hicolor/64x64/apps/kovrune.png",
-                           "usr/share/icons/hicolor/128x128/apps/kovrune.png", "usr/share/icons/hicolor/256x256/apps/kovrune.png",
-                           "usr/share/man/man6/kovrune.6.gz", "usr/share/man/man6/kovrune-cut.6.gz",
-                           "usr/share/doc/kovrune/changelog.gz", "usr/share/doc/kovrune/copyright"}) {
+  for (const char* file :
+       {"usr/games/kovrune", "usr/games/kovrune-cut", "usr/share/games/kovrune/jigsaws/0000sorla/pieces.txt",
+        "usr/share/games/kovrune/images/pointer.bmp", "usr/share/applications/kovrune.desktop",
+        "usr/share/icons/hicolor/48x48/apps/kovrune.png", "usr/share/icons/hicolor/64x64/apps/kovrune.png",
+        "usr/share/icons/hicolor/128x128/apps/kovrune.png", "usr/share/icons/hicolor/256x256/apps/kovrune.png",
+        "usr/share/man/man6/kovrune.6.gz", "usr/share/man/man6/kovrune-cut.6.gz", "usr/share/doc/kovrune/changelog.gz",
+        "usr/share/doc/kovrune/copyright"}) {
     EXPECT_TRUE(fs::exists(root + "/" + file)) << file;
   }
   // The copyright file names every photograph's author, from the credits.
@@ -510,7 +512,8 @@ TEST_F(GameWindowTest, DebianPackageHoldsTheGameInItsPlacesAndStartsFromThere) {
   int authors = 0;
   for (std::string line; std::getline(credits, line);) {
     std::vector<std::string> cells;
-    for (size_t at = 0; (at = line.find('|', at)) != std::string::npos; ++at) cells.push_back(line.substr(at + 1, line.find('|', at + 1) - at - 1));
+    for (size_t at = 0; (at = line.find('|', at)) != std::string::npos; ++at)
+      cells.push_back(line.substr(at + 1, line.find('|', at + 1) - at - 1));
     if (cells.size() < 5 || cells[0].find(".jpg") == std::string::npos) continue;
     const std::string author = cells[3].substr(1, cells[3].size() - 2);
     ++authors;
@@ -520,18 +523,19 @@ TEST_F(GameWindowTest, DebianPackageHoldsTheGameInItsPlacesAndStartsFromThere) {
 
   session.run("desktop-file-validate " + root + "/usr/share/applications/kovrune.desktop", &status);
   EXPECT_EQ(status, 0) << "desktop-file-validate";
-  const std::string valid = session.run("appstreamcli validate --no-net " + root +
-                                            "/usr/share/metainfo/io.github.kovrune.kovrune.metainfo.xml",
-                                        &status);
+  const std::string valid = session.run(
+      "appstreamcli validate --no-net " + root + "/usr/share/metainfo/io.github.kovrune.kovrune.metainfo.xml", &status);
   EXPECT_EQ(status, 0) << valid;
   // Lintian's checks that can report an error (all of them take a minute; the package passes
   // them without a warning: scripts/package.sh's notes in the README).
-  const std::string lint = session.run(
-      "cd " + out + " && lintian-explain-tags --list-tags | sort >known && grep -rl '^Severity: error' "
-      "/usr/share/lintian/tags | xargs grep -h '^Tag:' | awk '{print $2}' | sort >errors && "
-      "comm -12 known errors >error_tags && test -s error_tags && "
-      "lintian --no-cfg --fail-on error --tags-from-file error_tags " + deb,
-      &status);
+  const std::string lint =
+      session.run("cd " + out +
+                      " && lintian-explain-tags --list-tags | sort >known && grep -rl '^Severity: error' "
+                      "/usr/share/lintian/tags | xargs grep -h '^Tag:' | awk '{print $2}' | sort >errors && "
+                      "comm -12 known errors >error_tags && test -s error_tags && "
+                      "lintian --no-cfg --fail-on error --tags-from-file error_tags " +
+                      deb,
+                  &status);
   EXPECT_EQ(status, 0) << "lintian: " << lint;
 
   // The fonts link to Debian's font packages, which the package depends on: installed here.

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/box_contents.h"
+#include "play/rotation.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
-#include "play/rotation.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -67,8 +67,8 @@ TEST_F(HelpTest, RowsDoWhatTheirKeysDo) {
     game_state state_after;
   };
   const Case cases[] = {
-      {3, "C: the swatch", game_state::help},       {8, "H: back", game_state::jigsaw},
-      {10, "J: border out", game_state::jigsaw},    {22, "U: straighten", game_state::unrotate},
+      {3, "C: the swatch", game_state::help},    {8, "H: back", game_state::jigsaw},
+      {10, "J: border out", game_state::jigsaw}, {22, "U: straighten", game_state::unrotate},
       {9, "I: preferences", game_state::prefer},
   };
   for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(HelpTest, EscRowAsksToQuitOverHelpAndNoRowIsFramedUnderThePopUp) {
 TEST_F(HelpTest, RowEdgesAndTheGapBetweenColumns) {
   struct Case {
     int x, y;
-    bool swatch_toggled;  // row 3, C
+    bool swatch_toggled;    // row 3, C
     bool everything_shown;  // row 1, A
     bool on_a_row;
   };

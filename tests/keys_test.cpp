@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "app/preference_screen.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
@@ -23,9 +22,9 @@
 #include "saves/restoring.h"
 #include "saves/save_files.h"
 #include "screens/hidden_puzzles.h"
+#include "screens/key_table.h"
 #include "screens/library.h"
 #include "screens/library_pages.h"
-#include "screens/key_table.h"
 #include "screens/popups.h"
 #include "screens/screen_geometry.h"
 #include "shell/end_program.h"
@@ -33,6 +32,7 @@
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
 #include "shows/anim.h"
+#include "state/game_state.h"
 #include "support/play_fixture.h"
 
 namespace fs = std::filesystem;
@@ -59,11 +59,21 @@ TEST_F(KeysTest, PopUpKeysOpenCloseAndReplaceEachOther) {
     popup pop;
   };
   const Case cases[] = {
-      {{'D'}, popup::D},           {{'D', 'D'}, popup::none},         {{'D', 'Q'}, popup::Q},
-      {{'Q', 'Q'}, popup::none},   {{'R'}, popup::R},                 {{'R', 'R'}, popup::none},
-      {{kEquals}, popup::fetch},   {{kEquals, kEquals}, popup::none}, {{'D', 'N'}, popup::none},
-      {{'R', 'C'}, popup::none},   {{'Q', kEquals}, popup::fetch},    {{kEsc}, popup::X},
-      {{kEsc, 'Y'}, popup::none},  {{kEquals, 'Y'}, popup::none},     {{'R', kit::KEY_F2}, popup::none},
+      {{'D'}, popup::D},
+      {{'D', 'D'}, popup::none},
+      {{'D', 'Q'}, popup::Q},
+      {{'Q', 'Q'}, popup::none},
+      {{'R'}, popup::R},
+      {{'R', 'R'}, popup::none},
+      {{kEquals}, popup::fetch},
+      {{kEquals, kEquals}, popup::none},
+      {{'D', 'N'}, popup::none},
+      {{'R', 'C'}, popup::none},
+      {{'Q', kEquals}, popup::fetch},
+      {{kEsc}, popup::X},
+      {{kEsc, 'Y'}, popup::none},
+      {{kEquals, 'Y'}, popup::none},
+      {{'R', kit::KEY_F2}, popup::none},
   };
   for (const Case& c : cases) {
     gpop = popup::none;
@@ -191,7 +201,7 @@ class KeyMendsTest : public KeysTest {
     gstart = 1;
     gmouse_visible = 0;
     gfinale = 1;  // as at launch: the finished default puzzle starts no completion show
-    passes(3);  // set up and a few steps of the glide
+    passes(3);    // set up and a few steps of the glide
   }
   // The preference panel's row (from 0), its yes (true) or no button, clicked.
   static void click_preference(int row, bool yes) {
@@ -248,7 +258,9 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
   };
   const Case cases[] = {
       {"K twice from the table, nothing marked: only a word",
-       [](KeyMendsTest&) { press({'K', 'K'}); },
+       [](KeyMendsTest&) {
+         press({'K', 'K'});
+       },
        [&](KeyMendsTest& t) {
          EXPECT_EQ(gstate, game_state::delete1);
          EXPECT_EQ(gpop, popup::none);
@@ -266,7 +278,9 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_TRUE(t.table_kept());
        }},
       {"A then K asks, naming what goes",
-       [](KeyMendsTest&) { press({'K', 'A', 'K'}); },
+       [](KeyMendsTest&) {
+         press({'K', 'A', 'K'});
+       },
        [](KeyMendsTest& t) {
          EXPECT_EQ(gpop, popup::K);
          EXPECT_EQ(gstate, game_state::delete1);
@@ -283,7 +297,9 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_TRUE(t.puzzle_there("a"));
        }},
       {"N to the question keeps every puzzle and its mark",
-       [](KeyMendsTest&) { press({'K', 'A', 'K', 'N'}); },
+       [](KeyMendsTest&) {
+         press({'K', 'A', 'K', 'N'});
+       },
        [](KeyMendsTest& t) {
          EXPECT_EQ(gpop, popup::none);
          EXPECT_EQ(gstate, game_state::delete1);
@@ -292,13 +308,17 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_TRUE(fs::exists(saved_state_file("a")));
        }},
       {"any other key keeps them too",
-       [](KeyMendsTest&) { press({'K', 'A', 'K', 'C'}); },
+       [](KeyMendsTest&) {
+         press({'K', 'A', 'K', 'C'});
+       },
        [](KeyMendsTest& t) {
          EXPECT_EQ(gpop, popup::none);
          EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("t"));
        }},
       {"Y kills the marked puzzles with their saved jigsaws",
-       [](KeyMendsTest&) { press({'K', 'A', 'K', 'Y'}); },
+       [](KeyMendsTest&) {
+         press({'K', 'A', 'K', 'Y'});
+       },
        [](KeyMendsTest& t) {
          EXPECT_FALSE(t.puzzle_there("a") || t.puzzle_there("b") || t.puzzle_there("t"));
          EXPECT_FALSE(fs::exists(saved_state_file("a")));
@@ -328,7 +348,9 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_TRUE(saved_finished());
        }},
       {"S during a replay of the show saves the table the show leaves",
-       [](KeyMendsTest&) { press({'7', '7', '7', 'S'}); },
+       [](KeyMendsTest&) {
+         press({'7', '7', '7', 'S'});
+       },
        [](KeyMendsTest&) { EXPECT_TRUE(saved_finished()); }},
       {"N during the opening show ends it, pointer and all",
        [](KeyMendsTest&) {
@@ -374,7 +396,9 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_EQ(gstart, 1);
        }},
       {"F1 on the preference screen does nothing",
-       [](KeyMendsTest&) { press({'I', kit::KEY_F1}); },
+       [](KeyMendsTest&) {
+         press({'I', kit::KEY_F1});
+       },
        [](KeyMendsTest&) { EXPECT_EQ(gstate, game_state::prefer); }},
       {"F1 while straightening does nothing",
        [](KeyMendsTest&) {
@@ -405,8 +429,7 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_EQ(gauto_help, 1);
          EXPECT_EQ(gauto_helpk, 1);
        }},
-      {"X names the game, its version and where the credits are",
-       [](KeyMendsTest&) { press({'X'}); },
+      {"X names the game, its version and where the credits are", [](KeyMendsTest&) { press({'X'}); },
        [](KeyMendsTest&) {
          EXPECT_EQ(gmessage.rfind(kit::AppTitle, 0), 0u) << gmessage;
          EXPECT_NE(gmessage.find(gdata + "CREDITS.txt"), std::string::npos) << gmessage;
@@ -469,8 +492,8 @@ TEST_F(KeysTest, EscapeOutcomeInEveryState) {
     gauto_helpk = 1;
     ganim_state = 1;
     press({kEsc});
-    const std::string label = std::string(state_name(c.state)) + " over '" + state_name(c.state1) + "' with '" +
-                              popup_name(c.pop) + "'";
+    const std::string label =
+        std::string(state_name(c.state)) + " over '" + state_name(c.state1) + "' with '" + popup_name(c.pop) + "'";
     EXPECT_EQ(end_requested(), c.ends) << label;
     EXPECT_EQ(gstate, c.state_after) << label;
     EXPECT_EQ(gpop, c.pop_after) << label;
@@ -739,7 +762,8 @@ TEST(ReadmeKeys, TheReadmesKeyTableIsTheGamesKeysOnTheTable) {
   const std::set<int> told_elsewhere = {'Y', kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_LCONTROL, kit::KEY_RCONTROL};
 
   for (int key : listed) {
-    EXPECT_TRUE(answered.count(key) == 1) << "the README names the key numbered " << key << ", which does nothing on the table";
+    EXPECT_TRUE(answered.count(key) == 1)
+        << "the README names the key numbered " << key << ", which does nothing on the table";
   }
   for (int key : answered) {
     EXPECT_TRUE(listed.count(key) == 1 || told_elsewhere.count(key) == 1)

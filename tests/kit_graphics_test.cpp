@@ -59,7 +59,9 @@ class KitGraphics : public testing::Test {
 // opaque pixel has its own colour, so a mirrored or shifted drawing shows.
 constexpr int kLW = 7, kLH = 5;
 bool l_opaque(int u, int v) { return !(u >= 3 && v < 3); }
-uint32_t l_colour(int u, int v) { return 0xFF000000u | uint32_t(40 + u * 30) << 16 | uint32_t(40 + v * 40) << 8 | 200u; }
+uint32_t l_colour(int u, int v) {
+  return 0xFF000000u | uint32_t(40 + u * 30) << 16 | uint32_t(40 + v * 40) << 8 | 200u;
+}
 
 kit::Image make_l_image() {
   kit::Pixmap pixmap = kit::CreatePixmap(kLW, kLH, 0xFF000000u);
@@ -76,10 +78,18 @@ kit::Image make_l_image() {
 // turned by `quarter` quarter turns clockwise.
 void landing(int quarter, int u, int v, int hx, int hy, int x, int y, int& sx, int& sy) {
   switch (quarter) {
-    case 0: sx = x + u - hx, sy = y + v - hy; break;
-    case 1: sx = x + hy - 1 - v, sy = y + u - hx; break;
-    case 2: sx = x + hx - 1 - u, sy = y + hy - 1 - v; break;
-    default: sx = x + v - hy, sy = y + hx - 1 - u; break;
+    case 0:
+      sx = x + u - hx, sy = y + v - hy;
+      break;
+    case 1:
+      sx = x + hy - 1 - v, sy = y + u - hx;
+      break;
+    case 2:
+      sx = x + hx - 1 - u, sy = y + hy - 1 - v;
+      break;
+    default:
+      sx = x + v - hy, sy = y + hx - 1 - u;
+      break;
   }
 }
 
@@ -380,7 +390,7 @@ TEST_F(FrameRecord, OnlyAFrameThatDiffersIsShownAndItIsDrawnWhole) {
   struct Case {
     const char* what;
     Scene scene;
-  } cases[] = {{"a turn", base}, {"a position", base}, {"a colour", base},
+  } cases[] = {{"a turn", base},   {"a position", base},  {"a colour", base},
                {"an alpha", base}, {"the message", base}, {"the pointer", base}};
   cases[0].scene.quarters = 2;
   cases[1].scene.x = 61;
@@ -503,9 +513,9 @@ class KitEvents : public testing::Test {
 TEST_F(KitEvents, PostedInputComesOutTranslated) {
   struct Case {
     int key;
-  } keys[] = {{kit::KEY_A}, {kit::KEY_A + 25}, {kit::KEY_0 + 7}, {kit::KEY_ESCAPE}, {kit::KEY_F1}, {kit::KEY_F2},
-              {kit::KEY_LCONTROL}, {kit::KEY_RCONTROL}, {kit::KEY_EQUALS}, {kit::KEY_ENTER}, {kit::KEY_SPACE},
-              {kit::KEY_LEFT}, {kit::KEY_DOWN}};
+  } keys[] = {{kit::KEY_A},     {kit::KEY_A + 25},   {kit::KEY_0 + 7},    {kit::KEY_ESCAPE}, {kit::KEY_F1},
+              {kit::KEY_F2},    {kit::KEY_LCONTROL}, {kit::KEY_RCONTROL}, {kit::KEY_EQUALS}, {kit::KEY_ENTER},
+              {kit::KEY_SPACE}, {kit::KEY_LEFT},     {kit::KEY_DOWN}};
   for (const Case& c : keys) {
     kit::PostKey(c.key, true);
     kit::PostKey(c.key, false);
@@ -599,8 +609,8 @@ TEST_F(KitEvents, FullScreenWithoutTheExactModeKeepsPointerInBufferPixels) {
 TEST(KitTimer, TicksFallOnTheMultiplesOfThePeriod) {
   struct Case {
     int elapsed, hertz, wait;
-  } cases[] = {{0, 50, 20},  {20, 50, 20}, {23, 50, 17}, {29, 50, 11},  {19, 50, 21},
-                    {31, 50, 29}, {40, 50, 20}, {0, 60, 17},  {17, 60, 17}, {1000, 60, 17}};
+  } cases[] = {{0, 50, 20},  {20, 50, 20}, {23, 50, 17}, {29, 50, 11}, {19, 50, 21},
+               {31, 50, 29}, {40, 50, 20}, {0, 60, 17},  {17, 60, 17}, {1000, 60, 17}};
   for (const Case& c : cases)
     EXPECT_EQ(kit::TimerDelay(c.elapsed, c.hertz), c.wait) << c.elapsed << " ms at " << c.hertz << " Hz";
   // Callbacks that always run 3 ms late do not drift: the 500th tick still comes 3 ms after the
@@ -622,9 +632,14 @@ TEST(KitFlip, FramesAreShownNoFasterThanTheDisplay) {
     bool renderer_waits;
     double wait_ms;
   } cases[] = {
-      {0.5, 50, -1, false, 19.5}, {0.5, 50, -1, true, 19.5}, {25, 50, -1, true, 0},    // at once, paced
-      {5, 60, 1, false, 1000.0 / 60 - 5}, {5, 60, 1, true, 0}, {17, 60, 1, false, 0},  // with sync
-      {0.5, 50, 0, false, 0}, {0.5, 0, -1, false, 0},                                  // never, rate unknown
+      {0.5, 50, -1, false, 19.5},
+      {0.5, 50, -1, true, 19.5},
+      {25, 50, -1, true, 0},  // at once, paced
+      {5, 60, 1, false, 1000.0 / 60 - 5},
+      {5, 60, 1, true, 0},
+      {17, 60, 1, false, 0},  // with sync
+      {0.5, 50, 0, false, 0},
+      {0.5, 0, -1, false, 0},  // never, rate unknown
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(kit::FlipWait(c.since_ms, c.hertz, c.sync, c.renderer_waits), c.wait_ms)

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +76,8 @@ TEST_F(KitFiles, ReadLineSplitsAtLfDropsCrAndStopsAtNul) {
       {"only a line end", "\r\n", {""}},
       {"empty file", "", {}},
       {"a line too long is cut and the rest of it skipped",
-       std::string(kit::kMaxLineLength + 1000, '7') + "\r\n8\n", {std::string(kit::kMaxLineLength, '7'), "8"}},
+       std::string(kit::kMaxLineLength + 1000, '7') + "\r\n8\n",
+       {std::string(kit::kMaxLineLength, '7'), "8"}},
   };
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +242,9 @@ kit::Pixmap pattern(int width, int height, bool with_alpha) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint32_t alpha = with_alpha ? uint32_t(x * 37 + y * 11) & 0xff : 0xff;
-      kit::WritePixel(pixmap, x, y, alpha << 24 | uint32_t(x * 7) << 16 | uint32_t(y * 13 & 0xff) << 8 | uint32_t((x ^ y) * 5 & 0xff));
+      kit::WritePixel(
+          pixmap, x, y,
+          alpha << 24 | uint32_t(x * 7) << 16 | uint32_t(y * 13 & 0xff) << 8 | uint32_t((x ^ y) * 5 & 0xff));
     }
   }
   return pixmap;
@@ -363,13 +366,16 @@ TEST_F(KitFiles, WrittenFilesGetTheirAccessModeAndOnlyFilesAreReplaced) {
 TEST_F(KitFiles, PaletteGreySixteenBitInterlacedAndBmpDecodeToExactColours) {
   struct Case {
     const char* name;
-    const char* convert_args;  // the output file name follows
+    const char* convert_args;    // the output file name follows
     std::pair<int, int> format;  // bit depth and colour type; {0, 0} for a BMP
     uint32_t pixel;
   } const cases[] = {
       {"palette", "xc:'rgb(10,200,30)' PNG8:", {8, 3}, 0xff0ac81e},
       {"grey", "xc:'gray(77)' -define png:color-type=0 -depth 8 PNG:", {8, 0}, 0xff4d4d4d},
-      {"grey 16-bit", "xc:'gray(77)' -define png:color-type=0 -define png:bit-depth=16 -depth 16 PNG:", {16, 0}, 0xff4d4d4d},
+      {"grey 16-bit",
+       "xc:'gray(77)' -define png:color-type=0 -define png:bit-depth=16 -depth 16 PNG:",
+       {16, 0},
+       0xff4d4d4d},
       {"rgb 16-bit", "xc:'rgb(10,200,30)' -depth 16 PNG48:", {16, 2}, 0xff0ac81e},
       {"rgba 16-bit", "xc:'rgba(10,200,30,0)' -depth 16 PNG64:", {16, 6}, 0x000ac81e},
       {"grey with alpha", "xc:'graya(77,1)' -define png:color-type=4 -depth 8 PNG:", {8, 4}, 0xff4d4d4d},
@@ -395,7 +401,8 @@ TEST_F(KitFiles, PaletteGreySixteenBitInterlacedAndBmpDecodeToExactColours) {
 
 TEST_F(KitFiles, PaletteWithTransparentEntryKeepsAlpha) {
   const std::string file = path("t.png");
-  const std::string command = "/usr/bin/convert -size 4x2 xc:'rgb(10,200,30)' -fill 'rgba(0,0,0,0)' -draw 'color 0,0 point' PNG8:" + file;
+  const std::string command =
+      "/usr/bin/convert -size 4x2 xc:'rgb(10,200,30)' -fill 'rgba(0,0,0,0)' -draw 'color 0,0 point' PNG8:" + file;
   ASSERT_EQ(std::system(command.c_str()), 0);
   ASSERT_EQ(png_format(read_bytes(file)).second, 3);
   kit::Pixmap pixmap = kit::LoadPixmap(file);
@@ -470,9 +477,8 @@ TEST_F(KitFiles, PicturesUpToTheLimitAreReadAndNoneBeyond) {
     int width, height;
     bool read;
   } const cases[] = {
-      {"PNG24", 1024, 768, true}, {"PNG24", 1025, 768, false}, {"PNG24", 1024, 769, false},
-      {"PNG24", 768, 1024, false}, {"BMP3", 1024, 768, true}, {"BMP3", 1025, 768, false},
-      {"BMP2", 1024, 769, false},
+      {"PNG24", 1024, 768, true}, {"PNG24", 1025, 768, false}, {"PNG24", 1024, 769, false}, {"PNG24", 768, 1024, false},
+      {"BMP3", 1024, 768, true},  {"BMP3", 1025, 768, false},  {"BMP2", 1024, 769, false},
   };
   const kit::PictureLimit larger = {2048, 2048, 2048 * 2048};
   for (const Case& c : cases) {
@@ -666,7 +672,8 @@ TEST(KitMemory, LargeBlocksKeepMemoryOfTheirOwnAfterOneIsFreed) {
 TEST(KitLists, SortListOrdersByUnsignedByteCodes) {
   std::vector<std::string> names = {"apple", "9995market1", "Zebra", "\xe9t\xe9", "1000", "app", "0000sorla", "zoo"};
   kit::SortList(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"0000sorla", "1000", "9995market1", "Zebra", "app", "apple", "zoo", "\xe9t\xe9"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"0000sorla", "1000", "9995market1", "Zebra", "app", "apple", "zoo",
+                                             "\xe9t\xe9"}));
 }
 
 // ---------------------------------------------------------------- sound

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
@@ -20,6 +19,7 @@
 #include "shell/error_screen.h"
 #include "shell/resources.h"
 #include "shell/sound.h"
+#include "state/game_state.h"
 #include "support/play_fixture.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "app/deal_commands.h"
 #include "app/library_commands.h"
 #include "cutter/cutter.h"
@@ -27,6 +26,7 @@
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 #include "support/play_fixture.h"
 #include "support/temp_home.h"
 
@@ -164,18 +164,32 @@ TEST_F(LibraryTest, NeighbouringSlotsShareTheirEdgesAndTheFirstSlotWins) {
     int x, y;
     std::string name;
   } const cases[] = {
-      {0, false, 8, 66, "p01"},         {0, false, 106, 66, "p01"},       {0, false, 107, 66, "p02"},
-      {0, false, 8, 140, "p01"},        {0, false, 8, 141, "p09"},        {0, false, 7, 66, ""},
-      {0, false, 8, 65, ""},            {0, false, 8 + 6 * 98 + 98, 66 + 4 * 74, "0000sorla"},
+      {0, false, 8, 66, "p01"},
+      {0, false, 106, 66, "p01"},
+      {0, false, 107, 66, "p02"},
+      {0, false, 8, 140, "p01"},
+      {0, false, 8, 141, "p09"},
+      {0, false, 7, 66, ""},
+      {0, false, 8, 65, ""},
+      {0, false, 8 + 6 * 98 + 98, 66 + 4 * 74, "0000sorla"},
       {0, false, 8 + 7 * 98 + 2, 66 + 3 * 74 + 2, ""},
-      {1, false, 23, 66, "p01"},        {1, false, 121, 66, "p01"},       {1, false, 122, 66, "p02"},
-      {1, false, 23 + 9 * 98, 66, "p09"}, {1, false, 23 + 9 * 98 + 1, 66, "p10"}, {1, false, 23, 141, "p11"},
-      {0, true, 8, 66, "p01"},          {0, true, 204, 66, "p01"},        {0, true, 205, 66, "p02"},
-      {0, true, 8, 216, "p05"},         {1, true, 23, 66, "p01"},         {1, true, 23 + 4 * 196 + 1, 66, "p05"},
+      {1, false, 23, 66, "p01"},
+      {1, false, 121, 66, "p01"},
+      {1, false, 122, 66, "p02"},
+      {1, false, 23 + 9 * 98, 66, "p09"},
+      {1, false, 23 + 9 * 98 + 1, 66, "p10"},
+      {1, false, 23, 141, "p11"},
+      {0, true, 8, 66, "p01"},
+      {0, true, 204, 66, "p01"},
+      {0, true, 205, 66, "p02"},
+      {0, true, 8, 216, "p05"},
+      {1, true, 23, 66, "p01"},
+      {1, true, 23 + 4 * 196 + 1, 66, "p05"},
       {1, true, 23, 215 + 1, "p06"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "large " << c.large << (c.saved ? " saved " : " puzzles ") << c.x << ", " << c.y);
+    SCOPED_TRACE(testing::Message() << "large " << c.large << (c.saved ? " saved " : " puzzles ") << c.x << ", "
+                                    << c.y);
     if (gfull_screen != c.large) full_screen();
     if (c.saved) {
       load_display();
@@ -400,8 +414,8 @@ TEST(SavedDayText, TodayYesterdayOrTheDate) {
     int64_t saved;
     const char* text;
   } cases[] = {
-      {local(2026, 3, 1, 0, 1), "today"},       {local(2026, 2, 28, 23, 59), "yesterday"},
-      {local(2026, 2, 28, 0, 0), "yesterday"},  {local(2026, 2, 27, 23, 59), "27 Feb"},
+      {local(2026, 3, 1, 0, 1), "today"},          {local(2026, 2, 28, 23, 59), "yesterday"},
+      {local(2026, 2, 28, 0, 0), "yesterday"},     {local(2026, 2, 27, 23, 59), "27 Feb"},
       {local(2025, 12, 31, 12, 0), "31 Dec 2025"}, {local(2026, 3, 2, 9, 0), "2 Mar"},
   };
   for (const auto& c : cases) EXPECT_EQ(saved_day_text(c.saved, now), c.text);
@@ -452,7 +466,7 @@ TEST_F(LibraryTest, MarksSurvivePageTurnsAndTheHeadingCountsThemOnEveryPage) {
 
 TEST_F(LibraryTest, ArrowClicksAreTakenWhereverTheyTurnThePageOrNot) {
   add_folders(120);  // three pages
-  gauto_help = 1;   // a click no page takes opens help
+  gauto_help = 1;    // a click no page takes opens help
   press({'N'});
   struct Case {
     int x, y;
@@ -522,7 +536,7 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
   fs::create_symlink(outside + "/keep", lib_.own_dir() + "d/inner link");
   load(2, 2);
   const std::map<std::string, std::string> game_library = fixture::folder_stamps(lib_.root() + "jigsaws");
-  gmov = 3;  // carried into the kill pages
+  gmov = 3;                // carried into the kill pages
   take_errors_for_test();  // from here on
 
   press({'K'});
@@ -539,8 +553,8 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
     EXPECT_FALSE(fs::exists(lib_.save_dir() + name + ".png")) << name;
     EXPECT_FALSE(fs::exists(lib_.save_dir() + name + ".txt")) << name;
   }
-  for (const std::string& kept : {lib_.save_dir() + "c.png", lib_.save_dir() + "c.txt", outside + "/tn.png",
-                                  outside + "/keep/tn.png"})
+  for (const std::string& kept :
+       {lib_.save_dir() + "c.png", lib_.save_dir() + "c.txt", outside + "/tn.png", outside + "/keep/tn.png"})
     EXPECT_TRUE(fs::exists(kept)) << kept;
   EXPECT_TRUE(take_errors_for_test().empty());
   EXPECT_EQ(gstate, game_state::jigsaw);
@@ -596,11 +610,12 @@ TEST_F(LibraryTest, NamesOfTheGamesOwnFilesAreNeitherCutNorListed) {
   const struct {
     std::string name;
     bool reserved;
-  } cases[] = {{"working_on", true}, {"prefer", true},       {"refresh", true},  {"prefer/", true},
-               {"prefer2", false},   {"Refresh", false},     {"refresh.txt", false}, {"working", false}};
+  } cases[] = {{"working_on", true}, {"prefer", true},   {"refresh", true},      {"prefer/", true},
+               {"prefer2", false},   {"Refresh", false}, {"refresh.txt", false}, {"working", false}};
   kit::Pixmap photo = kit::CreatePixmap(120, 90, 0xFF000000u);
   for (int y = 0; y < 90; ++y)
-    for (int x = 0; x < 120; ++x) kit::WritePixel(photo, x, y, 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8);
+    for (int x = 0; x < 120; ++x)
+      kit::WritePixel(photo, x, y, 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8);
   const std::string photo_path = lib_.root() + "photo.png";
   ASSERT_TRUE(kit::SavePixmapPNG(photo, photo_path));
   fs::create_directories(lib_.own_dir());

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/main_loop.h"
 #include "app/preferences.h"
 #include "boxes/box_lists.h"
-#include "model/box_contents.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
+#include "model/box_contents.h"
 #include "model/dealing.h"
 #include "play/joining.h"
 #include "screens/popups.h"
@@ -21,6 +20,7 @@
 #include "shell/messages.h"
 #include "shell/resources.h"
 #include "shows/anim.h"
+#include "state/game_state.h"
 #include "support/puzzle_fixture.h"
 
 namespace {
@@ -440,17 +440,21 @@ TEST_F(MainLoopTest, CloseButtonAsksFirst) {
     bool ends;
   } cases[] = {
       {"close again", [] { kit::PostWindowClose(); }, true},
-      {"Alt+F4 again", [] {
+      {"Alt+F4 again",
+       [] {
          kit::PostKey(kit::KEY_LALT, true);
          kit::PostWindowClose();
          kit::PostKey(kit::KEY_LALT, false);
-       }, true},
+       },
+       true},
       {"Esc", [] { kit::PostKey(kit::KEY_ESCAPE, true); }, true},
       {"any other key", [] { kit::PostKey('C', true); }, false},
-      {"a click beside yes", [] {
+      {"a click beside yes",
+       [] {
          kit::PostMouseMove(5, 5);
          kit::PostMouseButton(1, true);
-       }, false},
+       },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -479,13 +483,15 @@ TEST_F(MainLoopTest, SparklingMessageIsCutShortAndLeavesNoPressesBehind) {
     const char* what;
     std::function<void()> press;
   } cases[] = {
-      {"two Esc", [] {
+      {"two Esc",
+       [] {
          for (int i = 0; i < 2; ++i) {
            kit::PostKey(kit::KEY_ESCAPE, true);
            kit::PostKey(kit::KEY_ESCAPE, false);
          }
        }},
-      {"a click and a key", [] {
+      {"a click and a key",
+       [] {
          kit::PostMouseButton(1, true);
          kit::PostKey('N', true);
        }},
@@ -496,7 +502,7 @@ TEST_F(MainLoopTest, SparklingMessageIsCutShortAndLeavesNoPressesBehind) {
     game::set_end_for_test(false);
     game::gpop = game::popup::none;
     game::gname = "4975red_mixer";
-    game::wow();  // a replay of the show
+    game::wow();        // a replay of the show
     game::main_pass();  // its set-up
     kit::PostMouseButton(1, true);
     game::main_pass();  // the click that cuts the show short is read

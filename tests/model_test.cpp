@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/preferences.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -22,6 +21,7 @@
 #include "model/puzzle_loader.h"
 #include "model/text_numbers.h"
 #include "shell/error_screen.h"
+#include "state/game_state.h"
 #include "support/forged_pictures.h"
 #include "support/puzzle_fixture.h"
 
@@ -56,7 +56,9 @@ TEST_F(ModelTest, TwoByThreeGridHasItsNeighboursBordersAndHomes) {
   EXPECT_EQ(game::gnc, 3);
   EXPECT_EQ(game::gtot, 6);
   EXPECT_EQ(game::gjigsaw_dir, lib.puzzle_dir("grid"));
-  struct Row { int k, n, e, w, s, edge; };
+  struct Row {
+    int k, n, e, w, s, edge;
+  };
   const Row rows[] = {{1, 0, 2, 0, 4, 1}, {2, 0, 3, 1, 5, 1}, {3, 0, 0, 2, 6, 1},
                       {4, 1, 5, 0, 0, 1}, {5, 2, 6, 4, 0, 1}, {6, 3, 0, 5, 0, 1}};
   for (const Row& row : rows) {
@@ -108,7 +110,9 @@ TEST_F(ModelTest, SinglePieceAndSingleRowAreAllBorder) {
 TEST_F(ModelTest, NumIsZeroOutsideTheGrid) {
   lib.add_puzzle("grid");
   ASSERT_TRUE(load("grid"));
-  struct Case { int r, c, expected; };
+  struct Case {
+    int r, c, expected;
+  };
   const Case cases[] = {{0, 1, 0}, {1, 0, 0}, {3, 1, 0}, {1, 4, 0}, {-1, 2, 0},
                         {1, 1, 1}, {1, 3, 3}, {2, 1, 4}, {2, 3, 6}};
   for (const Case& c : cases) EXPECT_EQ(game::num(c.r, c.c), c.expected) << c.r << "," << c.c;
@@ -178,13 +182,26 @@ TEST_F(ModelTest, TableColourFollowsThePuzzleAndTheKeepPreference) {
 // ---------------------------------------------------------------- reading pieces.txt
 
 TEST(LineValue, ReadsLeadingNumberLikeTheFileFormatSays) {
-  struct Case { const char* line; int expected; };
+  struct Case {
+    const char* line;
+    int expected;
+  };
   const Case cases[] = {
-      {"42", 42},          {"  42", 42},        {"\t+7", 7},          {"-13", -13},
-      {"12abc", 12},       {"3 4", 3},          {"abc", 0},           {"", 0},
-      {"- 5", 0},          {"+", 0},            {"2147483647", INT_MAX},
-      {"-2147483648", INT_MIN},                 {"99999999999999999999999", INT_MAX},
-      {"-99999999999999999999999", INT_MIN},    {"0007", 7},
+      {"42", 42},
+      {"  42", 42},
+      {"\t+7", 7},
+      {"-13", -13},
+      {"12abc", 12},
+      {"3 4", 3},
+      {"abc", 0},
+      {"", 0},
+      {"- 5", 0},
+      {"+", 0},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"99999999999999999999999", INT_MAX},
+      {"-99999999999999999999999", INT_MIN},
+      {"0007", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(game::line_value(c.line), c.expected) << '"' << c.line << '"';
 }
@@ -197,8 +214,8 @@ TEST(PuzzleFormat, WrittenCutReadsBackWhole) {
     int rows, cols;
     bool colour;
   };
-  const Case cases[] = {{"one piece, no colour", 1, 1, false}, {"2 x 3 with a colour", 2, 3, true},
-                        {"the largest cut", 15, 20, true}};
+  const Case cases[] = {
+      {"one piece, no colour", 1, 1, false}, {"2 x 3 with a colour", 2, 3, true}, {"the largest cut", 15, 20, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game::puzzle_cut cut;
@@ -331,7 +348,10 @@ class RefusedPuzzleTest : public ModelTest {
 };
 
 TEST_F(RefusedPuzzleTest, BadGridIsRefusedBeforeAnyPieceIsTouched) {
-  struct Case { const char* what; std::vector<std::string> lines; };
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+  };
   const std::vector<Case> cases = {
       {"301 pieces", {"7", "43"}},
       {"0 rows", {"0", "3"}},
@@ -362,16 +382,20 @@ void write_bytes(const std::string& path, const std::string& bytes) {
 // A piece whose file cannot be read, or whose header says it is larger than any screen the game
 // draws, is refused by name and with the reason.
 TEST_F(RefusedPuzzleTest, UnreadablePieceImageLeavesThePreviousPuzzleWhole) {
-  struct Case { const char* what; void (*spoil)(const std::string& path); const char* too_large = nullptr; };
+  struct Case {
+    const char* what;
+    void (*spoil)(const std::string& path);
+    const char* too_large = nullptr;
+  };
   const Case cases[] = {
       {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
       {"truncated", [](const std::string& path) { std::filesystem::resize_file(path, 40); }},
       {"not a picture", [](const std::string& path) { fixture::write_lines(path, {"hello"}); }},
       {"empty", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
-      {"a PNG header of 30000 x 30000", [](const std::string& path) { write_bytes(path, fixture::forged_png(30000, 30000)); },
-       "30000 x 30000"},
-      {"a BMP header of 40000 x 40000", [](const std::string& path) { write_bytes(path, fixture::forged_bmp(40, 40000, 40000)); },
-       "40000 x 40000"},
+      {"a PNG header of 30000 x 30000",
+       [](const std::string& path) { write_bytes(path, fixture::forged_png(30000, 30000)); }, "30000 x 30000"},
+      {"a BMP header of 40000 x 40000",
+       [](const std::string& path) { write_bytes(path, fixture::forged_bmp(40, 40000, 40000)); }, "40000 x 40000"},
       {"a named pipe, which is never waited on",
        [](const std::string& path) {
          std::filesystem::remove(path);
@@ -436,8 +460,7 @@ TEST_F(ModelTest, MissingThumbnailLoadsThePuzzleWithoutPreview) {
   ASSERT_TRUE(game::gpic_img);
   lib.add_puzzle("bare", {.thumbnail = false});
   EXPECT_TRUE(load("bare"));
-  EXPECT_EQ(game::take_errors_for_test(),
-            std::vector<std::string>{"can't find " + lib.puzzle_dir("bare") + "/tn.png"});
+  EXPECT_EQ(game::take_errors_for_test(), std::vector<std::string>{"can't find " + lib.puzzle_dir("bare") + "/tn.png"});
   EXPECT_EQ(game::gtot, 6);
   EXPECT_FALSE(game::gpic_img);
   EXPECT_EQ(game::gpic_visible, 0);
@@ -487,8 +510,7 @@ TEST(Colour, SmallCasesFollowTheDefinition) {
   const Case cases[] = {
       {"one pixel takes the extra 0", {0xFFC86432}, 0, 0, 0, 0, 0.0f},
       {"three reds", {0xFF0A0000, 0xFF140000, 0xFF1E0000}, 10, 0, 0, 10, sd3},
-      {"four reds", {0xFF280000, 0xFF0A0000, 0xFF1E0000, 0xFF140000}, 20, 0, 0, 20,
-       std::sqrt(125.0f) / 3.0f},
+      {"four reds", {0xFF280000, 0xFF0A0000, 0xFF1E0000, 0xFF140000}, 20, 0, 0, 20, std::sqrt(125.0f) / 3.0f},
       {"all black", {0xFF000000, 0xFF000000, 0x00000000}, 0, 0, 0, 0, 0.0f},
       {"alpha is not looked at", {0x00646464, 0x00646464, 0xFF000000}, 100, 100, 100, 173, 0.0f},
       {"three grey", {0xFF030405, 0xFF030405, 0xFF030405}, 3, 4, 5, 7, 0.0f},
@@ -500,7 +522,10 @@ TEST(Colour, SmallCasesFollowTheDefinition) {
 }
 
 TEST(Colour, String3PadsToThreeDigits) {
-  struct Case { int n; const char* text; };
+  struct Case {
+    int n;
+    const char* text;
+  };
   const Case cases[] = {{7, "007"}, {42, "042"}, {0, "000"}, {99, "099"}, {100, "100"}, {255, "255"}};
   for (const Case& c : cases) EXPECT_EQ(game::string3(c.n), c.text);
 }
@@ -657,7 +682,11 @@ class AlignTest : public ModelTest {
 };
 
 TEST_F(AlignTest, GroupFollowsTheTurnOfItsReferencePiece) {
-  struct Case { int a; int dx2, dy2; int dx4, dy4; };  // offsets of pieces 2 (east) and 4 (south) from 1
+  struct Case {
+    int a;
+    int dx2, dy2;
+    int dx4, dy4;
+  };  // offsets of pieces 2 (east) and 4 (south) from 1
   const Case cases[] = {{0, 50, 0, 0, 50}, {1, 0, 50, -50, 0}, {2, -50, 0, 0, -50}, {3, 0, -50, 50, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("a = " + std::to_string(c.a));

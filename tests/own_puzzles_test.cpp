@@ -19,7 +19,6 @@
 
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
-#include "state/game_state.h"
 #include "app/restore_commands.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
@@ -33,6 +32,7 @@
 #include "shell/error_screen.h"
 #include "shell/messages.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 #include "support/disk_full.h"
 #include "support/file_bytes.h"
 #include "support/forged_pictures.h"
@@ -59,8 +59,8 @@ class OwnPuzzlesTest : public fixture::TableTest {
   void SetUp() override {
     fixture::TableTest::SetUp();
     ASSERT_TRUE(fixture::load_test_fonts());
-    ghow_many_img = kit::LoadImage(
-        fixture::solid_picture(geometry::kHowManyWidth, geometry::kHowManyHeight, 0x203060), 0);
+    ghow_many_img =
+        kit::LoadImage(fixture::solid_picture(geometry::kHowManyWidth, geometry::kHowManyHeight, 0x203060), 0);
     lib_.add_puzzle(kDefaultPuzzle);
     load(1, 2);
     pictures_ = lib_.root() + "pictures/";
@@ -68,7 +68,8 @@ class OwnPuzzlesTest : public fixture::TableTest {
     picture_ = pictures_ + "My Cat.png";
     kit::Pixmap pixmap = kit::CreatePixmap(200, 150);
     for (int y = 0; y < 150; ++y) {
-      for (int x = 0; x < 200; ++x) kit::WritePixel(pixmap, x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 90);
+      for (int x = 0; x < 200; ++x)
+        kit::WritePixel(pixmap, x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 90);
     }
     ASSERT_TRUE(kit::SavePixmapPNG(pixmap, picture_));
     take_errors_for_test();
@@ -93,7 +94,8 @@ class OwnPuzzlesTest : public fixture::TableTest {
   std::vector<std::string> own_folders() const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(lib_.own_dir(), ec)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(lib_.own_dir(), ec))
+      names.push_back(entry.path().filename().string());
     return names;
   }
 
@@ -188,7 +190,8 @@ TEST_F(OwnPuzzlesTest, EscNOrAClickBesideTheSizesDropsThePicture) {
 // chosen.
 TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleIsRefusedAtTheDropInTheMessageBox) {
   const std::string empty = pictures_ + "empty.png", text = pictures_ + "notes.png";
-  const std::string truncated = pictures_ + "half.png", huge = pictures_ + "huge.png", huge_bmp = pictures_ + "huge.bmp";
+  const std::string truncated = pictures_ + "half.png", huge = pictures_ + "huge.png",
+                    huge_bmp = pictures_ + "huge.bmp";
   const std::string nothing = pictures_ + "nothing.png", short_bmp = pictures_ + "short.bmp";
   write_bytes(empty, "");
   write_bytes(text, "just some words\n");
@@ -294,7 +297,8 @@ TEST_F(OwnPuzzlesTest, AQuitRequestDuringACutStopsItAndEndsTheGame) {
   drop({picture_});
   ASSERT_EQ(gpop, popup::sizes);
   const geometry::area& b = geometry::kSizeButtons[0];
-  move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2, (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
+  move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2,
+          (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
   kit::PostMouseButton(1, true);
   kit::PostMouseButton(1, false);
   kit::PostQuit();  // taken by the cut's look at the window
@@ -312,7 +316,8 @@ TEST_F(OwnPuzzlesTest, TheCloseButtonDuringACutAsksWhenTheCutIsDone) {
   drop({picture_});
   ASSERT_EQ(gpop, popup::sizes);
   const geometry::area& b = geometry::kSizeButtons[0];
-  move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2, (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
+  move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2,
+          (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
   kit::PostMouseButton(1, true);
   kit::PostMouseButton(1, false);
   kit::PostWindowClose();  // taken by the cut's look at the window
@@ -339,7 +344,8 @@ TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuz
   gown = lib_.root() + "blocked/jigsaws/";
   drop({picture_});
   choose(0);
-  EXPECT_EQ(gmessage, "Unable to make a puzzle of " + picture_ + ": cannot make the folder " + gown + " (Not a directory)");
+  EXPECT_EQ(gmessage,
+            "Unable to make a puzzle of " + picture_ + ": cannot make the folder " + gown + " (Not a directory)");
   EXPECT_EQ(gname, "t");
   EXPECT_TRUE(take_errors_for_test().empty());
   gown = lib_.own_dir();
@@ -354,7 +360,8 @@ TEST_F(OwnPuzzlesTest, ShippedAndOwnPuzzlesMakeOneSortedList) {
   for (const char* name : {"0001cat", "4975red_mixer", "Zebra", ".0002dog.cutting-1"}) {
     fs::create_directories(lib_.own_dir() + name);
   }
-  EXPECT_EQ(listed(), (std::vector<std::string>{"0001cat", "1010boats", "4975red_mixer", "Zebra", "t", kDefaultPuzzle}));
+  EXPECT_EQ(listed(),
+            (std::vector<std::string>{"0001cat", "1010boats", "4975red_mixer", "Zebra", "t", kDefaultPuzzle}));
   EXPECT_EQ(puzzle_dir("4975red_mixer"), lib_.own_dir() + "4975red_mixer");
   EXPECT_EQ(puzzle_dir("1010boats"), lib_.puzzle_dir("1010boats"));
 }

@@ -138,7 +138,8 @@ TEST_P(HelpPageTest, EveryRowsTextStandsInsideItsRow) {
   for (int y = zone.y0; y <= zone.y1; ++y) {
     for (int x = zone.x0; x <= zone.x1; ++x) {
       if (std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.contains(x, y); })) continue;
-      ASSERT_FALSE(differs(kit::ReadPixel(p, x, y), ground)) << page.file << ": ink outside every row at " << x << ", " << y;
+      ASSERT_FALSE(differs(kit::ReadPixel(p, x, y), ground))
+          << page.file << ": ink outside every row at " << x << ", " << y;
     }
   }
 
@@ -282,12 +283,9 @@ TEST(PopupPictures, YesButtonLiesInsideTheYesAreaAndNoButtonOutside) {
   const struct {
     const char* file;
     Rect yes;
-  } cases[] = {{"do_new.png", {154, 68, 239, 99}},
-               {"quick_pick.png", {154, 68, 239, 99}},
-               {"reload.png", {154, 68, 239, 99}},
-               {"fetch.png", {154, 68, 239, 99}},
-               {"kill.png", {154, 68, 239, 99}},
-               {"exit.png", {149, 29, 226, 79}}};
+  } cases[] = {{"do_new.png", {154, 68, 239, 99}}, {"quick_pick.png", {154, 68, 239, 99}},
+               {"reload.png", {154, 68, 239, 99}}, {"fetch.png", {154, 68, 239, 99}},
+               {"kill.png", {154, 68, 239, 99}},   {"exit.png", {149, 29, 226, 79}}};
   for (const auto& c : cases) {
     kit::Pixmap p = picture(c.file);
     ASSERT_TRUE(p);
@@ -314,7 +312,7 @@ TEST(PopupPictures, KillQuestionLeavesItsLineToTheGame) {
   const uint32_t ground = dominant(p, band);
   const Spread other = spread(p, band, [&](uint32_t px) { return (px & 0xffffff) != ground; });
   EXPECT_EQ(other.inside, 0) << "something is drawn where the game writes its line";
-  EXPECT_EQ(ground, dominant(p, {100, 100, 110, 110}) ) << "the band is the panel's own ground";
+  EXPECT_EQ(ground, dominant(p, {100, 100, 110, 110})) << "the band is the panel's own ground";
 }
 
 // The size question for a dropped picture: a green button inside each area the game answers for

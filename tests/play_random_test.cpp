@@ -27,7 +27,6 @@
 #include <utility>
 #include <vector>
 
-#include "state/game_state.h"
 #include "app/preference_screen.h"
 #include "app/restore_commands.h"
 #include "app/startup.h"
@@ -49,6 +48,7 @@
 #include "shell/end_program.h"
 #include "shell/error_screen.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 #include "support/play_fixture.h"
 #include "support/table_data.h"
 #include "support/temp_home.h"
@@ -86,13 +86,59 @@ std::vector<fixture::PuzzleCopy> library() {
 const std::vector<fixture::PuzzleCopy> kOwn = {{"3510boats1", "0001boats"}};
 
 // Every key with a command somewhere, and a few without one.
-const std::vector<int> kKeys = {
-    '0', '1', '2', '3', '4', '5', '6', '7', '8', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L',
-    'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', kit::KEY_EQUALS,
-    kit::KEY_ESCAPE, kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, kit::KEY_F1,
-    kit::KEY_F2, kit::KEY_LCONTROL};
-const std::vector<int> kBoxKeys = {'0', '1', '2', '3', '4', '5', 'B', 'J', 'M', 'P', 'Z', kit::KEY_ESCAPE,
-                                   kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, 'H', kit::KEY_F1};
+const std::vector<int> kKeys = {'0',
+                                '1',
+                                '2',
+                                '3',
+                                '4',
+                                '5',
+                                '6',
+                                '7',
+                                '8',
+                                'A',
+                                'B',
+                                'C',
+                                'D',
+                                'E',
+                                'F',
+                                'G',
+                                'H',
+                                'I',
+                                'J',
+                                'K',
+                                'L',
+                                'M',
+                                'N',
+                                'O',
+                                'P',
+                                'Q',
+                                'R',
+                                'S',
+                                'T',
+                                'U',
+                                'V',
+                                'W',
+                                'X',
+                                'Y',
+                                'Z',
+                                kit::KEY_EQUALS,
+                                kit::KEY_ESCAPE,
+                                kit::KEY_LEFT,
+                                kit::KEY_RIGHT,
+                                kit::KEY_UP,
+                                kit::KEY_DOWN,
+                                kit::KEY_F1,
+                                kit::KEY_F2,
+                                kit::KEY_LCONTROL};
+const std::vector<int> kBoxKeys = {'0',           '1',
+                                   '2',           '3',
+                                   '4',           '5',
+                                   'B',           'J',
+                                   'M',           'P',
+                                   'Z',           kit::KEY_ESCAPE,
+                                   kit::KEY_LEFT, kit::KEY_RIGHT,
+                                   kit::KEY_UP,   kit::KEY_DOWN,
+                                   'H',           kit::KEY_F1};
 // The keys of the library pages; K, which asks to kill on the kill pages, comes only now and then.
 const std::vector<int> kPageKeys = {kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_ESCAPE, 'H', kit::KEY_F1, 'N', 'L'};
 
@@ -125,8 +171,8 @@ std::string piece_fault() {
   for (int k = 1; k <= gtot; ++k) {
     const piece_type& p = gpiece[k];
     if (p.a < 0 || p.a > 3 || (p.visible != 0 && p.visible != 1) || p.gp < 0) {
-      return piece_text(k) + " has turn " + std::to_string(p.a) + ", shown " +
-             std::to_string(p.visible) + ", group " + std::to_string(p.gp);
+      return piece_text(k) + " has turn " + std::to_string(p.a) + ", shown " + std::to_string(p.visible) + ", group " +
+             std::to_string(p.gp);
     }
   }
   return "";
@@ -272,8 +318,8 @@ struct Tally {
   std::map<game_state, long> entries;    // each state entered
   std::map<game_state, long> events_in;  // events begun in each state
   std::map<popup, long> popups;          // each pop-up opened
-  std::map<int, long> keys;               // each key pressed
-  std::map<std::string, long> counts;     // saves, restores, kills, joins, shows ...
+  std::map<int, long> keys;              // each key pressed
+  std::map<std::string, long> counts;    // saves, restores, kills, joins, shows ...
 
   long& operator[](const std::string& what) { return counts[what]; }
 };
@@ -319,7 +365,8 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   static std::vector<std::string> outside_folders() {
     const char* home = std::getenv("HOME");
     std::vector<std::string> folders = {fixture::data_folder()};
-    if (home != nullptr && home[0] == '/') folders.push_back(std::string(home) + "/Library/Application Support/Fennimar");
+    if (home != nullptr && home[0] == '/')
+      folders.push_back(std::string(home) + "/Library/Application Support/Fennimar");
     const std::string own = cut::own_library();  // .../kovrune/jigsaws/
     if (!own.empty()) folders.push_back(fs::path(own).parent_path().parent_path().string());
     return folders;
@@ -406,7 +453,9 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   void click_in(int x, int y, int w, int h, int button = 1) { click(x + draw(0, w - 1), y + draw(0, h - 1), button); }
 
   // Somewhere in an area given from the corner (x, y) of the picture it belongs to.
-  void click_area(int x, int y, const geometry::area& a) { click_in(x + a.x1, y + a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1); }
+  void click_area(int x, int y, const geometry::area& a) {
+    click_in(x + a.x1, y + a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1);
+  }
 
   // Anything at all, anywhere.
   void anything() {
@@ -848,9 +897,9 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   void check_home() {
     for (const auto& [path, stamp] : fixture::folder_stamps(home_->root())) {
       const bool in_place = path.rfind(gsave_dir, 0) == 0 || path.rfind(gown, 0) == 0 ||
-                            path == hidden_puzzles_file() ||
-                            path.rfind(home_->library(), 0) == 0 || gsave_dir.rfind(path, 0) == 0 ||
-                            gown.rfind(path, 0) == 0 || home_->library().rfind(path, 0) == 0;
+                            path == hidden_puzzles_file() || path.rfind(home_->library(), 0) == 0 ||
+                            gsave_dir.rfind(path, 0) == 0 || gown.rfind(path, 0) == 0 ||
+                            home_->library().rfind(path, 0) == 0;
       EXPECT_TRUE(in_place) << path;
       EXPECT_EQ(path.find(".part"), std::string::npos) << path;
     }

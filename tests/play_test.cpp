@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
@@ -18,6 +17,7 @@
 #include "screens/popups.h"
 #include "shell/resources.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -67,9 +67,7 @@ TEST_F(TableTest, ClickOnOverlapPicksThePieceDrawnOnTop) {
 }
 
 TEST_F(TableTest, TransparentCornerLetsTheClickThroughToWhatLiesBeneath) {
-  load(1, 2, [](int k) {
-    return picture_without([k](int x, int y) { return k == 2 && x < 20 && y < 20; });
-  });
+  load(1, 2, [](int k) { return picture_without([k](int x, int y) { return k == 2 && x < 20 && y < 20; }); });
   place(1, 300, 300);
   place(2, 300, 300);
   point(285, 285);  // the top piece's transparent quarter
@@ -96,8 +94,8 @@ TEST_F(TableTest, TurnedPieceIsHitWhereItsTurnedShapeLies) {
     int a, dx, dy, hit;
   };
   const Case cases[] = {
-      {0, -10, -10, 1}, {0, 10, -10, 0},  {1, 10, -10, 1}, {1, 10, 10, 0},
-      {2, 10, 10, 1},   {2, -10, 10, 0},  {3, -10, 10, 1}, {3, -10, -10, 0},
+      {0, -10, -10, 1}, {0, 10, -10, 0}, {1, 10, -10, 1}, {1, 10, 10, 0},
+      {2, 10, 10, 1},   {2, -10, 10, 0}, {3, -10, 10, 1}, {3, -10, -10, 0},
   };
   for (const Case& c : cases) {
     place(1, 300, 300, c.a);
@@ -331,7 +329,7 @@ TEST_F(TableTest, DropJoinsANeighbourLessThanTenPixelsOut) {
     int a, dx, dy, joins;
   };
   const Case cases[] = {
-      {0, 9, 9, 1},  {0, -9, -9, 1}, {0, 10, 0, 0}, {0, 0, 10, 0},
+      {0, 9, 9, 1},   {0, -9, -9, 1}, {0, 10, 0, 0}, {0, 0, 10, 0},
       {0, 0, -10, 0}, {1, 9, -9, 1},  {1, 10, 0, 0}, {3, -9, 9, 1},
   };
   for (const Case& c : cases) {
@@ -343,8 +341,8 @@ TEST_F(TableTest, DropJoinsANeighbourLessThanTenPixelsOut) {
     int ex = 40, ey = 0;  // piece 2's home offset from piece 1, turned like the pieces
     turn_offset(c.a, ex, ey);
     carry(2, 300 + ex + c.dx, 300 + ey + c.dy);
-    const std::string label = "turn " + std::to_string(c.a) + " off by " + std::to_string(c.dx) +
-                              ", " + std::to_string(c.dy);
+    const std::string label =
+        "turn " + std::to_string(c.a) + " off by " + std::to_string(c.dx) + ", " + std::to_string(c.dy);
     EXPECT_EQ(gpiece[2].gp != 0, c.joins == 1) << label;
     EXPECT_EQ(gpiece[1].gp, gpiece[2].gp) << label;
     EXPECT_EQ(clicks(), c.joins) << label;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/popup_answers.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -18,6 +17,7 @@
 #include "screens/screen_geometry.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 #include "support/puzzle_fixture.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST_F(PopupTest, QuitYesAreaIncludesItsCornersAndEndsTheGame) {
     bool ends;
   };
   const Case cases[] = {
-      {250 + 149, 240 + 29, true},  {250 + 226, 240 + 79, true}, {250 + 148, 240 + 50, false},
+      {250 + 149, 240 + 29, true},  {250 + 226, 240 + 79, true},  {250 + 148, 240 + 50, false},
       {250 + 227, 240 + 50, false}, {250 + 180, 240 + 28, false}, {250 + 180, 240 + 80, false},
   };
   for (const Case& c : cases) {
@@ -84,9 +84,7 @@ TEST_F(PopupTest, QuitYesAreaIncludesItsCornersAndEndsTheGame) {
   }
 }
 
-TEST_F(PopupTest, ClickWithoutAPopUpStaysForTheScreen) {
-  EXPECT_FALSE(click_at(250 + 160, 240 + 70));
-}
+TEST_F(PopupTest, ClickWithoutAPopUpStaysForTheScreen) { EXPECT_FALSE(click_at(250 + 160, 240 + 70)); }
 
 TEST_F(PopupTest, YesOnFetchOnlyClosesIt) {
   gpop = popup::fetch;
@@ -107,7 +105,7 @@ TEST_F(PopupTest, RestartYesAreaIncludesItsCornersAndDealsThePuzzleAgain) {
     bool deals;
   };
   const Case cases[] = {
-      {154, 68, true},  {239, 99, true},  {154, 99, true},  {153, 68, false},
+      {154, 68, true},  {239, 99, true},  {154, 99, true},   {153, 68, false},
       {240, 99, false}, {154, 67, false}, {239, 100, false}, {10, 10, false},
   };
   for (const Case& c : cases) {
@@ -167,7 +165,8 @@ TEST_F(PopupTest, KillQuestionKillsOnlyOnYesAndSaysWhatGoes) {
   const kit::Pixmap screen = kit::GrabScreen();
   int written = 0;
   for (int y = 240 + band.y1; y <= 240 + band.y2; ++y)
-    for (int x = 250 + band.x1; x <= 250 + band.x2; ++x) written += (kit::ReadPixel(screen, x, y) & 0xFFFFFF) != kPopColour;
+    for (int x = 250 + band.x1; x <= 250 + band.x2; ++x)
+      written += (kit::ReadPixel(screen, x, y) & 0xFFFFFF) != kPopColour;
   EXPECT_GT(written, 100) << "the line is written in its band";
 
   click_at(250 + 10, 240 + 10);

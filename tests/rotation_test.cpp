@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "play/rotation.h"
 #include "shell/table_drawing.h"
+#include "state/game_state.h"
 #include "support/play_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/restore_commands.h"
+#include "app/show_commands.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
@@ -30,7 +30,7 @@
 #include "shell/messages.h"
 #include "shell/sound.h"
 #include "shows/anim.h"
-#include "app/show_commands.h"
+#include "state/game_state.h"
 #include "support/disk_full.h"
 #include "support/file_bytes.h"
 #include "support/play_fixture.h"
@@ -148,7 +148,8 @@ TEST_F(SavesTest, SaveChangeRestoreBringsEveryPieceBackInBothModesAndAcrossASwit
     int saved_large, restored_from_large;
   } const cases[] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "saved large " << c.saved_large << ", restored from large " << c.restored_from_large);
+    SCOPED_TRACE(testing::Message() << "saved large " << c.saved_large << ", restored from large "
+                                    << c.restored_from_large);
     set_large(c.saved_large);
     played_table();
     const Table saved = Table::now();
@@ -170,10 +171,12 @@ TEST_F(SavesTest, StateFileHoldsSevenLinesPerPieceThenTheFiveClosingLinesEachWit
   const std::vector<std::string> lines = crlf_lines(state_file());
   ASSERT_EQ(lines.size(), 7u * 12 + 5);
   // Record 1: piece 1's place, turns, visibility, group, then gz[1], the piece drawn first, and its box.
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
-            (std::vector<std::string>{std::to_string(gpiece[1].x), std::to_string(gpiece[1].y), "1", "1", "1", "12", "0"}));
+  EXPECT_EQ(
+      std::vector<std::string>(lines.begin(), lines.begin() + 7),
+      (std::vector<std::string>{std::to_string(gpiece[1].x), std::to_string(gpiece[1].y), "1", "1", "1", "12", "0"}));
   EXPECT_EQ(lines[7 * 3], "-37");
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), (std::vector<std::string>{"10", "120", "230", "0", "3"}));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
+            (std::vector<std::string>{"10", "120", "230", "0", "3"}));
   EXPECT_EQ(crlf_lines(working_on_file()), std::vector<std::string>{"t"});
   for (const std::string& file : {state_file(), thumbnail_file(), working_on_file()})
     EXPECT_EQ(kit::FileMode(file), 0600) << file;
@@ -186,10 +189,8 @@ TEST_F(SavesTest, StateFileHoldsSevenLinesPerPieceThenTheFiveClosingLinesEachWit
 // holds them to.
 TEST_F(SavesTest, StateFileWrittenReadsBackAsTheSameJigsawAtEveryLimit) {
   saved_jigsaw jigsaw;
-  jigsaw.pieces = {{},
-                   {-kMaxPosition, kMaxPosition, 3, 0, 2, 0},
-                   {kMaxPosition, -kMaxPosition, 0, 1, 2, 0},
-                   {-1, 0, 2, 1, 0, 5}};
+  jigsaw.pieces = {
+      {}, {-kMaxPosition, kMaxPosition, 3, 0, 2, 0}, {kMaxPosition, -kMaxPosition, 0, 1, 2, 0}, {-1, 0, 2, 1, 0, 5}};
   jigsaw.z = {0, 3, 1, 2};
   jigsaw.red = 0, jigsaw.green = 255, jigsaw.blue = 7, jigsaw.full_screen = 1;
   jigsaw.gp_curr = 2;  // the most that joins reach with one group and one loose piece
@@ -244,7 +245,8 @@ TEST_F(SavesTest, ThumbnailIsThePuzzlesOwnPictureOnlyWhenFinished) {
     } else {
       EXPECT_EQ(std::make_pair(thumbnail->width, thumbnail->height), std::make_pair(264, 198));
       // The bottom-right corner shows the empty table, in the table's colour.
-      EXPECT_EQ(kit::ReadPixel(thumbnail, 260, 195) & 0xFFFFFF, uint32_t(game::gred << 16 | game::green << 8 | game::gblue));
+      EXPECT_EQ(kit::ReadPixel(thumbnail, 260, 195) & 0xFFFFFF,
+                uint32_t(game::gred << 16 | game::green << 8 | game::gblue));
     }
     EXPECT_TRUE(take_errors_for_test().empty());
   }
@@ -410,14 +412,19 @@ TEST_F(SavesTest, DamagedSavedFileIsRefusedWithItsNameAndTheTableStays) {
       {"short by one line", join_crlf(shorter), "it has 46 lines, not the 47 lines of a jigsaw of 6 pieces"},
       {"long by one line", join_crlf(longer), "it is longer than the 47 lines of a jigsaw of 6 pieces"},
       {"letters", with(2, "12a"), "line 2 is not a number"},
-      {"a NUL byte", with(2, std::string("1\0" "2", 3)), "it is longer than the 47 lines of a jigsaw of 6 pieces"},
+      {"a NUL byte",
+       with(2, std::string("1\0"
+                           "2",
+                           3)),
+       "it is longer than the 47 lines of a jigsaw of 6 pieces"},
       {"a huge number", with(1, "99999999999"), "line 1 is not a number"},
       {"far off the table", with(8, "5000000"), "piece 2 lies far off the table"},
       {"four quarter turns", with(3, "4"), "piece 1 has 4 quarter turns"},
       {"visibility 2", with(11, "2"), "piece 2 is neither shown nor hidden"},
       {"box 6", with(14, "6"), "piece 2 is in box 6"},
       {"a group below 0", with(5, "-1"), "piece 1 is in group -1"},
-      {"a group beyond what joins reach", with(5, "2"), "its group counter is 2, beyond the 1 that joins can reach on its table"},
+      {"a group beyond what joins reach", with(5, "2"),
+       "its group counter is 2, beyond the 1 that joins can reach on its table"},
       {"the highest counter an int holds", with(47, "2147483647"),
        "its group counter is 2147483647, beyond the 2 that joins can reach on its table"},
       {"the drawing order repeats a piece", with(13, good[5]), "the drawing order names piece " + good[5] + " twice"},
@@ -441,8 +448,9 @@ TEST_F(SavesTest, DamagedSavedFileIsRefusedWithItsNameAndTheTableStays) {
   bigger.rows = 3;
   lib_.add_puzzle("s", bigger);
   load2("s");
-  EXPECT_EQ(take_errors_for_test(), std::vector<std::string>{"Unable to restore " + state_file("s") +
-                                                             ": it has 47 lines, not the 68 lines of a jigsaw of 9 pieces"});
+  EXPECT_EQ(take_errors_for_test(),
+            std::vector<std::string>{"Unable to restore " + state_file("s") +
+                                     ": it has 47 lines, not the 68 lines of a jigsaw of 9 pieces"});
   fs::remove_all(lib_.puzzle_dir("s"));
   load2("s");
   EXPECT_EQ(take_errors_for_test(), std::vector<std::string>{"Unable to restore " + state_file("s") + ": can't find " +

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "state/game_state.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
@@ -14,6 +13,7 @@
 #include "shows/anim.h"
 #include "shows/flash.h"
 #include "shows/zoom.h"
+#include "state/game_state.h"
 #include "support/puzzle_fixture.h"
 #include "support/table_data.h"
 
@@ -45,7 +45,7 @@ TEST_F(GlideTest, EveryPieceTakesAboutTwoHundredStepsWhateverItsDistance) {
   piece(1, 150 + 400, 100, 3);  // 400 px right of home
   piece(2, 200 + 40, 100, 1);   // 40 px right
   piece(3, 250, 100);           // at home
-  game::anim({});                 // set-up: nothing moves, all upright
+  game::anim({});               // set-up: nothing moves, all upright
   EXPECT_EQ(game::ganim_state, 2);
   EXPECT_EQ(game::gpiece[1].x, 550);
   EXPECT_EQ(game::gpiece[1].a, 0);

@@ -25,7 +25,7 @@ inline const std::string kTitle = "Kovrune AI3 v6.12";
 inline const std::string kPuzzle = std::string(KOVRUNE_BUILD_DIR) + "data/jigsaws/0000sorla/";
 
 struct Piece {
-  int x0 = 0, y0 = 0;  // home
+  int x0 = 0, y0 = 0;    // home
   int row = 0, col = 0;  // cell of the cut, from 1
   kit::Pixmap picture;
 };

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/deal_commands.h"
-#include "state/game_state.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "kit/kit.h"
@@ -11,6 +10,7 @@
 #include "model/board.h"
 #include "shell/end_program.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 #include "support/table_data.h"
 
 namespace fixture {

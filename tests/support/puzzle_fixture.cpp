@@ -6,7 +6,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "state/game_state.h"
 #include "app/startup.h"
 #include "boxes/box_lists.h"
 #include "kit/kit.h"
@@ -16,19 +15,16 @@
 #include "model/puzzle_format.h"
 #include "screens/library.h"
 #include "shell/resources.h"
+#include "state/game_state.h"
 #include "table_data.h"
 
 namespace fixture {
 
 namespace {
 
-int step_x(const PuzzleShape& shape) {
-  return shape.step_x != 0 ? shape.step_x : shape.piece_w - 2 * shape.margin;
-}
+int step_x(const PuzzleShape& shape) { return shape.step_x != 0 ? shape.step_x : shape.piece_w - 2 * shape.margin; }
 
-int step_y(const PuzzleShape& shape) {
-  return shape.step_y != 0 ? shape.step_y : shape.piece_h - 2 * shape.margin;
-}
+int step_y(const PuzzleShape& shape) { return shape.step_y != 0 ? shape.step_y : shape.piece_h - 2 * shape.margin; }
 
 void save_png(const kit::Pixmap& pixmap, const std::string& path) {
   if (!kit::SavePixmapPNG(pixmap, path, 5)) throw std::runtime_error("cannot write " + path);
@@ -36,13 +32,9 @@ void save_png(const kit::Pixmap& pixmap, const std::string& path) {
 
 }  // namespace
 
-int home_x(const PuzzleShape& shape, int k) {
-  return shape.origin_x + (k - 1) % shape.cols * step_x(shape);
-}
+int home_x(const PuzzleShape& shape, int k) { return shape.origin_x + (k - 1) % shape.cols * step_x(shape); }
 
-int home_y(const PuzzleShape& shape, int k) {
-  return shape.origin_y + (k - 1) / shape.cols * step_y(shape);
-}
+int home_y(const PuzzleShape& shape, int k) { return shape.origin_y + (k - 1) / shape.cols * step_y(shape); }
 
 uint32_t default_colour(int k) {
   const uint32_t r = 40 + (k * 37) % 200;
@@ -95,8 +87,8 @@ std::string Library::add_puzzle(const std::string& name, const PuzzleShape& shap
     lines.push_back(std::to_string(home_x(shape, k)));
     lines.push_back(std::to_string(home_y(shape, k)));
     const uint32_t rgb = shape.colour ? shape.colour(k) : default_colour(k);
-    const kit::Pixmap picture = shape.picture ? shape.picture(k)
-                                             : solid_picture(shape.piece_w, shape.piece_h, rgb, shape.margin);
+    const kit::Pixmap picture =
+        shape.picture ? shape.picture(k) : solid_picture(shape.piece_w, shape.piece_h, rgb, shape.margin);
     save_png(picture, dir + "/" + game::piece_file(k));
   }
   // Written line by line rather than through the game's own writer, so that a shape may hold
@@ -125,8 +117,8 @@ void open_display() {
 
 bool load_test_fonts() {
   const std::string game_font = data_folder() + "fonts/Tahoma.ttf";
-  const std::string path = std::filesystem::exists(game_font) ? game_font
-                                                              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::string path =
+      std::filesystem::exists(game_font) ? game_font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   game::gfont1 = kit::LoadImageFont(path, 22);
   game::gfont2 = kit::LoadImageFont(path, 14);
   return game::gfont1 && game::gfont2;

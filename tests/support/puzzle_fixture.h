@@ -26,7 +26,7 @@ struct PuzzleShape {
   int cols = 3;
   int piece_w = 20;  // size of every piece picture
   int piece_h = 16;
-  int margin = 0;    // black (transparent) border inside each picture
+  int margin = 0;  // black (transparent) border inside each picture
   // Distance between the homes of neighbouring pieces; 0 means the coloured part's size
   // (piece_w - 2 * margin, piece_h - 2 * margin), so the assembled picture has no gap.
   int step_x = 0;

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "state/game_state.h"
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "cutter/puzzle_places.h"
 #include "screens/hidden_puzzles.h"
+#include "state/game_state.h"
 #include "support/table_data.h"
 
 namespace fs = std::filesystem;

@@ -48,8 +48,8 @@ std::vector<std::string> environment_with(const Env& changes) {
 
 // Starts argv[0] with the environment; the child dies with the test process, so a crashed test
 // leaves nothing running. keep_fd stays open across exec (for Xvfb's -displayfd).
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& stderr_path, int keep_fd = -1) {
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& stderr_path,
+            int keep_fd = -1) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -146,8 +146,7 @@ XvfbSession::XvfbSession(int width, int height) : screen_{width, height, int64_t
     return;
   }
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  xvfb_ = spawn({kXvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-                 "-noreset"},
+  xvfb_ = spawn({kXvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
                 environment_with({}), dir_ + "/xvfb.log", fds[1]);
   close(fds[1]);
 
@@ -266,8 +265,7 @@ bool XvfbSession::key(const std::string& keysym) {
 bool XvfbSession::move_mouse(int x, int y) {
   if (window_.empty()) return false;
   int status = -1;
-  run(std::string(kXdotool) + " mousemove --window " + window_ + " " + std::to_string(x) + " " +
-          std::to_string(y),
+  run(std::string(kXdotool) + " mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y),
       &status);
   return status == 0;
 }

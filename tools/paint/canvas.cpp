@@ -42,8 +42,7 @@ void fill_rect(const kit::Pixmap& canvas, int x, int y, int w, int h, Rgb c) {
 }
 
 void fill_shape(const kit::Pixmap& canvas, int x0, int y0, int x1, int y1,
-                const std::function<float(float, float)>& distance,
-                const std::function<Rgb(float, float)>& colour_at) {
+                const std::function<float(float, float)>& distance, const std::function<Rgb(float, float)>& colour_at) {
   for (int y = std::max(y0, 0); y <= std::min(y1, canvas->height - 1); ++y) {
     for (int x = std::max(x0, 0); x <= std::min(x1, canvas->width - 1); ++x) {
       const float px = x + 0.5f;
@@ -90,8 +89,8 @@ void fill_round_rect(const kit::Pixmap& canvas, float x, float y, float w, float
   fill_round_rect_gradient(canvas, x, y, w, h, radius, c, c);
 }
 
-void fill_round_rect_gradient(const kit::Pixmap& canvas, float x, float y, float w, float h, float radius,
-                              Rgb top, Rgb bottom) {
+void fill_round_rect_gradient(const kit::Pixmap& canvas, float x, float y, float w, float h, float radius, Rgb top,
+                              Rgb bottom) {
   fill_shape(
       canvas, int(std::floor(x)), int(std::floor(y)), int(std::ceil(x + w)), int(std::ceil(y + h)),
       [=](float px, float py) { return round_rect_distance(px, py, x, y, w, h, radius); },

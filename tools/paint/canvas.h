@@ -28,8 +28,7 @@ void fill_rect(const kit::Pixmap& canvas, int x, int y, int w, int h, Rgb c);
 // Fills a shape given by its signed distance (negative inside) over the pixels of a bounding
 // box, colouring each pixel by colour_at(x, y) for the pixels it covers.
 void fill_shape(const kit::Pixmap& canvas, int x0, int y0, int x1, int y1,
-                const std::function<float(float, float)>& distance,
-                const std::function<Rgb(float, float)>& colour_at);
+                const std::function<float(float, float)>& distance, const std::function<Rgb(float, float)>& colour_at);
 
 float round_rect_distance(float px, float py, float x, float y, float w, float h, float radius);
 float polygon_distance(float px, float py, const std::vector<Point>& points);
@@ -37,8 +36,8 @@ float segment_distance(float px, float py, Point a, Point b);
 
 void fill_round_rect(const kit::Pixmap& canvas, float x, float y, float w, float h, float radius, Rgb c);
 // Top colour at y, bottom colour at y + h.
-void fill_round_rect_gradient(const kit::Pixmap& canvas, float x, float y, float w, float h, float radius,
-                              Rgb top, Rgb bottom);
+void fill_round_rect_gradient(const kit::Pixmap& canvas, float x, float y, float w, float h, float radius, Rgb top,
+                              Rgb bottom);
 void fill_circle(const kit::Pixmap& canvas, float cx, float cy, float radius, Rgb c);
 void fill_polygon(const kit::Pixmap& canvas, const std::vector<Point>& points, Rgb c);
 // A straight stroke with round ends.

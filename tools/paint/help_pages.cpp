@@ -34,9 +34,7 @@ struct HelpPage {
 };
 
 // The key's name on its key cap.
-std::string cap(int key) {
-  return key == kit::KEY_ESCAPE ? "Esc" : std::string(1, key_table::letter_of(key));
-}
+std::string cap(int key) { return key == kit::KEY_ESCAPE ? "Esc" : std::string(1, key_table::letter_of(key)); }
 
 // The rows of a page, as the key table lists them.
 std::vector<Row> rows_of(int page) {
@@ -79,8 +77,8 @@ kit::Pixmap draw_page(const HelpPage& page, const geometry::help_page& place) {
              row % 2 == 1, page.rows[size_t(i)]);
   }
   lines.push_back({page.title, 22, float(rows_bottom + 8), Face::Bold, 22, kGold, Align::Left, true});
-  lines.push_back({"Press a key, or click its row.   H closes help.", 24, float(rows_bottom + 37), Face::Regular,
-                   13, kSoft, Align::Left, false});
+  lines.push_back({"Press a key, or click its row.   H closes help.", 24, float(rows_bottom + 37), Face::Regular, 13,
+                   kSoft, Align::Left, false});
   piece_emblem(canvas, float(kWidth - 42), float(rows_bottom + 29), 20, kGold);
   return letter(canvas, lines);
 }

@@ -13,7 +13,9 @@
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--icons") return paint::paint_icons(argv[2]) ? 0 : 1;
   if (argc != 4) {
-    std::fprintf(stderr, "usage: kovrune-paint <images folder> <regular font> <bold font>\n       kovrune-paint --icons <folder>\n");
+    std::fprintf(
+        stderr,
+        "usage: kovrune-paint <images folder> <regular font> <bold font>\n       kovrune-paint --icons <folder>\n");
     return 2;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -24,13 +26,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!paint::start_lettering(argv[2], argv[3])) {
-    tools::report_failure("kovrune-paint", std::string("cannot open a headless display with the fonts ") + argv[2] +
-                                              " and " + argv[3]);
+    tools::report_failure("kovrune-paint",
+                          std::string("cannot open a headless display with the fonts ") + argv[2] + " and " + argv[3]);
     return 1;
   }
   const bool made = paint::paint_small_pictures(images) && paint::paint_box_screen(images) &&
                     paint::paint_page_marks(images) && paint::paint_sparkle(images) &&
-                    paint::paint_help_pages(images) && paint::paint_popups(images) &&
-                    paint::paint_preferences(images);
+                    paint::paint_help_pages(images) && paint::paint_popups(images) && paint::paint_preferences(images);
   return made ? 0 : 1;
 }

@@ -55,8 +55,8 @@ kit::Pixmap draw_quit() {
   button(canvas, lines, yes.x1 + 2, yes.y1 + 5, yes.x2 - yes.x1 - 3, yes.y2 - yes.y1 - 10, yes_look(), "Yes", 17);
   button(canvas, lines, yes.x2 + 21, yes.y1 + 5, yes.x2 - yes.x1 - 3, yes.y2 - yes.y1 - 10, no_look(), "No", 17);
   lines.push_back({"Nothing is saved on the way out.", centre, 82, Face::Regular, 13, kCream, Align::Centre, false});
-  lines.push_back({"Esc again quits, any other key plays on", centre, 104, Face::Regular, 11, kSoft, Align::Centre,
-                   false});
+  lines.push_back(
+      {"Esc again quits, any other key plays on", centre, 104, Face::Regular, 11, kSoft, Align::Centre, false});
   return letter(canvas, lines);
 }
 
@@ -68,8 +68,8 @@ kit::Pixmap draw_how_many() {
   std::vector<Line> lines;
   const float centre = geometry::kHowManyWidth / 2.0f;
   lines.push_back({"How many pieces?", centre, 12, Face::Bold, 19, kGold, Align::Centre, true});
-  lines.push_back({"Your picture becomes a puzzle of your own.", centre, 38, Face::Regular, 13, kCream,
-                   Align::Centre, false});
+  lines.push_back(
+      {"Your picture becomes a puzzle of your own.", centre, 38, Face::Regular, 13, kCream, Align::Centre, false});
   for (int i = 0; i < geometry::kSizeCount; ++i) {
     const geometry::area b = geometry::kSizeButtons[i];
     button(canvas, lines, b.x1 + 2, b.y1 + 2, b.x2 - b.x1 - 3, b.y2 - b.y1 - 3, yes_look(),

@@ -21,8 +21,8 @@ using geometry::kPreferAccept;
 using geometry::kPreferCancel;
 using geometry::kPreferFirstRowY;
 using geometry::kPreferGap;
-using geometry::kPreferRowStep;
 using geometry::kPreferRows;
+using geometry::kPreferRowStep;
 using geometry::kPreferYesX;
 
 constexpr int kButtonWidth = 56;
@@ -43,8 +43,8 @@ kit::Pixmap draw_panel() {
   std::vector<Line> lines;
   lines.push_back({"Preferences", 26, 9, Face::Bold, 22, kGold, Align::Left, true});
   lines.push_back({"yes", kPreferYesX + kButtonWidth / 2, 18, Face::Regular, 12, kSoft, Align::Centre, false});
-  lines.push_back({"no", kPreferYesX + kPreferGap + kButtonWidth / 2, 18, Face::Regular, 12, kSoft, Align::Centre,
-                   false});
+  lines.push_back(
+      {"no", kPreferYesX + kPreferGap + kButtonWidth / 2, 18, Face::Regular, 12, kSoft, Align::Centre, false});
   for (int row = 0; row < kPreferRows; ++row) {
     const int y = kPreferFirstRowY + row * kPreferRowStep;
     const int size = fitting_size(labels[row], Face::Regular, 17, 12, 370 - 26);
@@ -54,8 +54,8 @@ kit::Pixmap draw_panel() {
   }
   fill_rect(canvas, 20, 428, kWidth - 40, 2, kGoldDark);
   // Each button one pixel inside its area.
-  for (const auto& [area, look, label, size] : {std::tuple{kPreferAccept, yes_look(), "OK", 16},
-                                                  std::tuple{kPreferCancel, no_look(), "Cancel", 15}}) {
+  for (const auto& [area, look, label, size] :
+       {std::tuple{kPreferAccept, yes_look(), "OK", 16}, std::tuple{kPreferCancel, no_look(), "Cancel", 15}}) {
     button(canvas, lines, area.x1 + 1, area.y1 + 1, area.x2 - area.x1 - 1, area.y2 - area.y1 - 1, look, label, size);
   }
   return letter(canvas, lines);

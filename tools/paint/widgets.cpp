@@ -29,8 +29,8 @@ ButtonLook no_look() { return {kNoTop, kNoBottom, kWhite}; }
 ButtonLook grey_look() { return {kGreyTop, kGreyBottom, kGreyText}; }
 ButtonLook steel_look() { return {kSteelLight, kSteel, kCream}; }
 
-void button(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h,
-            const ButtonLook& look, const std::string& label, int size) {
+void button(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h, const ButtonLook& look,
+            const std::string& label, int size) {
   const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);
   fill_round_rect(canvas, fx, fy, fw, fh, 6, darker(look.bottom, 0.45f));
   fill_round_rect_gradient(canvas, fx + 1, fy + 1, fw - 2, fh - 2, 5, lighter(look.top, 0.15f), look.bottom);
@@ -41,14 +41,13 @@ void button(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, i
                    Align::Centre, true});
 }
 
-void key_cap(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h,
-             const std::string& key) {
+void key_cap(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h, const std::string& key) {
   const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);
   fill_round_rect(canvas, fx, fy, fw, fh, 5, kGoldDark);
   fill_round_rect_gradient(canvas, fx + 1, fy + 1, fw - 2, fh - 3, 4, kGoldLight, kGold);
   const int fitted = fitting_size(key, Face::Bold, 15, 9, w - 8);
-  lines.push_back({key, fx + fw / 2, centred_top(fy, fh - 1, Face::Bold, fitted), Face::Bold, fitted, kInk,
-                   Align::Centre, false});
+  lines.push_back(
+      {key, fx + fw / 2, centred_top(fy, fh - 1, Face::Bold, fitted), Face::Bold, fitted, kInk, Align::Centre, false});
 }
 
 void piece_emblem(const kit::Pixmap& canvas, float cx, float cy, float radius, Rgb piece) {
@@ -60,9 +59,9 @@ void piece_emblem(const kit::Pixmap& canvas, float cx, float cy, float radius, R
   const float left = cx - half - knob * 0.4f;
   const float top = cy - half + knob * 0.4f;
   fill_round_rect(canvas, left, top, s, s, s * 0.08f, piece);
-  fill_circle(canvas, left + half, top - knob * 0.7f, knob, piece);      // tab above
-  fill_circle(canvas, left + s + knob * 0.7f, top + half, knob, piece);  // tab to the right
-  fill_circle(canvas, left + knob * 0.6f, top + half, knob, kNavyDeep);  // blank on the left
+  fill_circle(canvas, left + half, top - knob * 0.7f, knob, piece);          // tab above
+  fill_circle(canvas, left + s + knob * 0.7f, top + half, knob, piece);      // tab to the right
+  fill_circle(canvas, left + knob * 0.6f, top + half, knob, kNavyDeep);      // blank on the left
   fill_circle(canvas, left + half, top + s - knob * 0.6f, knob, kNavyDeep);  // blank below
 }
 

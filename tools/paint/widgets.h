@@ -30,12 +30,11 @@ ButtonLook steel_look();
 
 // A rounded button filling the rectangle, with its label centred in bold at the given size
 // (smaller when it would not fit).
-void button(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h,
-            const ButtonLook& look, const std::string& label, int size);
+void button(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h, const ButtonLook& look,
+            const std::string& label, int size);
 
 // A gold key cap with the key's name on it.
-void key_cap(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h,
-             const std::string& key);
+void key_cap(const kit::Pixmap& canvas, std::vector<Line>& lines, int x, int y, int w, int h, const std::string& key);
 
 // A jigsaw piece in a round medallion of the given radius centred at (cx, cy).
 void piece_emblem(const kit::Pixmap& canvas, float cx, float cy, float radius, Rgb piece);

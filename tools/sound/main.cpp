@@ -5,8 +5,8 @@
 #include "effects.h"
 #include "music.h"
 #include "ogg_writer.h"
-#include "voices.h"
 #include "tools/tool_report.h"
+#include "voices.h"
 #include "wav_writer.h"
 
 int main(int argc, char** argv) {

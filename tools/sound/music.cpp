@@ -10,10 +10,10 @@ namespace synth {
 
 namespace {
 
-constexpr double kBeat = 60.0 / 70.0;   // 70 beats a minute
-constexpr double kChordBeats = 8.0;     // two bars of four for every chord
-constexpr int kCycles = 3;              // times round the progression before the last chord
-constexpr double kTail = 5.0;           // seconds the last chord rings on
+constexpr double kBeat = 60.0 / 70.0;  // 70 beats a minute
+constexpr double kChordBeats = 8.0;    // two bars of four for every chord
+constexpr int kCycles = 3;             // times round the progression before the last chord
+constexpr double kTail = 5.0;          // seconds the last chord rings on
 constexpr double kPi = 3.14159265358979323846;
 
 // A note: when it starts and how long it lasts, in beats, and its pitch as a MIDI number.
@@ -48,13 +48,13 @@ std::vector<Note> melody_of_round(int round) {
     return {{4, 4, 81}, {12, 4, 77}, {20, 4, 74}, {28, 4, 76}};
   }
   if (round == 1) {
-    return {{0, 2, 81},  {2, 1, 79},  {3, 1, 77},  {4, 3, 76},  {7, 1, 72},  {8, 2, 74},  {10, 1, 77},
-            {11, 1, 81}, {12, 3, 79}, {15, 1, 77}, {16, 3, 77}, {19, 1, 74}, {20, 2, 81}, {22, 2, 77},
-            {24, 2, 79}, {26, 1, 76}, {27, 1, 72}, {28, 4, 74}};
+    return {{0, 2, 81},  {2, 1, 79},  {3, 1, 77},  {4, 3, 76},  {7, 1, 72},  {8, 2, 74},
+            {10, 1, 77}, {11, 1, 81}, {12, 3, 79}, {15, 1, 77}, {16, 3, 77}, {19, 1, 74},
+            {20, 2, 81}, {22, 2, 77}, {24, 2, 79}, {26, 1, 76}, {27, 1, 72}, {28, 4, 74}};
   }
-  return {{0, 2, 84},  {2, 1, 81},  {3, 1, 79},  {4, 2, 81},  {6, 2, 77},  {8, 1, 77},  {9, 1, 79},
-          {10, 2, 81}, {12, 2, 84}, {14, 2, 86}, {16, 3, 84}, {19, 1, 81}, {20, 2, 82}, {22, 2, 81},
-          {24, 2, 79}, {26, 2, 76}, {28, 2, 74}, {30, 2, 72}};
+  return {{0, 2, 84},  {2, 1, 81},  {3, 1, 79},  {4, 2, 81},  {6, 2, 77},  {8, 1, 77},
+          {9, 1, 79},  {10, 2, 81}, {12, 2, 84}, {14, 2, 86}, {16, 3, 84}, {19, 1, 81},
+          {20, 2, 82}, {22, 2, 81}, {24, 2, 79}, {26, 2, 76}, {28, 2, 74}, {30, 2, 72}};
 }
 
 // Level of the left and right channel for a place between 0 (left) and 1 (right).
@@ -80,9 +80,8 @@ void play_pad(Stereo& out, const std::vector<float>& table, double start, double
   const float pans[] = {0.15f, 0.5f, 0.85f};
   for (int v = 0; v < 3; ++v) {
     const double hz = midi_hz(midi + cents[v] / 100.0);
-    add_note(out, start, length, 0.06f * pan_left(pans[v]), 0.06f * pan_right(pans[v]), [&](double t) {
-      return swell(t, 1.6, length, 2.2) * wavetable_at(table, hz * t + 0.31 * v);
-    });
+    add_note(out, start, length, 0.06f * pan_left(pans[v]), 0.06f * pan_right(pans[v]),
+             [&](double t) { return swell(t, 1.6, length, 2.2) * wavetable_at(table, hz * t + 0.31 * v); });
   }
 }
 
@@ -104,13 +103,13 @@ void play_bell(Stereo& out, const std::vector<float>& table, double start, doubl
 
 void play_chord(Stereo& pads, const std::vector<float>& pad_table, const std::vector<float>& bass_table,
                 const Chord& chord, double start, double overlap) {
-  for (const Note& n : chord.pad)
-    play_pad(pads, pad_table, start + n.beat * kBeat, n.beats * kBeat + overlap, n.midi);
+  for (const Note& n : chord.pad) play_pad(pads, pad_table, start + n.beat * kBeat, n.beats * kBeat + overlap, n.midi);
   for (const Note& n : chord.bass)
     play_bass(pads, bass_table, start + n.beat * kBeat, n.beats * kBeat + overlap, n.midi);
 }
 
-void play_melody(Stereo& tune, const std::vector<float>& table, const std::vector<Note>& notes, double start, float level) {
+void play_melody(Stereo& tune, const std::vector<float>& table, const std::vector<Note>& notes, double start,
+                 float level) {
   for (const Note& n : notes) play_bell(tune, table, start + n.beat * kBeat, n.beats * kBeat + 0.4, n.midi, level);
 }
 

@@ -18,13 +18,13 @@ bool write_wav(const std::string& path, const std::vector<float>& samples, int r
   out += "RIFF";
   put32(out, 36 + data_bytes);
   out += "WAVEfmt ";
-  put32(out, 16);    // size of the format chunk
-  put16(out, 1);     // PCM
-  put16(out, 1);     // one channel
+  put32(out, 16);  // size of the format chunk
+  put16(out, 1);   // PCM
+  put16(out, 1);   // one channel
   put32(out, static_cast<uint32_t>(rate));
   put32(out, static_cast<uint32_t>(rate) * 2);  // bytes a second
-  put16(out, 2);     // bytes a frame
-  put16(out, 16);    // bits a sample
+  put16(out, 2);                                // bytes a frame
+  put16(out, 16);                               // bits a sample
   out += "data";
   put32(out, data_bytes);
   for (float s : samples) {

@@ -22,9 +22,9 @@ struct Atoms {
 };
 
 Atoms intern(Display* d) {
-  return {XInternAtom(d, "XdndAware", False),    XInternAtom(d, "XdndEnter", False),
-          XInternAtom(d, "XdndPosition", False), XInternAtom(d, "XdndStatus", False),
-          XInternAtom(d, "XdndDrop", False),     XInternAtom(d, "XdndFinished", False),
+  return {XInternAtom(d, "XdndAware", False),     XInternAtom(d, "XdndEnter", False),
+          XInternAtom(d, "XdndPosition", False),  XInternAtom(d, "XdndStatus", False),
+          XInternAtom(d, "XdndDrop", False),      XInternAtom(d, "XdndFinished", False),
           XInternAtom(d, "XdndSelection", False), XInternAtom(d, "XdndActionCopy", False),
           XInternAtom(d, "text/uri-list", False)};
 }
@@ -34,8 +34,8 @@ Atoms intern(Display* d) {
 std::string file_uri(const std::string& path) {
   std::string uri = "file://";
   for (unsigned char c : path) {
-    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                      c == '-' || c == '_' || c == '.' || c == '~';
     if (safe) {
       uri += char(c);
     } else {
