@@ -81,7 +81,7 @@ def main(root):
                 continue
             src = strip_comments_and_texts(open(os.path.join(folder, name)).read())
             for g, (owner, _) in decl.items():
-                if floor == owner or floor in ALSO_WRITTEN_BY.get(owner, set()):
+                if floor == owner or floor in ALSO_WRITTEN_BY.get(owner, set()) or g not in src:
                     continue
                 if writes_global(src, g):
                     found.add((g, f"{floor}/{name}"))
