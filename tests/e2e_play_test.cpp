@@ -223,12 +223,22 @@ void expect_click_carries_the_piece_under_it(e2e::XvfbSession& session, const Le
   const kit::Pixmap after = session.screenshot("after_pick.png");
   ASSERT_TRUE(before && after);
   const kit::Pixmap table_before = box.table_pixels(before), table_after = box.table_pixels(after);
+  // A scaled window rounds the pointer to a table pixel on the way in and each table pixel to a
+  // window pixel on the way out, so the carried piece may be read back a pixel off where it lay:
+  // a pixel counts as the same when it is found within a pixel of its place.
+  const auto found_near = [&](uint32_t colour, int ax, int ay) {
+    for (int oy = -1; oy <= 1; ++oy) {
+      for (int ox = -1; ox <= 1; ++ox) {
+        if (e2e::alike(colour, kit::ReadPixel(table_after, ax + ox, ay + oy))) return true;
+      }
+    }
+    return false;
+  };
   int same = 0, total = 0;
   for (int dy = -8; dy <= -3; ++dy) {
     for (int dx = -8; dx <= -3; ++dx) {
       ++total;
-      same +=
-          e2e::alike(kit::ReadPixel(table_before, x + dx, y + dy), kit::ReadPixel(table_after, to_x + dx, to_y + dy));
+      same += found_near(kit::ReadPixel(table_before, x + dx, y + dy), to_x + dx, to_y + dy);
     }
   }
   EXPECT_GT(same, total * 4 / 5);
