@@ -205,9 +205,13 @@ struct Letterbox {
   }
 };
 
-// A click on the first piece of the easy deal's column picks it up, and the piece goes with the
-// pointer: what lies just left of and above the pointer (the game's own pointer is drawn right of
-// and below it) is the same before the click and after the move, read back in table pixels.
+// A click on the first piece of the easy deal's column picks up the piece drawn there, and the
+// piece goes with the pointer. The column's pieces overlap, so the pixels around the pointer may
+// belong to several pieces: those that the pick took away (they differ before the click and after
+// the move) must be found again around the pointer's new place, in the same place relative to it.
+// Read back in table pixels; a scaled window rounds the pointer to a table pixel on the way in and
+// each table pixel to a window pixel on the way out, so a pixel counts as found within two pixels
+// of its place.
 void expect_click_carries_the_piece_under_it(e2e::XvfbSession& session, const Letterbox& box) {
   const int x = kColumnX, y = slot_y(1);
   const auto [sx, sy] = box.to_window(x, y);
@@ -223,25 +227,26 @@ void expect_click_carries_the_piece_under_it(e2e::XvfbSession& session, const Le
   const kit::Pixmap after = session.screenshot("after_pick.png");
   ASSERT_TRUE(before && after);
   const kit::Pixmap table_before = box.table_pixels(before), table_after = box.table_pixels(after);
-  // A scaled window rounds the pointer to a table pixel on the way in and each table pixel to a
-  // window pixel on the way out, so the carried piece may be read back a pixel off where it lay:
-  // a pixel counts as the same when it is found within a pixel of its place.
   const auto found_near = [&](uint32_t colour, int ax, int ay) {
-    for (int oy = -1; oy <= 1; ++oy) {
-      for (int ox = -1; ox <= 1; ++ox) {
+    for (int oy = -2; oy <= 2; ++oy) {
+      for (int ox = -2; ox <= 2; ++ox) {
         if (e2e::alike(colour, kit::ReadPixel(table_after, ax + ox, ay + oy))) return true;
       }
     }
     return false;
   };
-  int same = 0, total = 0;
-  for (int dy = -8; dy <= -3; ++dy) {
-    for (int dx = -8; dx <= -3; ++dx) {
-      ++total;
-      same += found_near(kit::ReadPixel(table_before, x + dx, y + dy), to_x + dx, to_y + dy);
+  int taken = 0, followed = 0;
+  for (int dy = -30; dy <= 30; ++dy) {
+    for (int dx = -30; dx <= 30; ++dx) {
+      if (dx >= -2 && dx <= 24 && dy >= -2 && dy <= 30) continue;  // the game's arrow in the first shot
+      const uint32_t was = kit::ReadPixel(table_before, x + dx, y + dy);
+      if (e2e::alike(was, kit::ReadPixel(table_after, x + dx, y + dy))) continue;
+      ++taken;
+      followed += found_near(was, to_x + dx, to_y + dy);
     }
   }
-  EXPECT_GT(same, total * 4 / 5);
+  EXPECT_GT(taken, 300) << "the click picked a piece up";
+  EXPECT_GT(followed, taken * 19 / 20);
 }
 
 // A desktop too small for the large window with its frame.
