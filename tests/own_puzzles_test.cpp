@@ -84,11 +84,16 @@ class OwnPuzzlesTest : public fixture::TableTest {
     kit::PostDrop(files);
     passes(2);
   }
-  // A click on the size question's button for the size (0 to 3).
-  static void choose(int size) {
+  // The pointer on the size question's button for the size (0 to 3).
+  static void point_at_size(int size) {
     const geometry::area& b = geometry::kSizeButtons[size];
     const int left = (800 - geometry::kHowManyWidth) / 2, top = (600 - geometry::kHowManyHeight) / 2;
-    click_at(left + (b.x1 + b.x2) / 2, top + (b.y1 + b.y2) / 2);
+    move_to(left + (b.x1 + b.x2) / 2, top + (b.y1 + b.y2) / 2);
+  }
+  // A click on the size question's button for the size.
+  static void choose(int size) {
+    point_at_size(size);
+    press_button(1);
   }
   // What the player's own folder holds, hidden work folders included.
   std::vector<std::string> own_folders() const {
@@ -296,9 +301,7 @@ TEST_F(OwnPuzzlesTest, APictureSwappedForANamedPipeAfterTheDropIsRefusedAtOnce) 
 TEST_F(OwnPuzzlesTest, AQuitRequestDuringACutStopsItAndEndsTheGame) {
   drop({picture_});
   ASSERT_EQ(gpop, popup::sizes);
-  const geometry::area& b = geometry::kSizeButtons[0];
-  move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2,
-          (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
+  point_at_size(0);
   kit::PostMouseButton(1, true);
   kit::PostMouseButton(1, false);
   kit::PostQuit();  // taken by the cut's look at the window
@@ -315,9 +318,7 @@ TEST_F(OwnPuzzlesTest, AQuitRequestDuringACutStopsItAndEndsTheGame) {
 TEST_F(OwnPuzzlesTest, TheCloseButtonDuringACutAsksWhenTheCutIsDone) {
   drop({picture_});
   ASSERT_EQ(gpop, popup::sizes);
-  const geometry::area& b = geometry::kSizeButtons[0];
-  move_to((800 - geometry::kHowManyWidth) / 2 + (b.x1 + b.x2) / 2,
-          (600 - geometry::kHowManyHeight) / 2 + (b.y1 + b.y2) / 2);
+  point_at_size(0);
   kit::PostMouseButton(1, true);
   kit::PostMouseButton(1, false);
   kit::PostWindowClose();  // taken by the cut's look at the window

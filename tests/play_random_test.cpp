@@ -86,59 +86,16 @@ std::vector<fixture::PuzzleCopy> library() {
 const std::vector<fixture::PuzzleCopy> kOwn = {{"3510boats1", "0001boats"}};
 
 // Every key with a command somewhere, and a few without one.
-const std::vector<int> kKeys = {'0',
-                                '1',
-                                '2',
-                                '3',
-                                '4',
-                                '5',
-                                '6',
-                                '7',
-                                '8',
-                                'A',
-                                'B',
-                                'C',
-                                'D',
-                                'E',
-                                'F',
-                                'G',
-                                'H',
-                                'I',
-                                'J',
-                                'K',
-                                'L',
-                                'M',
-                                'N',
-                                'O',
-                                'P',
-                                'Q',
-                                'R',
-                                'S',
-                                'T',
-                                'U',
-                                'V',
-                                'W',
-                                'X',
-                                'Y',
-                                'Z',
-                                kit::KEY_EQUALS,
-                                kit::KEY_ESCAPE,
-                                kit::KEY_LEFT,
-                                kit::KEY_RIGHT,
-                                kit::KEY_UP,
-                                kit::KEY_DOWN,
-                                kit::KEY_F1,
-                                kit::KEY_F2,
-                                kit::KEY_LCONTROL};
-const std::vector<int> kBoxKeys = {'0',           '1',
-                                   '2',           '3',
-                                   '4',           '5',
-                                   'B',           'J',
-                                   'M',           'P',
-                                   'Z',           kit::KEY_ESCAPE,
-                                   kit::KEY_LEFT, kit::KEY_RIGHT,
-                                   kit::KEY_UP,   kit::KEY_DOWN,
-                                   'H',           kit::KEY_F1};
+// The keys read as a list, not a column.
+// clang-format off
+const std::vector<int> kKeys = {
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L',
+    'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', kit::KEY_EQUALS,
+    kit::KEY_ESCAPE, kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, kit::KEY_F1,
+    kit::KEY_F2, kit::KEY_LCONTROL};
+const std::vector<int> kBoxKeys = {'0', '1', '2', '3', '4', '5', 'B', 'J', 'M', 'P', 'Z', kit::KEY_ESCAPE,
+                                   kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_UP, kit::KEY_DOWN, 'H', kit::KEY_F1};
+// clang-format on
 // The keys of the library pages; K, which asks to kill on the kill pages, comes only now and then.
 const std::vector<int> kPageKeys = {kit::KEY_LEFT, kit::KEY_RIGHT, kit::KEY_ESCAPE, 'H', kit::KEY_F1, 'N', 'L'};
 
