@@ -49,6 +49,61 @@ page_layout saved_layout() {
   return gfull_screen == 1 ? page_layout{5, 4, 23, 66, 196, 149, 0.73f} : page_layout{4, 3, 8, 66, 196, 149, 0.73f};
 }
 
+// Where a badge lies against the thumbnail's corner.
+enum corner { kTopLeft, kBottomLeft, kBottomRight };
+
+// A badge: the text in the small font, in white on a dark box of the colour, in a corner of the
+// area (x1, y1) to (x2, y2) and never beyond its left or top edge.
+void draw_badge(const std::string& text, int x1, int y1, int x2, int y2, corner where, int r, int g, int b) {
+  kit::SetImageFont(gfont2);
+  const int w = kit::TextWidth(text) + 2 * kBadgeMargin;
+  const int h = kit::TextHeight(text);
+  const int left = std::max(x1, where == kBottomRight ? x2 - w : x1);
+  const int top = std::max(y1, where == kTopLeft ? y1 : y2 - h);
+  const int blend = kit::GetBlend();
+  kit::SetBlend(kit::ALPHABLEND);
+  kit::SetAlpha(kBadgeAlpha);
+  kit::SetColor(r, g, b);
+  kit::DrawRect(left, top, w, h);
+  kit::SetAlpha(1.0f);
+  kit::SetColor(255, 255, 255);
+  kit::DrawText(text, left + kBadgeMargin, top);
+  kit::SetBlend(blend);
+}
+
+// The thumbnail's area on the page: its size at the page's scale, within the slot.
+void thumbnail_area(const page_layout& l, const tn3_type& entry, int& x2, int& y2) {
+  const float scale = l.scale;
+  x2 = entry.x + std::min(static_cast<int>(kit::ImageWidth(entry.img) * scale), l.dx - 1);
+  y2 = entry.y + std::min(static_cast<int>(kit::ImageHeight(entry.img) * scale), l.dy - 1);
+}
+
+// The piece count in the bottom-right corner; the player's own puzzles marked in the top-left.
+void puzzle_badges(const page_layout& l, const tn3_type& entry) {
+  int x2 = 0, y2 = 0;
+  thumbnail_area(l, entry, x2, y2);
+  if (entry.pieces > 0) draw_badge(std::to_string(entry.pieces), entry.x, entry.y, x2, y2, kBottomRight, 16, 16, 48);
+  if (entry.own == 1) draw_badge("mine", entry.x, entry.y, x2, y2, kTopLeft, 200, 80, 0);
+}
+
+// How far the jigsaw got in the bottom-left corner, when it was saved in the bottom-right; the
+// name over the placeholder of one whose thumbnail could not be read.
+void saved_badges(const page_layout& l, const tn3_type& entry) {
+  int x2 = 0, y2 = 0;
+  thumbnail_area(l, entry, x2, y2);
+  if (entry.img == thumbnail_placeholder()) {
+    kit::SetImageFont(gfont2);
+    kit::SetColor(32, 32, 48);
+    kit::DrawText(entry.qx, entry.x + 8, entry.y + 8);
+    kit::SetColor(255, 255, 255);
+  }
+  if (entry.total > 0) {
+    const std::string progress = std::to_string(entry.joined) + " / " + std::to_string(entry.total);
+    draw_badge(progress, entry.x, entry.y, x2, y2, kBottomLeft, 16, 16, 48);
+  }
+  if (!entry.saved_on.empty()) draw_badge(entry.saved_on, entry.x, entry.y, x2, y2, kBottomRight, 16, 16, 48);
+}
+
 // One of the two lists with its page numbers and how an entry's thumbnail is looked for.
 struct list_view {
   std::vector<tn3_type>& list;
@@ -56,10 +111,11 @@ struct list_view {
   int& last_page;
   page_layout layout;
   void (*look)(tn3_type& entry);
+  void (*badges)(const page_layout& l, const tn3_type& entry);
 };
 
-list_view puzzle_view() { return {gnew_list, gnew_page, gnew_last_page, puzzle_layout(), look_puzzle}; }
-list_view saved_view() { return {gload_list, gload_page, gload_last_page, saved_layout(), look_saved}; }
+list_view puzzle_view() { return {gnew_list, gnew_page, gnew_last_page, puzzle_layout(), look_puzzle, puzzle_badges}; }
+list_view saved_view() { return {gload_list, gload_page, gload_last_page, saved_layout(), look_saved, saved_badges}; }
 list_view view_for(game_state mode) { return mode == game_state::load1 ? saved_view() : puzzle_view(); }
 
 int last_page_of(const list_view& v) {
@@ -95,62 +151,7 @@ tn3_type* entry_under_pointer(const list_view& v) {
   return hit;
 }
 
-// Where a badge lies against the thumbnail's corner.
-enum corner { kTopLeft, kBottomLeft, kBottomRight };
-
-// A badge: the text in the small font, in white on a dark box of the colour, in a corner of the
-// area (x1, y1) to (x2, y2) and never beyond its left or top edge.
-void draw_badge(const std::string& text, int x1, int y1, int x2, int y2, corner where, int r, int g, int b) {
-  kit::SetImageFont(gfont2);
-  const int w = kit::TextWidth(text) + 2 * kBadgeMargin;
-  const int h = kit::TextHeight(text);
-  const int left = std::max(x1, where == kBottomRight ? x2 - w : x1);
-  const int top = std::max(y1, where == kTopLeft ? y1 : y2 - h);
-  const int blend = kit::GetBlend();
-  kit::SetBlend(kit::ALPHABLEND);
-  kit::SetAlpha(kBadgeAlpha);
-  kit::SetColor(r, g, b);
-  kit::DrawRect(left, top, w, h);
-  kit::SetAlpha(1.0f);
-  kit::SetColor(255, 255, 255);
-  kit::DrawText(text, left + kBadgeMargin, top);
-  kit::SetBlend(blend);
-}
-
-// The thumbnail's area on the page: its size at the page's scale, within the slot.
-void thumbnail_area(const list_view& v, const tn3_type& entry, int& x2, int& y2) {
-  const float scale = v.layout.scale;
-  x2 = entry.x + std::min(static_cast<int>(kit::ImageWidth(entry.img) * scale), v.layout.dx - 1);
-  y2 = entry.y + std::min(static_cast<int>(kit::ImageHeight(entry.img) * scale), v.layout.dy - 1);
-}
-
-// The piece count in the bottom-right corner; the player's own puzzles marked in the top-left.
-void puzzle_badges(const list_view& v, const tn3_type& entry) {
-  int x2 = 0, y2 = 0;
-  thumbnail_area(v, entry, x2, y2);
-  if (entry.pieces > 0) draw_badge(std::to_string(entry.pieces), entry.x, entry.y, x2, y2, kBottomRight, 16, 16, 48);
-  if (entry.own == 1) draw_badge("mine", entry.x, entry.y, x2, y2, kTopLeft, 200, 80, 0);
-}
-
-// How far the jigsaw got in the bottom-left corner, when it was saved in the bottom-right; the
-// name over the placeholder of one whose thumbnail could not be read.
-void saved_badges(const list_view& v, const tn3_type& entry) {
-  int x2 = 0, y2 = 0;
-  thumbnail_area(v, entry, x2, y2);
-  if (entry.img == thumbnail_placeholder()) {
-    kit::SetImageFont(gfont2);
-    kit::SetColor(32, 32, 48);
-    kit::DrawText(entry.qx, entry.x + 8, entry.y + 8);
-    kit::SetColor(255, 255, 255);
-  }
-  if (entry.total > 0) {
-    const std::string progress = std::to_string(entry.joined) + " / " + std::to_string(entry.total);
-    draw_badge(progress, entry.x, entry.y, x2, y2, kBottomLeft, 16, 16, 48);
-  }
-  if (!entry.saved_on.empty()) draw_badge(entry.saved_on, entry.x, entry.y, x2, y2, kBottomRight, 16, 16, 48);
-}
-
-void draw_page(const list_view& v, bool saved, bool marks) {
+void draw_page(const list_view& v, bool marks) {
   v.last_page = last_page_of(v);
   walk_page(v, [&](tn3_type& entry, int x, int y) {
     entry.x = x;
@@ -158,11 +159,7 @@ void draw_page(const list_view& v, bool saved, bool marks) {
     kit::SetScale(v.layout.scale, v.layout.scale);
     kit::DrawImage(entry.img, x, y);
     kit::SetScale(1, 1);
-    if (saved) {
-      saved_badges(v, entry);
-    } else {
-      puzzle_badges(v, entry);
-    }
+    v.badges(v.layout, entry);
     if (marks && entry.marked == 1 && gcross) kit::DrawImage(gcross, x, y);
     return true;
   });
@@ -178,8 +175,8 @@ int arrow_x(int n) {
 constexpr int kArrowY = 12;
 
 bool on_arrow(int n) {
-  return mouse_in(arrow_x(n), kArrowY, arrow_x(n) + geometry::kArrowWidth - 1, kArrowY + geometry::kArrowHeight - 1) ==
-         1;
+  const int x = arrow_x(n);
+  return mouse_in(x, kArrowY, x + geometry::kArrowWidth - 1, kArrowY + geometry::kArrowHeight - 1) == 1;
 }
 
 bool is_library_state() {
@@ -200,7 +197,7 @@ void new_display(game_state mode) {
     please_wait("please wait");
     new_init();
   }
-  draw_page(puzzle_view(), false, mode == game_state::delete1);
+  draw_page(puzzle_view(), mode == game_state::delete1);
   draw_arrows(mode);
   page_heading(mode);
 }
@@ -212,7 +209,7 @@ void load_display() {
     please_wait("please wait");
     load_init();
   }
-  draw_page(saved_view(), true, false);
+  draw_page(saved_view(), false);
   draw_arrows(game_state::load1);
   page_heading(game_state::load1);
 }
@@ -258,7 +255,7 @@ std::string load_which() {
 }
 
 int try_arrow() {
-  const list_view v = gstate == game_state::load1 ? saved_view() : puzzle_view();
+  const list_view v = view_for(gstate);
   const int last = last_page_of(v);
   bool hit = false;
   int p = v.page;
