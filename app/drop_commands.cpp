@@ -9,6 +9,7 @@
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
 #include "model/board.h"
+#include "model/puzzle_folders.h"
 #include "screens/library.h"
 #include "screens/popups.h"
 #include "shell/messages.h"
@@ -118,7 +119,7 @@ void cut_dropped(int pieces) {
   if (picture.empty()) return;
   please_wait("please wait");
   std::string error;
-  const std::string name = cut::new_puzzle_name(gown, picture, {gdata + "jigsaws"}, error);
+  const std::string name = cut::new_puzzle_name(gown, picture, {shipped_library()}, error);
   cut::CutOptions options;
   options.photo = picture;
   options.out = gown + name;

@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
+#include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "play/rotation.h"
 #include "saves/save_files.h"
@@ -165,7 +166,7 @@ void save_dir() {
 }
 
 void mac_init() {
-  kit::Stream probe = kit::ReadFile(gdata + "jigsaws/" + kDefaultPuzzle + "/pieces.txt");
+  kit::Stream probe = kit::ReadFile(shipped_library() + "/" + kDefaultPuzzle + "/" + kPiecesFile);
   if (probe) {
     kit::CloseFile(probe);
     return;
@@ -185,7 +186,7 @@ void mac_init() {
   for (const char* name : {kDefaultPuzzle, "9995market1"}) {
     std::string folder = jigsaws + "/" + name;
     shared_level(folder);
-    kit::CopyDir(gdata + "jigsaws/" + name, folder);
+    kit::CopyDir(shipped_library() + "/" + name, folder);
     mac_files_666(folder);
   }
 }

@@ -7,8 +7,10 @@ namespace game {
 
 std::string puzzle_dir(const std::string& name) {
   const std::string own = own_puzzle_dir(name);
-  return own.empty() ? gdata + "jigsaws/" + name : own;
+  return own.empty() ? shipped_library() + "/" + name : own;
 }
+
+std::string shipped_library() { return gdata + "jigsaws"; }
 
 std::string own_puzzle_dir(const std::string& name) {
   if (gown.empty() || kit::FileType(gown + name) != kit::FILETYPE_DIR) return "";
@@ -16,7 +18,7 @@ std::string own_puzzle_dir(const std::string& name) {
 }
 
 std::string shipped_puzzle_dir(const std::string& name) {
-  const std::string dir = gdata + "jigsaws/" + name;
+  const std::string dir = shipped_library() + "/" + name;
   return kit::FileType(dir) == kit::FILETYPE_DIR ? dir : "";
 }
 

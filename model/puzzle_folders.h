@@ -9,6 +9,8 @@ namespace game {
 // The named puzzle's folder, without "/" at the end: the player's own when they have one of that
 // name, else the library's. name is a plain name (plain_name).
 std::string puzzle_dir(const std::string& name);
+// The library that ships with the game, gdata + "jigsaws", without "/" at the end.
+std::string shipped_library();
 // The named puzzle's folder in the player's own library, and in the library that ships with the
 // game; "" when that library holds no folder of the name.
 std::string own_puzzle_dir(const std::string& name);

@@ -88,7 +88,7 @@ void library_to_first_pages() {
 
 void new_init() {
   std::vector<std::string> names;
-  add_puzzles(names, gdata + "jigsaws", folder_names(gdata + "jigsaws"), hidden_puzzles());
+  add_puzzles(names, shipped_library(), folder_names(shipped_library()), hidden_puzzles());
   // The player's own folder is there once they have cut a puzzle; until then it lists nothing.
   std::vector<std::string> own;
   if (!gown.empty() && kit::FileType(gown) == kit::FILETYPE_DIR) add_puzzles(own, gown, folder_names(gown), {});
