@@ -103,7 +103,10 @@ bool pointer_on_help_picture(int page) {
 }
 
 // A click that leaves the help screen over the table acts on the table at once.
-void pass_click_to_table() { swatch() || picture() || jigsaw_left_click(); }
+void pass_click_to_table() {
+  if (swatch() || picture()) return;  // the swatch or the preview picture took it
+  jigsaw_left_click();
+}
 
 // A left click that no state took.
 void settle_left_click() {
