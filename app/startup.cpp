@@ -8,6 +8,7 @@
 #include "app/drop_commands.h"
 #include "app/preferences.h"
 #include "boxes/box_lists.h"
+#include "cutter/puzzle_folder.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
 #include "model/board.h"
@@ -104,7 +105,6 @@ void start_up() {
   kit::AppTitle = "Kovrune AI3 v" + gver;
   gmac_home = kit::HomeFolder();
   save_dir();
-  kit::RemoveStaleTemporaries(gsave_dir);  // what a game killed while it saved left half-written
   fetch_prefer();
   open_display();
   if (!kit::GraphicsOpen()) {  // no display at all: the kit has said so
@@ -117,6 +117,7 @@ void start_up() {
   // found and the fonts are loaded before the title is shown.
   gdata = cut::find_data_folder();
   gown = cut::own_library();
+  finish_interrupted_work();
   if (gdata.empty()) {
     data_folder_missing();
     return;
@@ -131,6 +132,17 @@ void start_up() {
   load_arrows();
   music_start();
   load_swatch();
+}
+
+void finish_interrupted_work() {
+  if (!gsave_dir.empty()) {
+    kit::FinishFileGroup(save_folder_file(kCommitFile));  // before its new files could look stale
+    kit::RemoveStaleTemporaries(gsave_dir);
+  }
+  if (!gown.empty() && kit::FileType(gown) == kit::FILETYPE_DIR) {
+    kit::FinishDeletions(gown);
+    cut::remove_stale_work_folders(gown);
+  }
 }
 
 bool make_dir(const std::string& path) {

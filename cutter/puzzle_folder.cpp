@@ -2,7 +2,8 @@
 #include "cutter/puzzle_folder.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -106,12 +109,12 @@ constexpr char kStampFile[] = ".kovrune-cut-work";
 constexpr char kStampText[] = "a work folder of kovrune-cut\n";
 
 // A name a cut writes: a finished file's, the stamp, or one while the kit writes it
-// ("1.png.PID.SERIAL.part").
+// (".PID.SERIAL.part", or "1.png.PID.SERIAL.part" as earlier versions named them).
 bool cut_file_name(std::string name) {
   if (finished_file_name(name) || name == kStampFile) return true;
   if (!name.ends_with(".part")) return false;
   name.resize(name.size() - 5);
-  return strip_number(name) && strip_number(name) && finished_file_name(name);
+  return strip_number(name) && strip_number(name) && (name.empty() || finished_file_name(name));
 }
 
 bool is_plain_file(const fs::path& path) {
@@ -138,15 +141,51 @@ bool write_stamp(const fs::path& folder, std::string& why) {
   return ok;
 }
 
-// Whether the folder holds the stamp a cut writes: a plain file with its text, read without
-// waiting on anything else put in its place.
-bool stamped(const fs::path& folder) {
-  std::FILE* file = kit::OpenPlainFile((folder / kStampFile).string());
-  if (!file) return false;
+// The folder's stamp opened for reading, when it is one: a plain file, not a link (a link to a
+// stamp elsewhere is no stamp), with the stamp's text; -1 otherwise. Opening never waits on
+// anything else put in its place.
+int open_stamp(const fs::path& folder) {
+  const int fd = open((folder / kStampFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info;
   char text[sizeof kStampText] = {};
-  const size_t n = std::fread(text, 1, sizeof text, file);
-  std::fclose(file);
-  return n == sizeof kStampText - 1 && std::memcmp(text, kStampText, n) == 0;
+  const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const ssize_t n = plain ? pread(fd, text, sizeof text, 0) : -1;
+  if (n == ssize_t(sizeof kStampText - 1) && std::memcmp(text, kStampText, size_t(n)) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
+// The locks this program holds on the stamps of its work folders, by folder. A work folder is live
+// while its cut holds the lock on its stamp (flock), which every program that shares the folder
+// sees, whatever its process numbers mean.
+std::mutex glocks_mutex;
+std::map<std::string, int> glocks;
+
+// The stamp of the folder opened and locked; -1 when there is no stamp. The lock lasts until the
+// descriptor is closed. A file system without locks leaves it unlocked: the lock of a stale folder
+// cannot be taken there either, so no cut removes another's.
+int lock_stamp(const fs::path& folder) {
+  const int fd = open_stamp(folder);
+  if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
+  return fd;
+}
+
+// Locks the stamp of the cut's work folder for as long as the cut works in it
+// (release_work_folder).
+void hold_work_folder(const std::string& folder) {
+  const int fd = lock_stamp(folder);
+  if (fd < 0) return;
+  const std::lock_guard<std::mutex> lock(glocks_mutex);
+  glocks[folder] = fd;
+}
+
+void release_work_folder(const std::string& folder) {
+  const std::lock_guard<std::mutex> lock(glocks_mutex);
+  const auto held = glocks.find(folder);
+  if (held == glocks.end()) return;
+  close(held->second);
+  glocks.erase(held);
 }
 
 // Whether every entry of the folder is a plain file that a cut writes. foreign names the first
@@ -208,44 +247,36 @@ bool remove_cut_folder(const fs::path& folder) {
   return !fs::exists(fs::symlink_status(folder, ec));
 }
 
-// The process number of a cut's work folder (".NAME.cutting-PID" or ".NAME.replaced-PID"), 0
-// when the name is not one.
-pid_t work_folder_pid(const std::string& name) {
-  if (name.size() < 2 || name[0] != '.') return 0;
+// Whether the name is one of a cut's work folders (".NAME.cutting-PID" or ".NAME.replaced-PID").
+bool work_folder_name(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return false;
   for (const char* what : {".cutting-", ".replaced-"}) {
     const size_t at = name.rfind(what);
     if (at == std::string::npos || at == 0) continue;
     const std::string number = name.substr(at + std::strlen(what));
-    if (!all_digits(number) || number.size() > 9) return 0;
-    return pid_t(std::stol(number));
+    return all_digits(number) && number.size() <= 9;
   }
-  return 0;
-}
-
-// Whether the process still runs. A folder bearing this process's own number is an earlier
-// run's: this run has not made its own yet.
-bool running(pid_t pid) {
-  if (pid == getpid()) return false;
-  return kill(pid, 0) == 0 || errno == EPERM;
-}
-
-// Work folders beside out whose cut was killed (a signal that cannot be caught, a power cut)
-// would be left for ever, since their names hold the process number: removed here, but only those
-// that bear the stamp. A folder that only looks like one (a player's backup named that way) stays
-// whole, and in a stamped one only the files a cut writes are removed.
-void remove_stale_work_folders(const fs::path& parent) {
-  std::error_code ec;
-  std::vector<fs::path> stale;
-  for (fs::directory_iterator it(parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const pid_t pid = work_folder_pid(it->path().filename().string());
-    if (pid > 0 && !running(pid) && fs::is_directory(fs::symlink_status(it->path(), ec)) && stamped(it->path())) {
-      stale.push_back(it->path());
-    }
-  }
-  for (const fs::path& folder : stale) remove_cut_folder(folder);
+  return false;
 }
 
 }  // namespace
+
+void remove_stale_work_folders(const std::string& parent) {
+  std::error_code ec;
+  std::vector<fs::path> candidates;
+  for (fs::directory_iterator it(parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (work_folder_name(it->path().filename().string()) && fs::is_directory(fs::symlink_status(it->path(), ec)))
+      candidates.push_back(it->path());
+  }
+  for (const fs::path& folder : candidates) {
+    const int stamp = open_stamp(folder);
+    if (stamp < 0) continue;
+    if (flock(stamp, LOCK_EX | LOCK_NB) == 0) remove_cut_folder(folder);  // held while it goes
+    close(stamp);
+  }
+}
+
+namespace {}  // namespace
 
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, const LabelMap& labels,
                   Rgb background, const Progress& progress, std::string& error) {
@@ -285,7 +316,7 @@ bool begin_output(const std::string& out, const std::string& photo, bool force, 
     error = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
     return false;
   }
-  remove_stale_work_folders(target.parent_path());
+  remove_stale_work_folders(target.parent_path().string());
   fs::path folder = beside(target, "cutting");
   if (!fs::create_directory(folder, ec) || ec) {
     error = "cannot create a folder in " + target.parent_path().string() + (ec ? ": " + ec.message() : "");
@@ -298,6 +329,7 @@ bool begin_output(const std::string& out, const std::string& photo, bool force, 
     return false;
   }
   temp = folder.string();
+  hold_work_folder(temp);
   return true;
 }
 
@@ -308,18 +340,22 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   fs::path old = beside(target, "replaced");
   std::error_code ec;
   bool had_old = fs::exists(fs::symlink_status(target, ec));
+  int old_lock = -1;
   if (had_old) {
-    // Stamped first, so that a cut killed after the rename leaves a folder known for its own.
+    // Stamped and locked first, so that a cut killed after the rename leaves a folder known for
+    // its own, and no other cut takes it for a stale one meanwhile.
     std::string why;
     if (!write_stamp(target, why)) {
       error = "cannot replace " + target.string() + ": " + why;
       fs::remove(target / kStampFile, ec);
       return false;
     }
+    old_lock = lock_stamp(target);
     fs::rename(target, old, ec);
     if (ec) {
       error = "cannot replace " + target.string() + ": " + ec.message();
       fs::remove(target / kStampFile, ec);
+      if (old_lock >= 0) close(old_lock);
       return false;
     }
   }
@@ -328,10 +364,14 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
     error = "cannot put the puzzle at " + target.string() + ": " + ec.message();
     if (had_old) fs::rename(old, target, ec);
     fs::remove(target / kStampFile, ec);
+    if (old_lock >= 0) close(old_lock);
     return false;
   }
   fs::remove(target / kStampFile, ec);  // the puzzle is no work folder now
-  if (had_old && !remove_cut_folder(old)) {
+  release_work_folder(temp);
+  const bool old_gone = !had_old || remove_cut_folder(old);
+  if (old_lock >= 0) close(old_lock);
+  if (!old_gone) {
     error = "the puzzle is at " + target.string() + ", but the folder it replaced is left at " + old.string() +
             ": something other than a cut's files was put in it meanwhile";
     return false;
@@ -346,7 +386,9 @@ bool stop_requested(const Progress& progress, std::string& error) {
 }
 
 void abandon_output(const std::string& temp) {
-  if (!temp.empty()) remove_cut_folder(temp);
+  if (temp.empty()) return;
+  remove_cut_folder(temp);
+  release_work_folder(temp);
 }
 
 }  // namespace cut

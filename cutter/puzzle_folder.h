@@ -23,15 +23,23 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
 //
 // What out may be: missing, an empty folder, or, with force, a puzzle folder that kovrune-cut made
 // (pieces.txt and nothing but the files a cut writes). Never a folder that holds the photograph,
-// at any depth. begin_output checks that, removes the work folders of earlier cuts whose process
-// is gone (only those that bear the stamp a cut writes first into each), and makes the temporary
-// folder.
+// at any depth. begin_output checks that, removes the stale work folders beside out
+// (remove_stale_work_folders), and makes the temporary folder, stamped and locked for the cut's
+// life.
 bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp, std::string& error);
 // Puts the finished temporary folder at out, replacing the puzzle folder that was there (checked
 // again, since the cut took a while).
 bool finish_output(const std::string& temp, const std::string& out, const std::string& photo, std::string& error);
 // Removes the temporary folder after a failure.
 void abandon_output(const std::string& temp);
+// Removes the work folders in parent that cuts killed outright left (a signal that cannot be
+// caught, a power cut). A cut writes a stamp file into each of its work folders before anything
+// else and holds a lock (flock) on it for as long as it works there, so a work folder is stale
+// when it bears the stamp (a plain file, not a link) and its lock can be taken: never the folder of
+// a cut at work, whichever program or process namespace runs it, and never a folder that only
+// bears such a name. In a stale one only the files a cut writes are removed. Costs one listing of
+// parent.
+void remove_stale_work_folders(const std::string& parent);
 
 // Set from a signal handler to the number of the signal that asks the cut to stop (0: none). The
 // cut looks at it between steps, between pieces and every few rows of the photograph's decode,

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "kit/kit.h"
 #include "kit/kit_test.h"
+#include "kit/whole_file.h"
 
 namespace kit {
 
@@ -32,6 +34,22 @@ struct DirData {
 };
 
 namespace {
+
+// The name a folder that DeleteDirWhole removes has until it is gone, followed by the process
+// number and a serial number.
+constexpr char kDeletingPrefix[] = ".deleting.";
+
+// Whether the name is one DeleteDirWhole gives: the prefix, then two numbers with a dot between.
+bool deleting_name(const std::string& name) {
+  const size_t start = sizeof kDeletingPrefix - 1;
+  if (name.compare(0, start, kDeletingPrefix) != 0) return false;
+  const std::string numbers = name.substr(start);
+  const size_t dot = numbers.find('.');
+  const auto digits = [](const std::string& text) {
+    return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return dot != std::string::npos && digits(numbers.substr(0, dot)) && digits(numbers.substr(dot + 1));
+}
 
 // The names in a folder, without "." and "..", or nothing when it cannot be listed.
 std::optional<std::vector<std::string>> list_folder(const std::string& path) {
@@ -80,8 +98,8 @@ void empty_folder(int folder) {
     if (S_ISDIR(info.st_mode)) {
       const int inner = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (inner >= 0) empty_folder(inner);
-      unlinkat(at, name.c_str(), AT_REMOVEDIR);
-    } else {
+      if (internal::MayChangeDisk()) unlinkat(at, name.c_str(), AT_REMOVEDIR);
+    } else if (internal::MayChangeDisk()) {
       unlinkat(at, name.c_str(), 0);
     }
   }
@@ -196,7 +214,7 @@ bool DeleteDir(const std::string& path, bool recurse) {
   struct stat info;
   if (lstat(folder.c_str(), &info) != 0) return errno == ENOENT;
   if (S_ISLNK(info.st_mode)) {
-    unlink(folder.c_str());
+    if (internal::MayChangeDisk()) unlink(folder.c_str());
   } else if (!S_ISDIR(info.st_mode)) {
     return false;
   } else {
@@ -204,14 +222,49 @@ bool DeleteDir(const std::string& path, bool recurse) {
       const int open_folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (open_folder >= 0) empty_folder(open_folder);
     }
-    rmdir(folder.c_str());
+    if (internal::MayChangeDisk()) rmdir(folder.c_str());
   }
   return nothing_at(folder);
 }
 
 bool DeleteFile(const std::string& path) {
-  unlink(path.c_str());
+  if (internal::MayChangeDisk()) unlink(path.c_str());
   return nothing_at(path);
+}
+
+bool DeleteDirWhole(const std::string& path) {
+  static std::atomic<unsigned> serial{0};
+  const std::string folder = without_trailing_slashes(path);
+  struct stat info;
+  if (folder.empty() || lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return DeleteDir(folder, true);
+  const size_t slash = folder.rfind('/');
+  const std::string parent = slash == std::string::npos ? "" : folder.substr(0, slash + 1);
+  std::string hidden;
+  bool renamed = false;
+  for (int attempt = 0; attempt < 100 && !renamed; ++attempt) {
+    hidden = parent + kDeletingPrefix + std::to_string(getpid()) + "." + std::to_string(++serial);
+    if (!internal::MayChangeDisk()) return false;
+    if (renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, hidden.c_str(), RENAME_NOREPLACE) == 0) {
+      renamed = true;
+    } else if (errno != EEXIST) {
+      if (errno != EINVAL && errno != ENOSYS) return false;
+      renamed = nothing_at(hidden) && std::rename(folder.c_str(), hidden.c_str()) == 0;  // a file system without it
+      if (!renamed) return false;
+    }
+  }
+  if (!renamed) return false;
+  internal::SyncFolderOf(folder);
+  DeleteDir(hidden, true);
+  return nothing_at(folder);
+}
+
+void FinishDeletions(const std::string& folder) {
+  const auto names = list_folder(folder);
+  if (!names) return;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (const std::string& name : *names) {
+    if (deleting_name(name) && is_real_folder(prefix + name)) DeleteDir(prefix + name, true);
+  }
 }
 
 bool CopyDir(const std::string& src, const std::string& dst) {
@@ -237,6 +290,17 @@ int64_t FileTime(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return -1;
   return static_cast<int64_t>(info.st_mtime);
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+bool FileWritable(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
 }
 
 std::string StripDir(const std::string& path) {

@@ -314,20 +314,43 @@ void WriteLine(Stream& stream, const std::string& text);
 bool Eof(const Stream& stream);
 // False when anything written could not be stored; the old file then stays.
 bool CloseFile(Stream& stream);
-// Files replaced together. While a FileGroup lives, every file the kit writes (a WriteFile stream
+// Files changed together, as one change: all of it or none of it, even when the program is killed
+// midway. While a FileGroup lives, every file the kit writes on its thread (a WriteFile stream
 // closed by CloseFile, SavePixmapPNG) is written whole and flushed to its temporary file beside its
-// path, but held back there: Place then puts all of them in their places, one rename each. A group
-// dropped without Place (one of its files could not be written) removes every file it holds, so
-// that all the old files stay as they were. One group at a time.
+// path, but held back there, and Remove notes a file to go. Place then writes the group's record
+// (a small file at the path given, in the same folder as every file of the group, naming each new
+// file with its length and each file to go), puts the new files in their places, removes the files
+// to go, and removes the record; a program killed meanwhile leaves the record, from which
+// FinishFileGroup completes the change. A group dropped without Place (one of its files could not
+// be written) removes every file it holds, so that all the old files stay as they were. One group
+// at a time on a thread.
 class FileGroup {
  public:
-  FileGroup();
+  explicit FileGroup(const std::string& record);
   ~FileGroup();
   FileGroup(const FileGroup&) = delete;
   FileGroup& operator=(const FileGroup&) = delete;
-  // True when every file held took its place.
+  // The file at path goes with the group.
+  void Remove(const std::string& path);
+  // True when every file held took its place and every file to go is gone.
   bool Place();
+
+ private:
+  std::string record_;
+  std::vector<std::string> removals_;
 };
+// What FinishFileGroup found.
+enum GroupEnd {
+  GROUP_NONE = 0,     // no record at the path (or a file there that is not one, left alone)
+  GROUP_FORWARD = 1,  // every new file was whole: the change was completed
+  GROUP_BACK = 2,     // a new file was not whole: the new files were removed, the rest left as it was
+  GROUP_BUSY = 3,     // a running program is placing its group now: left alone
+};
+// Completes the change of a group whose record a program killed while it placed the group left at
+// record: rolled forward when every new file it names is whole (its temporary file of the recorded
+// length, or the file already in its place), else rolled back; then the record goes. Costs one
+// failed open when there is no record. GroupEnd.
+int FinishFileGroup(const std::string& record);
 // Removes the temporary files that the file writers of programs no longer running left in the
 // folder (a program killed while it wrote a file); those of running programs, this one included,
 // stay, and so does everything else.
@@ -348,11 +371,24 @@ bool CreateDir(const std::string& path, bool recurse = false);
 // and never followed. True when nothing is left at the path.
 bool DeleteDir(const std::string& path, bool recurse = false);
 bool DeleteFile(const std::string& path);  // true when nothing is left at the path
+// Removes the folder with everything in it so that no one ever sees part of it: it is first
+// renamed, in one step, to a hidden name beside it (".deleting.PID.SERIAL"), and only then
+// emptied and removed. A link is removed as a link. True when nothing is left at the path, also
+// when what was renamed could not be emptied (FinishDeletions tries again).
+bool DeleteDirWhole(const std::string& path);
+// Removes what DeleteDirWhole left in the folder, renamed but not yet removed, when its program
+// was killed midway; everything else stays. Costs one listing of the folder.
+void FinishDeletions(const std::string& folder);
 // Copies the contents of src (files and folders, recursively) into the existing folder dst.
 bool CopyDir(const std::string& src, const std::string& dst);
 bool SetFileMode(const std::string& path, int mode);
 int FileMode(const std::string& path);      // permission bits, -1 when missing
 int64_t FileTime(const std::string& path);  // last change, in seconds since 1970; -1 when missing
+int64_t FileSize(const std::string& path);  // length in bytes; -1 when missing
+// Whether the program may write the file: its permission bits allow the running user to, and
+// some write bit is set (a file the player made read-only stays so, even for the superuser).
+// False when it is missing.
+bool FileWritable(const std::string& path);
 std::string StripDir(const std::string& path);
 std::string ExtractDir(const std::string& path);
 // Full path of the running program.

@@ -56,6 +56,11 @@ int MemoryReturnsForTest();
 // Off: the player's own files are not flushed to the disk before they replace the old ones, so
 // that a benchmark can measure the flush apart. On by default.
 void SetSyncForTest(bool on);
+// From now on the kit makes only this many more changes on the disk (each rename and each removal
+// of a file or folder counts one) and then none at all, as though the program had been killed at
+// that moment: what is on the disk stays as it is then, for the next start to find. A negative
+// count lifts it.
+void KillAfterDiskChangesForTest(int changes);
 // Whether the sound device is open: it closes once nothing has played for a second, and the
 // next sound opens it again.
 bool SoundDeviceOpenForTest();

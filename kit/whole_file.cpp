@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -20,30 +21,14 @@ namespace kit {
 namespace {
 
 bool gsync_to_disk = true;
-
-// A file written whole and flushed, waiting in its temporary file to take its place.
-struct HeldFile {
-  std::string temporary;
-  std::string path;
-  int access = OWN_FILE;
-};
-// The files of the FileGroup alive, if there is one.
-std::vector<HeldFile>* gheld = nullptr;
+// How many more changes the disk may see before a test's simulated kill; negative: no kill.
+std::atomic<int> gchanges_left{-1};
 
 mode_t mode_for(int access) { return access == OWN_FILE ? 0600 : 0666; }
 
 // The player's own files reach the disk before they replace the old ones; so does the folder
 // entry that the rename changed.
 bool sync_file(int fd, int access) { return access != OWN_FILE || !gsync_to_disk || fsync(fd) == 0; }
-
-void sync_folder(const std::string& path, int access) {
-  if (access != OWN_FILE || !gsync_to_disk) return;
-  const std::string folder = ExtractDir(path);
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
 
 // Only a file (or a link, which the new file replaces) may be replaced: never a folder, and never
 // a device such as /dev/null, whose node a rename would otherwise take away.
@@ -63,8 +48,9 @@ long trailing_number(const std::string& name) {
   return std::atol(name.c_str() + dot + 1);
 }
 
-// The process that is writing the temporary file of this name ("NAME.PID.SERIAL.part"), 0 when
-// the name is not one of a temporary file.
+// The process that is writing the temporary file of this name (".PID.SERIAL.part", or
+// "NAME.PID.SERIAL.part" as earlier versions named them), 0 when the name is not one of a
+// temporary file.
 long writer_of(std::string name) {
   const std::string ending = ".part";
   if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0) return 0;
@@ -76,35 +62,17 @@ long writer_of(std::string name) {
 
 bool running(long pid) { return kill(pid_t(pid), 0) == 0 || errno == EPERM; }
 
-bool place(const HeldFile& file) {
-  if (std::rename(file.temporary.c_str(), file.path.c_str()) != 0) return false;
-  sync_folder(file.path, file.access);
+bool place(const internal::HeldFile& file) {
+  if (!internal::MayChangeDisk() || std::rename(file.temporary.c_str(), file.path.c_str()) != 0) return false;
+  if (file.access == OWN_FILE) internal::SyncFolderOf(file.path);
   return true;
 }
 
+void remove_temporary(const std::string& temporary) {
+  if (internal::MayChangeDisk()) unlink(temporary.c_str());
+}
+
 }  // namespace
-
-FileGroup::FileGroup() {
-  if (!gheld) gheld = new std::vector<HeldFile>;
-}
-
-FileGroup::~FileGroup() {
-  if (!gheld) return;
-  for (const HeldFile& file : *gheld) unlink(file.temporary.c_str());
-  delete gheld;
-  gheld = nullptr;
-}
-
-bool FileGroup::Place() {
-  if (!gheld) return false;
-  bool placed = true;
-  for (const HeldFile& file : *gheld) {
-    if (placed) placed = place(file);
-    if (!placed) unlink(file.temporary.c_str());
-  }
-  gheld->clear();
-  return placed;
-}
 
 void RemoveStaleTemporaries(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
@@ -121,6 +89,8 @@ void RemoveStaleTemporaries(const std::string& folder) {
 
 void SetSyncForTest(bool on) { gsync_to_disk = on; }
 
+void KillAfterDiskChangesForTest(int changes) { gchanges_left = changes < 0 ? -1 : changes; }
+
 FILE* OpenPlainFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -134,11 +104,39 @@ FILE* OpenPlainFile(const std::string& path) {
 
 namespace internal {
 
+std::vector<HeldFile>*& HeldFiles() {
+  thread_local std::vector<HeldFile>* held = nullptr;
+  return held;
+}
+
+bool MayChangeDisk() {
+  int left = gchanges_left.load();
+  while (left >= 0) {
+    if (left == 0) return false;
+    if (gchanges_left.compare_exchange_weak(left, left - 1)) return true;
+  }
+  return true;
+}
+
+bool SyncToDisk() { return gsync_to_disk; }
+
+void SyncFolderOf(const std::string& path) {
+  if (!gsync_to_disk) return;
+  const std::string folder = ExtractDir(path);
+  const int fd =
+      open(folder.empty() ? (path[0] == '/' ? "/" : ".") : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 FILE* OpenTemporary(const std::string& path, int access, std::string& temporary) {
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial{0};
   if (path.empty() || !replaceable(path)) return nullptr;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".part";
+    temporary = folder + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".part";
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_for(access));
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return nullptr;
@@ -154,14 +152,16 @@ FILE* OpenTemporary(const std::string& path, int access, std::string& temporary)
 bool FinishTemporary(FILE* file, const std::string& temporary, const std::string& path, int access, bool written) {
   bool ok = written && std::fflush(file) == 0 && !std::ferror(file);
   ok = ok && sync_file(fileno(file), access);
-  ok = std::fclose(file) == 0 && ok;
-  const HeldFile finished{temporary, path, access};
-  if (ok && gheld) {
-    gheld->push_back(finished);
+  struct stat info;
+  const int64_t size = ok && fstat(fileno(file), &info) == 0 ? int64_t(info.st_size) : -1;
+  ok = std::fclose(file) == 0 && ok && size >= 0;
+  const HeldFile finished{temporary, path, access, size};
+  if (ok && HeldFiles()) {
+    HeldFiles()->push_back(finished);
     return true;
   }
   if (ok && place(finished)) return true;
-  unlink(temporary.c_str());
+  remove_temporary(temporary);
   return false;
 }
 

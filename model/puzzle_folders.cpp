@@ -6,7 +6,8 @@
 namespace game {
 
 std::string puzzle_dir(const std::string& name) {
-  const std::string own = own_puzzle_dir(name);
+  const std::string shipped = shipped_puzzle_dir(name);
+  const std::string own = shipped.empty() ? own_puzzle_dir(name) : "";
   return own.empty() ? shipped_library() + "/" + name : own;
 }
 

@@ -6,8 +6,11 @@
 
 namespace game {
 
-// The named puzzle's folder, without "/" at the end: the player's own when they have one of that
-// name, else the library's. name is a plain name (plain_name).
+// The named puzzle's folder, without "/" at the end: the library's when it has one of that name,
+// else the player's own. A folder of the player's own that bears the name of one of the game's
+// puzzles is never the puzzle of that name: the game's saved jigsaws of it are the game's puzzle's,
+// and the player's folder is left off the pages (screens/library.h). name is a plain name
+// (plain_name).
 std::string puzzle_dir(const std::string& name);
 // The library that ships with the game, gdata + "jigsaws", without "/" at the end.
 std::string shipped_library();

@@ -47,7 +47,7 @@ bool read_homes(kit::Stream& file, puzzle_cut& cut, std::string& problem) {
 std::string piece_file(int k) { return std::to_string(k) + ".png"; }
 
 bool plain_name(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\r\n") == std::string::npos &&
          name.find('\0') == std::string::npos;
 }
 

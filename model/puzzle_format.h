@@ -26,10 +26,13 @@ inline constexpr char kThumbFile[] = "tn.png";
 // "k.png", the picture of piece k.
 std::string piece_file(int k);
 // Whether the name can be a puzzle's folder name: not empty, not "." or "..", without "/" or a
-// NUL byte. A name read from a file is used only when it is one, so it never leads elsewhere.
+// NUL byte. A name read from a file is used only when it is one, so it never leads elsewhere. Nor
+// does it hold a line feed or a carriage return: the game's text files (the working-on file, the
+// list of hidden puzzles) hold a name on a line, which such a name would break in two.
 bool plain_name(const std::string& name);
 // Whether the name is kept from puzzles: a saved jigsaw of that name would be one of the game's
-// own files in the save folder ("working_on", "prefer", "refresh"; model/save_folder_files.h).
+// own files in the save folder ("working_on", "prefer", "refresh", "commit";
+// model/save_folder_files.h).
 // The cutter refuses to make such a puzzle and the library never lists one.
 bool reserved_name(const std::string& name);
 

@@ -10,7 +10,11 @@ namespace game {
 inline constexpr char kWorkingOnFile[] = "working_on.txt";  // the name of the puzzle saved last
 inline constexpr char kPreferFile[] = "prefer.txt";         // the preferences
 inline constexpr char kRefreshFile[] = "refresh.txt";       // a refresh rate to force
-inline constexpr const char* kGameFiles[] = {kWorkingOnFile, kPreferFile, kRefreshFile};
+// The commit record of a saved jigsaw's pair while it is replaced or removed (kit::FileGroup): it
+// names the new files and the files to go, so that the next start completes a change that a kill
+// cut short.
+inline constexpr char kCommitFile[] = "commit.txt";
+inline constexpr const char* kGameFiles[] = {kWorkingOnFile, kPreferFile, kRefreshFile, kCommitFile};
 
 inline constexpr char kStateEnding[] = ".txt";
 inline constexpr char kThumbnailEnding[] = ".png";

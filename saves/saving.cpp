@@ -2,6 +2,9 @@
 // puzzle's own picture when it is finished, else a screenshot of the table at the thumbnail size.
 #include "saves/saving.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"
@@ -72,8 +75,9 @@ save_outcome save() {
   std::string failed;
   {
     // Neither file takes the old one's place before both are written whole, so that a full disk
-    // at the thumbnail leaves the old pair as it was, never a new state beside an old thumbnail.
-    kit::FileGroup pair;
+    // at the thumbnail leaves the old pair as it was, never a new state beside an old thumbnail;
+    // the commit record lets the next start finish a pair whose placing a kill cut short.
+    kit::FileGroup pair(save_folder_file(kCommitFile));
     if (!write_state(state, table_now())) {
       failed = state;
     } else if (!write_thumbnail(thumbnail)) {
@@ -86,6 +90,24 @@ save_outcome save() {
   outcome.placed = failed.empty();
   if (!outcome.placed) error_exit("Unable to save to " + failed);
   return outcome;
+}
+
+std::string delete_saved(const std::string& name) {
+  const std::vector<std::string> pair = {saved_thumbnail_file(name), saved_state_file(name)};
+  if (gsave_dir.empty() || std::all_of(pair.begin(), pair.end(), [](const std::string& file) {
+        return kit::FileType(file) == kit::FILETYPE_NONE;
+      })) {
+    return "";  // never saved: nothing to record
+  }
+  {
+    kit::FileGroup removal(save_folder_file(kCommitFile));
+    for (const std::string& file : pair) removal.Remove(file);
+    removal.Place();
+  }
+  for (const std::string& file : pair) {
+    if (kit::FileType(file) != kit::FILETYPE_NONE) return file;
+  }
+  return "";
 }
 
 bool save_working_on() {

@@ -20,6 +20,10 @@ struct save_outcome {
 // new files replace the old pair only once both are written. Not placed, after telling the player
 // which file could not be written, when either failed; the old pair then stays as it was.
 save_outcome save();
+// Deletes the saved jigsaw of the name, its thumbnail and its state file, as one change: the next
+// start completes it when the game is killed midway, so that never one of the pair is left. ""
+// when neither is left, else the file that could not be deleted.
+std::string delete_saved(const std::string& name);
 // Writes "working_on.txt", the name of the puzzle in play; false after telling the player.
 bool save_working_on();
 // The top-left w × h of the back buffer as a PNG at path, scaled to thumb_w × thumb_h. False when

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <set>
 
 #include "kit/kit.h"
@@ -9,8 +10,10 @@
 #include "model/puzzle_format.h"
 #include "saves/save_files.h"
 #include "saves/saved_progress.h"
+#include "saves/saving.h"
 #include "screens/hidden_puzzles.h"
 #include "shell/error_screen.h"
+#include "shell/messages.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -56,20 +59,47 @@ void fill_list(std::vector<tn3_type>& list, const std::vector<std::string>& name
   }
 }
 
-// The puzzle folders among the names of the folder: every sub-folder but the default puzzle's,
-// the hidden ones and those whose names the game keeps for its own files.
-void add_puzzles(std::vector<std::string>& puzzles, const std::string& folder, const std::vector<std::string>& names,
-                 const std::set<std::string>& hidden) {
-  for (const std::string& name : names) {
-    // No puzzle's name begins with "."; such a folder is hidden (a cut still at work, say).
-    const bool left_out = name[0] == '.' || name == kDefaultPuzzle || reserved_name(name) || hidden.count(name) != 0;
-    if (!left_out && kit::FileType(folder + "/" + name) == kit::FILETYPE_DIR) puzzles.push_back(name);
+// Whether a name in a library can be a listed puzzle's: a plain name (no line break in it, which
+// the working-on file could not hold), not hidden (a cut at work, a kill being finished), not the
+// default puzzle's (listed last, on its own), not one kept for the game's own files.
+bool listable_name(const std::string& name) {
+  return plain_name(name) && name[0] != '.' && name != kDefaultPuzzle && !reserved_name(name);
+}
+
+// The puzzles of the library folder that a page can show: the sub-folders of listable names that
+// hold a thumbnail, and that keep says to keep. One look at the disk for each name.
+std::vector<std::string> shown_puzzles(const std::string& folder, const std::function<bool(const std::string&)>& keep) {
+  std::vector<std::string> puzzles;
+  for (const std::string& name : folder_names(folder)) {
+    if (!listable_name(name) || kit::FileType(folder + "/" + name + "/" + kThumbFile) != kit::FILETYPE_FILE) continue;
+    if (keep(name)) puzzles.push_back(name);
   }
+  return puzzles;
+}
+
+// The texts told in the message box since the game started: each is told once.
+std::set<std::string> gtold;
+
+void tell_once(const std::vector<std::string>& texts) {
+  std::string text;
+  for (const std::string& one : texts) {
+    if (gtold.insert(one).second) text += (text.empty() ? "" : ". ") + one;
+  }
+  if (!text.empty()) set_message(text);
+}
+
+// What the player is told of their puzzles that bear the names of the game's own.
+std::string collision_text(const std::vector<std::string>& names) {
+  const std::string more = names.size() == 1 ? "" : " (and " + std::to_string(names.size() - 1) + " more)";
+  return "Your puzzle " + gown + names[0] + more +
+         " has the name of one of the game's puzzles, which is shown in its place: give its folder another name "
+         "to see it";
 }
 
 }  // namespace
 
 void library_at_launch() {
+  gtold.clear();
   gnew_page = gload_page = 0;
   gnew_list.clear();
   gload_list.clear();
@@ -87,15 +117,27 @@ void library_to_first_pages() {
 }
 
 void new_init() {
-  std::vector<std::string> names;
-  add_puzzles(names, shipped_library(), folder_names(shipped_library()), hidden_puzzles());
-  // The player's own folder is there once they have cut a puzzle; until then it lists nothing.
-  std::vector<std::string> own;
-  if (!gown.empty() && kit::FileType(gown) == kit::FILETYPE_DIR) add_puzzles(own, gown, folder_names(gown), {});
+  std::vector<std::string> told(1);
+  const std::set<std::string> hidden = hidden_puzzles(&told[0]);
+  std::vector<std::string> names =
+      shown_puzzles(shipped_library(), [&](const std::string& name) { return hidden.count(name) == 0; });
+  // The player's own folder is there once they have cut a puzzle; until then it lists nothing. A
+  // puzzle of theirs that bears the name of one of the game's is not listed: the name is the
+  // game's puzzle's, in its saved jigsaw and on the list of hidden puzzles.
+  std::vector<std::string> own, collided;
+  if (!gown.empty() && kit::FileType(gown) == kit::FILETYPE_DIR) {
+    own = shown_puzzles(gown.substr(0, gown.size() - 1), [&](const std::string& name) {
+      const bool shipped = !shipped_puzzle_dir(name).empty();
+      if (shipped) collided.push_back(name);
+      return !shipped;
+    });
+  }
+  if (!collided.empty()) told.push_back(collision_text(collided));
+  told.erase(std::remove(told.begin(), told.end(), ""), told.end());
+  tell_once(told);
   names.insert(names.end(), own.begin(), own.end());
   kit::SortList(names);
-  names.erase(std::unique(names.begin(), names.end()), names.end());  // a name is one puzzle
-  names.push_back(kDefaultPuzzle);                                    // always last, whether or not its folder is there
+  names.push_back(kDefaultPuzzle);  // always last, whether or not its folder is there
   fill_list(gnew_list, names);
   const std::set<std::string> own_names(own.begin(), own.end());
   for (tn3_type& entry : gnew_list) entry.own = own_names.count(entry.qx) != 0 ? 1 : 0;
@@ -111,7 +153,7 @@ void load_init() {
     const std::string base = file.substr(0, file.size() - 4);
     if (base == kDefaultPuzzle) {
       default_saved = true;
-    } else if (!reserved_name(base)) {
+    } else if (plain_name(base) && !reserved_name(base)) {
       names.push_back(base);
     }
   }
@@ -187,22 +229,23 @@ bool delete0(const std::string& name) {
     error_exit("Unable to delete " + name);
     return false;
   }
-  const std::string own = own_puzzle_dir(name);
-  if (!own.empty() && !kit::DeleteDir(own, true)) {
-    error_exit("Unable to delete " + own);
-    return false;
-  }
   const std::string shipped = shipped_puzzle_dir(name);
   std::string why;
   if (!shipped.empty() && !hide_puzzle(name, why)) {
     error_exit("Unable to hide " + shipped + ": " + why);
     return false;
   }
-  for (const std::string& file : {saved_thumbnail_file(name), saved_state_file(name)}) {
-    if (!kit::DeleteFile(file)) {
-      error_exit("Unable to delete " + file);
-      return false;
-    }
+  const std::string saved = delete_saved(name);
+  if (!saved.empty()) {
+    error_exit("Unable to delete " + saved);
+    return false;
+  }
+  // The folder goes after its saved jigsaw, so that a kill cut short leaves a puzzle without its
+  // saved jigsaw, never a saved jigsaw without its puzzle.
+  const std::string own = shipped.empty() ? own_puzzle_dir(name) : "";
+  if (!own.empty() && !kit::DeleteDirWhole(own)) {
+    error_exit("Unable to delete " + own);
+    return false;
   }
   return true;
 }

@@ -41,10 +41,14 @@ void forget_saved_list();
 // its first page when the size changes.
 void library_to_first_pages();
 // Builds the puzzle list: the game's puzzles but those this player has hidden, and the player's
-// own, sorted by name, the default puzzle last; a name kept for the game's own files
-// (reserved_name) is never listed.
+// own, sorted by name, the default puzzle last. Only a folder with a thumbnail is listed, since
+// no page could show another, and only one whose name is a plain name (plain_name) and not kept
+// for the game's own files (reserved_name). A puzzle of the player's own that bears the name of
+// one of the game's is not listed: the game's is the puzzle of that name. What the player should
+// know of the build (such a puzzle, a list of hidden puzzles too large to read) is told in the
+// message box, once while the game runs.
 void new_init();
-// Builds the saved list from the saved thumbnails in the save folder.
+// Builds the saved list from the saved thumbnails in the save folder, of plain names only.
 void load_init();
 // Loads the entry's thumbnail and reads what the page shows with it, once: the piece count (and
 // whether it is the player's own, known from the list's build) for the puzzle list; how far it got
@@ -57,10 +61,11 @@ kit::Image thumbnail_placeholder();
 // "today", "yesterday" or the date ("12 Dec", with the year when it is not this one's) of the
 // time saved, both in seconds since 1970, told in local time.
 std::string saved_day_text(int64_t saved, int64_t now);
-// Kills one puzzle: the player's own folder of that name is deleted, and one of the game's is
-// hidden from this player (hidden_puzzles.h), since the data folder is the game's and is never
-// changed; a name both libraries hold goes from both. Then its saved thumbnail and state file are
-// deleted. Stops at the first step that fails and tells the player; false then. Only a plain
+// Kills one puzzle: one of the game's is hidden from this player (hidden_puzzles.h), since the
+// data folder is the game's and is never changed, and its saved jigsaw deleted; for one of the
+// player's own, its saved jigsaw is deleted and then its folder, renamed out of sight in one step
+// before it is emptied (kit::DeleteDirWhole), so that a game killed midway leaves the puzzle whole
+// or gone. Stops at the first step that fails and tells the player; false then. Only a plain
 // folder name is taken, and a link is removed as a link, so nothing outside the player's own
 // library and the save folder is ever deleted.
 bool delete0(const std::string& name);

@@ -1,10 +1,11 @@
 // The library pages. Every page is visited by one walk: from the page's first entry on, each
 // entry whose thumbnail can be loaded takes the next slot, row by row; one that cannot is passed
-// over. Drawing, picking and marking all use that walk, so the thumbnail drawn in a slot is the
-// one a click there picks. Thumbnails are loaded on first use and kept, and so is a failure to
-// load one, so a page drawn again costs no file access. Over each thumbnail lie small badges that
-// tell the puzzles apart (the piece count, the player's own) and the saved jigsaws (how far each
-// got, when it was saved); they cover neither an arrow nor a slot of another entry.
+// over, and counts neither for the pages nor for where a page begins. Drawing, picking and
+// marking all use that walk, so the thumbnail drawn in a slot is the one a click there picks.
+// Thumbnails are loaded on first use and kept, and so is a failure to load one, so a page drawn
+// again costs no file access. Over each thumbnail lie small badges that tell the puzzles apart
+// (the piece count, the player's own) and the saved jigsaws (how far each got, when it was
+// saved); they cover neither an arrow nor a slot of another entry.
 #include "screens/library_pages.h"
 
 #include <algorithm>
@@ -118,18 +119,26 @@ list_view puzzle_view() { return {gnew_list, gnew_page, gnew_last_page, puzzle_l
 list_view saved_view() { return {gload_list, gload_page, gload_last_page, saved_layout(), look_saved, saved_badges}; }
 list_view view_for(game_state mode) { return mode == game_state::load1 ? saved_view() : puzzle_view(); }
 
+// Whether a page can show the entry: its thumbnail was loaded, or has not been looked for yet.
+bool can_show(const tn3_type& entry) { return entry.looked == 0 || entry.img; }
+
+// The pages hold only the entries they can show, so they are counted by those.
 int last_page_of(const list_view& v) {
-  const int size = static_cast<int>(v.list.size());
+  const int size = static_cast<int>(std::count_if(v.list.begin(), v.list.end(), can_show));
   return (size + v.layout.per_page() - 1) / v.layout.per_page();
 }
 
 // Visits the entries of the current page that take a slot, each with its slot's corner, in slot
-// order; stops early when visit returns false.
+// order; stops early when visit returns false. The page begins after the entries that the pages
+// before it can show.
 void walk_page(const list_view& v, const std::function<bool(tn3_type&, int, int)>& visit) {
   if (v.page < 1) return;  // the list is not built
   const page_layout& l = v.layout;
+  size_t before = static_cast<size_t>(v.page - 1) * l.per_page();
+  size_t first = 0;
+  for (; first < v.list.size() && before > 0; ++first) before -= can_show(v.list[first]) ? 1 : 0;
   int slot = 0;
-  for (size_t i = static_cast<size_t>(v.page - 1) * l.per_page(); i < v.list.size() && slot < l.per_page(); ++i) {
+  for (size_t i = first; i < v.list.size() && slot < l.per_page(); ++i) {
     tn3_type& entry = v.list[i];
     if (entry.looked == 0) v.look(entry);
     if (!entry.img) continue;  // and never tried again while the list lives
@@ -153,6 +162,7 @@ tn3_type* entry_under_pointer(const list_view& v) {
 
 void draw_page(const list_view& v, bool marks) {
   v.last_page = last_page_of(v);
+  if (v.page > v.last_page && v.last_page > 0) v.page = v.last_page;  // its thumbnails proved unreadable
   walk_page(v, [&](tn3_type& entry, int x, int y) {
     entry.x = x;
     entry.y = y;

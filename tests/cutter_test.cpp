@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +23,11 @@
 #include <vector>
 
 #include "app/deal_commands.h"
+#include "app/startup.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
+#include "state/game_state.h"
 #include "support/file_bytes.h"
 #include "support/forged_pictures.h"
 #include "support/puzzle_fixture.h"
@@ -708,6 +711,110 @@ TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(library + "/small")) names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "tn.png"}));
+}
+
+// A cut's work folder is live while its cut holds the lock on the stamp in it, whatever process
+// number its name bears: a cut in another process namespace sharing the folder (a container)
+// bears a number that means nothing here. A stamped folder whose lock can be taken is stale and
+// goes, at the next cut beside it and at the game's next start; a stamp that is a link is no
+// stamp. The process number alone made a live cut's folder look stale, and a linked stamp was
+// taken for a stamp.
+TEST_F(CutterTest, AWorkFolderStaysWhileItsCutHoldsItsLockWhateverItsProcessNumber) {
+  const pid_t gone = start_cutter({"--help"});  // a process number no process bears now
+  ASSERT_GT(gone, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(gone, &status, 0), gone);
+  const std::string library = root_ + "/library";
+  const std::string number = std::to_string(gone);
+  const auto work_folder = [&](const std::string& name) {
+    const std::string folder = library + "/." + name + ".cutting-" + number;
+    fs::create_directories(folder);
+    fs::copy_file(picture_, folder + "/1.png");
+    return folder;
+  };
+  const auto stamp = [](const std::string& folder) {
+    std::ofstream(folder + "/.kovrune-cut-work") << "a work folder of kovrune-cut\n";
+  };
+  const std::string live = work_folder("live"), linked = work_folder("linked");
+  stamp(live);
+  stamp(root_);  // a stamp elsewhere, that nothing locks
+  fs::create_symlink(root_ + "/.kovrune-cut-work", linked + "/.kovrune-cut-work");
+  // The live cut: another process holding the lock on its stamp.
+  int locked[2], let_go[2];  // the child says it holds the lock; the test lets it go
+  ASSERT_EQ(pipe(locked), 0);
+  ASSERT_EQ(pipe(let_go), 0);
+  const pid_t cut = fork();
+  if (cut == 0) {
+    const int fd = open((live + "/.kovrune-cut-work").c_str(), O_RDONLY);
+    flock(fd, LOCK_EX);
+    close(let_go[1]);  // so that the read ends also when the test ends before it lets go
+    char c = 0;
+    (void)!write(locked[1], "x", 1);
+    (void)!read(let_go[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(locked[0], &c, 1), 1);
+  const auto live_files = tree(live), linked_files = tree(linked);
+
+  for (const bool at_start : {false, true}) {
+    SCOPED_TRACE(at_start ? "the game's start" : "the next cut");
+    const std::string stale = work_folder(at_start ? "stale2" : "stale1");
+    stamp(stale);
+    if (at_start) {
+      const std::string own = game::gown;
+      game::gown = library + "/";
+      game::finish_interrupted_work();
+      game::gown = own;
+    } else {
+      EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(library + "/small") + " --rows 2 --cols 2"), 0);
+    }
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(tree(live), live_files);
+    EXPECT_EQ(tree(linked), linked_files);
+  }
+  ASSERT_EQ(write(let_go[1], "x", 1), 1);
+  ASSERT_EQ(waitpid(cut, &status, 0), cut);
+  for (int end : {locked[0], locked[1], let_go[0], let_go[1]}) close(end);
+  // Its cut gone, the live folder is stale too; the one with a linked stamp is never the game's.
+  const std::string own = game::gown;
+  game::gown = library + "/";
+  game::finish_interrupted_work();
+  game::gown = own;
+  EXPECT_FALSE(fs::exists(live));
+  EXPECT_EQ(tree(linked), linked_files);
+}
+
+// A cut killed outright in the player's own library leaves its work folder; the game's next
+// start removes it, before any cut.
+TEST_F(CutterTest, TheGamesStartRemovesTheWorkFolderOfACutKilledMidway) {
+  const std::string big = root_ + "/big.png";
+  kit::Pixmap pixmap = kit::CreatePixmap(760, 560);
+  for (int y = 0; y < 560; y++)
+    for (int x = 0; x < 760; x++) kit::WritePixel(pixmap, x, y, pattern(x % 200, y % 150));
+  ASSERT_TRUE(kit::SavePixmapPNG(pixmap, big));
+  const std::string library = root_ + "/own/";
+  fs::create_directories(library);
+  std::string work;
+  bool mid_cut = false;
+  for (int attempt = 0; attempt < 5 && !mid_cut; attempt++) {
+    const pid_t pid = start_cutter({big, library + "0001big", "--pieces", "300", "--quiet"});
+    ASSERT_GT(pid, 0);
+    work = library + ".0001big.cutting-" + std::to_string(pid);
+    for (int waited = 0; waited < 100000 && !fs::exists(work + "/2.png"); waited++) usleep(100);
+    mid_cut = fs::exists(work + "/2.png");
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (!mid_cut) fs::remove_all(library + "0001big");
+  }
+  ASSERT_TRUE(mid_cut) << "every cut ended before the test could kill it";
+  ASSERT_TRUE(fs::exists(work));
+  const std::string own = game::gown;
+  game::gown = library;
+  game::finish_interrupted_work();
+  game::gown = own;
+  EXPECT_TRUE(fs::is_empty(library)) << "the work folder was left";
 }
 
 }  // namespace

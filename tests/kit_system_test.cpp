@@ -1,6 +1,8 @@
 // The kit's non-display side: text files, folders, pixmaps and PNG files, the clock, random
 // numbers, sorting and sound.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -25,6 +29,7 @@
 #include "support/file_bytes.h"
 #include "support/forged_pictures.h"
 #include "support/table_data.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -335,6 +340,159 @@ TEST_F(KitFiles, TemporaryFilesOfWritersNoLongerRunningAreRemoved) {
   std::sort(names.begin(), names.end());
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(names, kept);
+}
+
+// Runs the work in a child process that the kit treats as killed after the given number of its
+// changes on the disk, and waits for it: what the child leaves is what a program killed there
+// leaves, and it is no longer running, as a killed program is not.
+void killed_after(int changes, const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    kit::KillAfterDiskChangesForTest(changes);
+    work();
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+// A group of files changed together (two new files and one that goes) is one change even when
+// the program is killed midway: after a kill at any step (the commit record put in place, each
+// rename, the removal, the record's own removal), the next start finds the old files or the new
+// ones, never some of each, and nothing of the group's own (its record, its temporary files).
+// Without the record a kill between the renames left a new file beside an old one.
+TEST_F(KitFiles, AFileGroupKilledAtAnyStepIsWholeAtTheNextStart) {
+  const std::string record = path("commit.txt");
+  const std::string new_picture = [&] {
+    EXPECT_TRUE(kit::SavePixmapPNG(pattern(6, 5, false), path("picture")));
+    const std::string bytes = read_bytes(path("picture"));
+    fs::remove(path("picture"));
+    return bytes;
+  }();
+  const auto change = [&] {
+    kit::FileGroup group(record);
+    kit::Stream text = kit::WriteFile(path("a.txt"));
+    kit::WriteLine(text, "new a");
+    if (!kit::CloseFile(text) || !kit::SavePixmapPNG(pattern(6, 5, false), path("b.png"))) return;
+    group.Remove(path("c.txt"));
+    group.Place();
+  };
+  const std::vector<std::string> old_files = {"old a", "old b", "old c"};
+  const std::vector<std::string> new_files = {"new a\r\n", new_picture, ""};
+  std::set<std::vector<std::string>> seen;
+  for (int changes = 0; changes <= 6; ++changes) {
+    SCOPED_TRACE(testing::Message() << "killed after " << changes << " changes");
+    write_bytes(path("a.txt"), old_files[0]);
+    write_bytes(path("b.png"), old_files[1]);
+    write_bytes(path("c.txt"), old_files[2]);
+    killed_after(changes, change);
+    const int end = kit::FinishFileGroup(record);  // the next start
+    kit::RemoveStaleTemporaries(dir_.string());
+    const std::vector<std::string> now = {read_bytes(path("a.txt")), read_bytes(path("b.png")),
+                                          read_bytes(path("c.txt"))};
+    EXPECT_TRUE(now == old_files || now == new_files) << now[0] << " | " << now[2];
+    EXPECT_EQ(end, changes == 0 || changes >= 5 ? kit::GROUP_NONE : kit::GROUP_FORWARD);
+    std::vector<std::string> names = folder_names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, now == old_files ? (std::vector<std::string>{"a.txt", "b.png", "c.txt"})
+                                      : (std::vector<std::string>{"a.txt", "b.png"}));
+    seen.insert(now);
+  }
+  EXPECT_EQ(seen.size(), 2u) << "both the old files and the new ones were found";
+
+  // A new file that is not whole at the next start (its temporary file cut short) undoes the
+  // change; and a record that a running program holds is left alone.
+  write_bytes(path("a.txt"), old_files[0]);
+  write_bytes(path("b.png"), old_files[1]);
+  write_bytes(path("c.txt"), old_files[2]);
+  killed_after(1, change);
+  int locked[2], let_go[2];  // the child says it holds the lock; the test lets it go
+  ASSERT_EQ(pipe(locked), 0);
+  ASSERT_EQ(pipe(let_go), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int fd = open(record.c_str(), O_RDONLY);
+    flock(fd, LOCK_EX);
+    close(let_go[1]);  // so that the read ends also when the test ends before it lets go
+    char c = 0;
+    (void)!write(locked[1], "x", 1);
+    (void)!read(let_go[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(locked[0], &c, 1), 1);
+  EXPECT_EQ(kit::FinishFileGroup(record), kit::GROUP_BUSY);
+  EXPECT_TRUE(fs::exists(record));
+  ASSERT_EQ(write(let_go[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  for (int end : {locked[0], locked[1], let_go[0], let_go[1]}) close(end);
+  for (const std::string& name : folder_names()) {
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0 && fs::file_size(path(name)) > 10)
+      fs::resize_file(path(name), 10);
+  }
+  EXPECT_EQ(kit::FinishFileGroup(record), kit::GROUP_BACK);
+  EXPECT_EQ((std::vector<std::string>{read_bytes(path("a.txt")), read_bytes(path("b.png")), read_bytes(path("c.txt"))}),
+            old_files);
+  std::vector<std::string> names = folder_names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.png", "c.txt"}));
+}
+
+// A folder deleted whole is first renamed out of sight in one step: killed at any point of its
+// deletion, it is whole under its name or gone from it, and the next start removes what was left
+// under the hidden name; nothing it links to, and nothing that only looks like such a name, goes.
+// Deleted in place, a kill left half a folder under the puzzle's name.
+TEST_F(KitFiles, AFolderDeletedWholeIsWholeOrGoneWhereverTheDeletionIsKilled) {
+  fs::create_directories(path("outside"));
+  write_bytes(path("outside/keep.txt"), "keep");
+  for (const std::string& name : {".deleting.notes", ".deleting.1.2.3", "deleting.4.5"})
+    fs::create_directories(path(name));
+  fs::create_directory_symlink(path("outside"), path(".deleting.6.7"));
+  const auto make_puzzle = [&] {
+    fs::create_directories(path("puzzle/inner"));
+    for (const char* file : {"pieces.txt", "1.png", "2.png", "3.png", "tn.png", "inner/x"})
+      write_bytes(path(std::string("puzzle/") + file), file);
+    fs::create_directory_symlink(path("outside"), path("puzzle/link"));
+  };
+  make_puzzle();
+  const std::map<std::string, std::string> whole = fixture::folder_stamps(path("puzzle"));
+  int kept = 0, gone = 0;
+  for (int changes = 0; changes <= 10; ++changes) {
+    SCOPED_TRACE(testing::Message() << "killed after " << changes << " changes");
+    if (!fs::exists(path("puzzle"))) make_puzzle();
+    killed_after(changes, [&] { kit::DeleteDirWhole(path("puzzle")); });
+    if (fs::exists(path("puzzle"))) {
+      EXPECT_EQ(fixture::folder_stamps(path("puzzle")), whole);
+      ++kept;
+    } else {
+      ++gone;
+    }
+    kit::FinishDeletions(dir_.string());
+    std::vector<std::string> names = folder_names();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> want = {".deleting.1.2.3", ".deleting.6.7", ".deleting.notes", "deleting.4.5", "outside"};
+    if (fs::exists(path("puzzle"))) want.push_back("puzzle");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(read_bytes(path("outside/keep.txt")), "keep");
+  }
+  EXPECT_EQ(kept, 1) << "only a kill before the rename keeps the folder";
+  EXPECT_GT(gone, 0);
+  EXPECT_TRUE(kit::DeleteDirWhole(path("missing")));
+}
+
+// A file whose name is as long as a name can be (255 bytes) is written like any other: its
+// temporary file's name is short.
+TEST_F(KitFiles, AFileOfTheLongestNameIsWrittenWhole) {
+  const std::string name = std::string(251, 'n') + ".txt";
+  kit::Stream text = kit::WriteFile(path(name));
+  ASSERT_NE(text, nullptr);
+  kit::WriteLine(text, "1");
+  EXPECT_TRUE(kit::CloseFile(text));
+  EXPECT_TRUE(kit::SavePixmapPNG(pattern(4, 4, false), path(std::string(251, 'p') + ".png")));
+  EXPECT_EQ(folder_names().size(), 2u);
 }
 
 // The player's own files are theirs alone; a file for everyone follows the umask. A folder or a

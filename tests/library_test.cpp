@@ -14,19 +14,23 @@
 
 #include "app/deal_commands.h"
 #include "app/library_commands.h"
+#include "app/startup.h"
 #include "cutter/cutter.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"
+#include "saves/save_files.h"
 #include "screens/hidden_puzzles.h"
 #include "screens/library.h"
 #include "screens/library_pages.h"
 #include "screens/popups.h"
 #include "shell/display_modes.h"
 #include "shell/error_screen.h"
+#include "shell/messages.h"
 #include "shell/resources.h"
 #include "state/game_state.h"
+#include "support/file_bytes.h"
 #include "support/play_fixture.h"
 #include "support/temp_home.h"
 
@@ -250,6 +254,7 @@ TEST_F(LibraryTest, PageWalkPassesOverAFolderWithoutThumbnailSoTheDrawnOneIsTheO
   add_folder("0000sorla");
   add_folder("a", true, 0x0000FF);
   add_folder("b nothing", false);
+  std::ofstream(lib_.puzzle_dir("b nothing") + "/tn.png") << "not a picture";
   add_folder("c \xc3\xa9t\xc3\xa9", true, 0xFFFF00);  // a name with spaces and letters beyond ASCII
   std::ofstream(lib_.root() + "jigsaws/notes.txt") << "a file beside the puzzles";
   new_display(game_state::new1);
@@ -276,6 +281,7 @@ TEST_F(LibraryTest, PageWalkPassesOverAFolderWithoutThumbnailSoTheDrawnOneIsTheO
 TEST_F(LibraryTest, AThumbnailThatFailedIsNotLookedForAgainUntilTheListIsBuiltAgain) {
   add_folder("0000sorla");
   add_folder("a", false);
+  std::ofstream(lib_.puzzle_dir("a") + "/tn.png") << "not a picture";
   add_folder("b", true, 0x0000FF);
   new_display(game_state::new1);
   EXPECT_EQ(name_at(8 + 2, 66 + 2), "b");
@@ -521,12 +527,12 @@ TEST_F(LibraryTest, NewPagePickDealsThatPuzzle) {
 
 // The kill deletes the player's own puzzles that are marked, with their saved jigsaws, and hides
 // the game's own for this player, since the game never changes its library; nothing else goes:
-// not the other puzzles, not what a link in the player's library points to. Then the default
-// puzzle is dealt.
+// not the other puzzles, not a folder of the player's that bears the name of a game's puzzle, not
+// what a link in the player's library points to. Then the default puzzle is dealt.
 TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingElse) {
   lib_.add_puzzle("0000sorla");
   for (const char* name : {"a", "b", "c"}) add_folder(name);  // the game's
-  for (const char* name : {"b", "d"}) add_own(name);          // the player's: their "b" takes the game's place
+  for (const char* name : {"b", "d"}) add_own(name);          // the player's: "b" is the game's name
   for (const char* name : {"a", "b", "c", "d"}) lib_.add_saved(name);
   const std::string outside = lib_.root() + "outside";
   fs::create_directories(outside + "/keep");
@@ -536,6 +542,7 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
   fs::create_symlink(outside + "/keep", lib_.own_dir() + "d/inner link");
   load(2, 2);
   const std::map<std::string, std::string> game_library = fixture::folder_stamps(lib_.root() + "jigsaws");
+  const std::map<std::string, std::string> own_b = fixture::folder_stamps(lib_.own_dir() + "b");
   gmov = 3;                // carried into the kill pages
   take_errors_for_test();  // from here on
 
@@ -547,8 +554,9 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
   EXPECT_EQ(fixture::folder_stamps(lib_.root() + "jigsaws"), game_library) << "the game's library is as it was";
   EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "b"}));
   EXPECT_EQ(hidden_puzzles_file(), lib_.root() + "hidden_puzzles.txt") << "beside the player's own library";
-  for (const std::string& gone : {lib_.own_dir() + "b", lib_.own_dir() + "d", lib_.own_dir() + "e link"})
+  for (const std::string& gone : {lib_.own_dir() + "d", lib_.own_dir() + "e link"})
     EXPECT_FALSE(fs::exists(fs::symlink_status(gone))) << gone;
+  EXPECT_EQ(fixture::folder_stamps(lib_.own_dir() + "b"), own_b);
   for (const char* name : {"a", "b", "d"}) {
     EXPECT_FALSE(fs::exists(lib_.save_dir() + name + ".png")) << name;
     EXPECT_FALSE(fs::exists(lib_.save_dir() + name + ".txt")) << name;
@@ -575,17 +583,16 @@ TEST_F(LibraryTest, KillDeletesThePlayersPuzzlesHidesTheGamesAndTouchesNothingEl
 }
 
 // The hidden list leaves the game's puzzles of its names off the pages, but never the default
-// puzzle, which the game deals at the start and after every kill, nor a puzzle of the player's own
-// that bears one of its names.
+// puzzle, which the game deals at the start and after every kill.
 TEST_F(LibraryTest, HiddenNamesLeaveOnlyTheGamesPuzzlesOffThePages) {
   lib_.add_puzzle("0000sorla");
   for (const char* name : {"a", "b", "c"}) add_folder(name);
-  add_own("c");
-  fixture::write_lines(hidden_puzzles_file(), {"0000sorla", "a", "c", "../b", ""});
-  EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "c"}));
+  add_own("e");
+  fixture::write_lines(hidden_puzzles_file(), {"0000sorla", "a", "e", "../b", ""});
+  EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "e"}));
   new_init();
-  EXPECT_EQ(listed(), (std::vector<std::string>{"b", "c", "0000sorla"}));
-  EXPECT_EQ(entry(gnew_list, "c").own, 1);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"b", "c", "e", "0000sorla"}));
+  EXPECT_EQ(entry(gnew_list, "e").own, 1);
   new_fetch(kDefaultPuzzle);
   EXPECT_EQ(gname, kDefaultPuzzle);
   EXPECT_EQ(gtot, 6);
@@ -685,6 +692,155 @@ TEST_F(LibraryTest, KillPageHelpRowsMarkAndKill) {
   EXPECT_EQ(gstate, game_state::jigsaw);
   EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "b"})) << "the game's puzzles, hidden";
   EXPECT_EQ(gname, "0000sorla");
+}
+
+// A kill cut short at any step leaves each puzzle of the player's own whole or gone after the next
+// start, and its saved jigsaw whole or gone with it (never a saved jigsaw without its puzzle): the
+// folder is renamed out of sight in one step before it is emptied, and the saved pair goes as one
+// change. Deleted in place, a killed kill left half a folder that no page listed and no kill could
+// remove, or one with its thumbnail that could not be dealt.
+TEST_F(LibraryTest, AKillCutShortAnywhereLeavesEachPuzzleWholeOrGoneAfterTheNextStart) {
+  lib_.add_puzzle("0000sorla");
+  const std::vector<std::string> names = {"o1", "o2"};
+  const auto stock = [&] {
+    for (const std::string& name : names) {
+      if (fs::exists(lib_.own_dir() + name)) continue;
+      fs::create_directories(lib_.own_dir());
+      fs::rename(lib_.add_puzzle(name, {.rows = 2, .cols = 3}), lib_.own_dir() + name);
+      lib_.add_saved(name);
+    }
+  };
+  // The files under a folder, by their paths in it.
+  const auto files_in = [](const std::string& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      files.insert(entry.path().string().substr(folder.size()));
+    return files;
+  };
+  stock();
+  const std::set<std::string> whole = files_in(lib_.own_dir() + "o1");
+  ASSERT_EQ(whole.size(), 8u);
+  int gone = 0;
+  for (int changes = 0; changes <= 30; ++changes) {
+    SCOPED_TRACE(testing::Message() << "killed after " << changes << " changes");
+    stock();
+    kit::KillAfterDiskChangesForTest(changes);
+    for (const std::string& name : names) delete0(name);
+    kit::KillAfterDiskChangesForTest(-1);
+    finish_interrupted_work();  // the next start
+    new_init();
+    std::vector<std::string> left;
+    for (const std::string& name : names) {
+      const std::string folder = lib_.own_dir() + name;
+      const bool saved = fs::exists(lib_.save_dir() + name + ".png");
+      EXPECT_EQ(saved, fs::exists(lib_.save_dir() + name + ".txt")) << name << ": half a saved pair";
+      if (!fs::exists(folder)) {
+        EXPECT_FALSE(saved) << name << ": a saved jigsaw without its puzzle";
+        ++gone;
+        continue;
+      }
+      left.push_back(name);
+      EXPECT_EQ(files_in(folder), whole) << name << " is not whole";
+    }
+    left.push_back(kDefaultPuzzle);
+    EXPECT_EQ(listed(), left);
+    for (const auto& entry : fs::directory_iterator(lib_.own_dir()))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    EXPECT_FALSE(fs::exists(lib_.save_dir() + kCommitFile));
+    for (const auto& entry : fs::directory_iterator(lib_.save_dir()))
+      if (entry.path().extension() == ".part") fs::remove(entry.path());  // this game runs still
+  }
+  EXPECT_GT(gone, 0);
+  take_errors_for_test();
+}
+
+// A name with a line feed or a carriage return would break the files that hold a name on a line
+// (the working-on file): no such folder or saved jigsaw is listed.
+TEST_F(LibraryTest, NamesHoldingALineBreakAreNotListed) {
+  add_folder("0000sorla");
+  for (const char* name : {"a\nb", "c\rd", "e"}) add_folder(name);
+  add_own("f\ng");
+  for (const char* name : {"h\ni", "j\r", "k"}) lib_.add_saved(name);
+  new_init();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"e", "0000sorla"}));
+  load_init();
+  ASSERT_EQ(gload_list.size(), 1u);
+  EXPECT_EQ(gload_list[0].qx, "k");
+}
+
+// A list of hidden puzzles larger than 1 MB is no list the game wrote: it is neither read (a list
+// of a gigabyte made the game abort for want of memory) nor rewritten by a kill, which says it
+// could not hide the puzzle; the player is told once, and every puzzle is shown.
+TEST_F(LibraryTest, AHiddenListLargerThanAMegabyteIsNeitherReadNorRewritten) {
+  lib_.add_puzzle("0000sorla");
+  for (const char* name : {"a", "b"}) add_folder(name);
+  lib_.add_saved("b");
+  {
+    std::ofstream list(hidden_puzzles_file(), std::ios::binary);
+    list << "a\n";
+    for (int64_t written = 0; written < kMaxHiddenListSize; written += 64) list << std::string(63, 'x') << "\n";
+  }
+  const std::map<std::string, std::string> list = fixture::folder_stamps(lib_.root() + "hidden_puzzles.txt");
+  gmessage.clear();
+  new_init();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b", "0000sorla"}));
+  EXPECT_NE(gmessage.find(hidden_puzzles_file() + " is larger than 1 MB"), std::string::npos) << gmessage;
+  gmessage.clear();
+  new_init();
+  EXPECT_EQ(gmessage, "") << "told once";
+  take_errors_for_test();
+  EXPECT_FALSE(delete0("b"));
+  const std::vector<std::string> errors = take_errors_for_test();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Unable to hide " + lib_.puzzle_dir("b") + ": the list of hidden puzzles", 0), 0u)
+      << errors[0];
+  EXPECT_EQ(fixture::folder_stamps(lib_.root() + "hidden_puzzles.txt"), list);
+  EXPECT_TRUE(fs::exists(lib_.save_dir() + "b.png")) << "the saved jigsaw stays with its puzzle";
+}
+
+// A list the player made read-only is left as it is: the kill says it could not hide the puzzle
+// and keeps its saved jigsaw. A list the player may write keeps the permissions they gave it. It
+// was replaced by a kill, read-only or not, with the game's own permissions.
+TEST_F(LibraryTest, AHiddenListKeepsThePermissionsThePlayerGaveIt) {
+  lib_.add_puzzle("0000sorla");
+  for (const char* name : {"a", "b"}) add_folder(name);
+  lib_.add_saved("a");
+  const std::string list = hidden_puzzles_file();
+  fixture::write_lines(list, {"b"});
+  fs::permissions(list, fs::perms(0444));
+  take_errors_for_test();
+  EXPECT_FALSE(delete0("a"));
+  EXPECT_EQ(take_errors_for_test(),
+            std::vector<std::string>{"Unable to hide " + lib_.puzzle_dir("a") + ": the list of hidden puzzles " + list +
+                                     " is read-only: it is left as it is"});
+  EXPECT_EQ(fixture::read_bytes(list), "b\r\n");
+  EXPECT_EQ(kit::FileMode(list), 0444);
+  EXPECT_TRUE(fs::exists(lib_.save_dir() + "a.png"));
+
+  fs::permissions(list, fs::perms(0640));
+  EXPECT_TRUE(delete0("a"));
+  EXPECT_EQ(hidden_puzzles(), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(kit::FileMode(list), 0640);
+  EXPECT_FALSE(fs::exists(lib_.save_dir() + "a.png"));
+}
+
+// The pages count only the puzzles a page can show: thousands of folders without a thumbnail
+// made pages that held only the default puzzle ("Page 3 of 180"). A folder without one is not
+// listed, and a thumbnail that proves unreadable counts for no page once it has been looked for.
+TEST_F(LibraryTest, OnlyWhatAPageCanShowIsCountedInThePages) {
+  add_folder("0000sorla");
+  for (const char* name : {"a", "b", "c"}) add_folder(name);
+  for (int i = 0; i < 400; ++i) add_folder("e" + std::to_string(1000 + i), false);
+  for (int i = 0; i < 60; ++i) {
+    add_folder("u" + std::to_string(100 + i), false);
+    std::ofstream(lib_.puzzle_dir("u" + std::to_string(100 + i)) + "/tn.png") << "not a picture";
+  }
+  press({'N'});
+  EXPECT_EQ(gnew_last, 64) << "three, sixty unreadable, and the default";
+  EXPECT_EQ(heading_text(game_state::new1), "New Puzzles    Page 1 of 1");
+  EXPECT_EQ(name_at(8 + 3 * 98 + 2, 66 + 2), "0000sorla");
+  press({kit::KEY_RIGHT});
+  EXPECT_EQ(gnew_page, 1);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "support/file_bytes.h"
 #include "support/forged_pictures.h"
 #include "support/play_fixture.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -353,18 +354,44 @@ TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuz
 }
 
 // One list of the shipped puzzles and the player's own, sorted by name with the default puzzle
-// last; a name in both is one puzzle, the player's own.
-TEST_F(OwnPuzzlesTest, ShippedAndOwnPuzzlesMakeOneSortedList) {
+// last. A name in both is the game's puzzle: listed once, dealt, restored and killed as the
+// game's, and the player is told once of their folder, which stays as it is. A killed own puzzle
+// of the game's name used to delete the game's puzzle's saved jigsaw, and the game's saved jigsaw
+// was restored onto the player's folder.
+TEST_F(OwnPuzzlesTest, ShippedAndOwnPuzzlesMakeOneSortedListInWhichTheGamesPuzzleKeepsItsName) {
   lib_.add_puzzle("1010boats");
-  lib_.add_puzzle("4975red_mixer");
+  lib_.add_puzzle("4975red_mixer", {.rows = 2, .cols = 2});
+  lib_.add_saved("4975red_mixer");
   fs::create_directories(lib_.own_dir());
   for (const char* name : {"0001cat", "4975red_mixer", "Zebra", ".0002dog.cutting-1"}) {
     fs::create_directories(lib_.own_dir() + name);
+    ASSERT_TRUE(kit::SavePixmapPNG(fixture::solid_picture(66, 50, 0x3060A0), lib_.own_dir() + name + "/tn.png"));
   }
+  const auto own_collided = fixture::folder_stamps(lib_.own_dir() + "4975red_mixer");
+  gmessage.clear();
   EXPECT_EQ(listed(),
             (std::vector<std::string>{"0001cat", "1010boats", "4975red_mixer", "Zebra", "t", kDefaultPuzzle}));
-  EXPECT_EQ(puzzle_dir("4975red_mixer"), lib_.own_dir() + "4975red_mixer");
+  EXPECT_EQ(gmessage, "Your puzzle " + lib_.own_dir() + "4975red_mixer" +
+                          " has the name of one of the game's puzzles, which is shown in its place: give its folder "
+                          "another name to see it");
+  for (const tn3_type& entry : gnew_list)
+    EXPECT_EQ(entry.own, entry.qx == "0001cat" || entry.qx == "Zebra") << entry.qx;
+  EXPECT_EQ(puzzle_dir("4975red_mixer"), lib_.puzzle_dir("4975red_mixer"));
   EXPECT_EQ(puzzle_dir("1010boats"), lib_.puzzle_dir("1010boats"));
+  EXPECT_EQ(puzzle_dir("0001cat"), lib_.own_dir() + "0001cat");
+  new_fetch("4975red_mixer");
+  EXPECT_EQ(gtot, 4) << "the game's puzzle is dealt";
+  gmessage.clear();
+  listed();
+  EXPECT_EQ(gmessage, "") << "told once";
+
+  // Killed, the name is the game's puzzle's: it is hidden and its saved jigsaw goes, but the
+  // player's folder of that name is theirs and stays.
+  EXPECT_TRUE(delete0("4975red_mixer"));
+  EXPECT_FALSE(fs::exists(lib_.save_dir() + "4975red_mixer.png"));
+  EXPECT_TRUE(fs::exists(lib_.puzzle_dir("4975red_mixer")));
+  EXPECT_EQ(fixture::folder_stamps(lib_.own_dir() + "4975red_mixer"), own_collided);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"0001cat", "1010boats", "Zebra", "t", kDefaultPuzzle}));
 }
 
 TEST(OwnPuzzleNames, PictureNamesBecomeSafeNamesAfterAFreeNumber) {

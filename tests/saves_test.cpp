@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/deal_commands.h"
 #include "app/restore_commands.h"
 #include "app/show_commands.h"
+#include "app/startup.h"
 #include "kit/kit.h"
 #include "kit/kit_test.h"
 #include "model/board.h"
@@ -29,6 +31,7 @@
 #include "shell/error_screen.h"
 #include "shell/messages.h"
 #include "shell/sound.h"
+#include "shell/table_drawing.h"
 #include "shows/anim.h"
 #include "state/game_state.h"
 #include "support/disk_full.h"
@@ -301,6 +304,62 @@ TEST_F(SavesTest, FailedSaveKeepsTheOldSaveWholeAndClaimsNoSuccess) {
   save1();
   EXPECT_EQ(take_errors_for_test(), std::vector<std::string>{"Unable to save to " + gsave_dir + "t.txt"});
   gsave_dir = lib_.save_dir();
+}
+
+// A save is one change of its pair, even when the game is killed in the middle of it: after a
+// kill at any step of putting the new pair in place (the commit record, each rename, the record's
+// removal), the next start finds the old pair or the new one, never a new state file beside an
+// old thumbnail, and no file of the save's own left over.
+TEST_F(SavesTest, ASaveKilledAtAnyStepIsTheOldPairOrTheNewOneAfterTheNextStart) {
+  played_table();
+  save1();
+  const std::vector<std::string> old_pair = {read_bytes(state_file()), read_bytes(thumbnail_file())};
+  scramble();
+  display();
+  save();
+  const std::vector<std::string> new_pair = {read_bytes(state_file()), read_bytes(thumbnail_file())};
+  ASSERT_NE(old_pair[0], new_pair[0]);
+  ASSERT_NE(old_pair[1], new_pair[1]);
+  std::set<std::vector<std::string>> seen;
+  for (int changes = 0; changes <= 4; ++changes) {
+    SCOPED_TRACE(testing::Message() << "killed after " << changes << " changes");
+    write_bytes(state_file(), old_pair[0]);
+    write_bytes(thumbnail_file(), old_pair[1]);
+    kit::KillAfterDiskChangesForTest(changes);
+    display();
+    save();
+    kit::KillAfterDiskChangesForTest(-1);
+    finish_interrupted_work();  // the next start
+    const std::vector<std::string> pair = {read_bytes(state_file()), read_bytes(thumbnail_file())};
+    EXPECT_TRUE(pair == old_pair || pair == new_pair);
+    seen.insert(pair);
+    EXPECT_FALSE(fs::exists(lib_.save_dir() + kCommitFile));
+    for (const auto& entry : fs::directory_iterator(lib_.save_dir())) {
+      // A killed game's temporary files go at the next start; this one's still runs.
+      if (entry.path().extension() == ".part") fs::remove(entry.path());
+    }
+  }
+  EXPECT_EQ(seen.size(), 2u) << "both the old pair and the new one were found";
+  take_errors_for_test();
+}
+
+// A puzzle's name may be as long as a file's name can be but for its ending: the state file of a
+// 245-byte name is 249 bytes long, and is saved and restored like any other.
+TEST_F(SavesTest, APuzzleOfTheLongestNameIsSavedAndRestored) {
+  const std::string name(245, 'n');
+  lib_.add_puzzle(name, {.rows = 2, .cols = 2});
+  new_fetch(name);
+  ASSERT_EQ(gname, name);
+  place(1, 300, 200, 1);
+  const Table saved = Table::now();
+  EXPECT_TRUE(save1());
+  EXPECT_TRUE(take_errors_for_test().empty());
+  EXPECT_TRUE(fs::exists(state_file(name)));
+  EXPECT_TRUE(fs::exists(thumbnail_file(name)));
+  scramble();
+  load2(name);
+  EXPECT_EQ(Table::now(), saved);
+  EXPECT_TRUE(take_errors_for_test().empty());
 }
 
 // With no home folder there is no save folder: saving says so, and nothing is written, read or
