@@ -105,6 +105,8 @@ void start_up() {
   kit::AppTitle = "Kovrune AI3 v" + gver;
   gmac_home = kit::HomeFolder();
   save_dir();
+  gown = cut::own_library();
+  finish_interrupted_work();  // before the window shows: what the player sees is whole
   fetch_prefer();
   open_display();
   if (!kit::GraphicsOpen()) {  // no display at all: the kit has said so
@@ -116,8 +118,6 @@ void start_up() {
   // The title message and the error screen are set in the data folder's font, so the folder is
   // found and the fonts are loaded before the title is shown.
   gdata = cut::find_data_folder();
-  gown = cut::own_library();
-  finish_interrupted_work();
   if (gdata.empty()) {
     data_folder_missing();
     return;

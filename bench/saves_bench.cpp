@@ -11,11 +11,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/deal_commands.h"
 #include "app/restore_commands.h"
+#include "app/startup.h"
 #include "bench/bench_table.h"
 #include "bench/ratio_reporter.h"
 #include "kit/kit.h"
@@ -182,6 +184,26 @@ void BM_CrowdedPageShown(benchmark::State& state) { library_page(state, gcrowded
 BENCHMARK(BM_CrowdedFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdedPageShown)->Unit(benchmark::kMillisecond);
 
+// What every start does to finish the work of a game or a cut killed midway, when there is none to
+// finish (the usual start): the save folder with a saved jigsaw, and a player's own library of
+// 5090 folders. Against building the puzzle list from a library of those folders, which the
+// first library page does.
+void crowded_own_library(const std::function<void()>& work, benchmark::State& state) {
+  if (!library_ready() || !table_ready()) return state.SkipWithError("no data folder with puzzles");
+  game::save1();
+  const std::string data = game::gdata, own = game::gown;
+  game::gdata = gtemp + "empty_library/";  // the game's own library empty
+  fs::create_directories(game::gdata + "jigsaws");
+  game::gown = gcrowded + "jigsaws/";
+  for (auto _ : state) work();
+  game::gdata = data;
+  game::gown = own;
+}
+void BM_StartUpCleanUp(benchmark::State& state) { crowded_own_library(game::finish_interrupted_work, state); }
+void BM_PuzzleListBuilt(benchmark::State& state) { crowded_own_library(game::new_init, state); }
+BENCHMARK(BM_StartUpCleanUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PuzzleListBuilt)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +226,8 @@ int main(int argc, char** argv) {
        "first drawing of a page behind 5000 empty folders / of the page alone", 2},
       {"BM_CrowdedPageShown", "BM_PageShownWithoutBadges",
        "the page behind 5000 empty folders drawn and shown again / the page alone", 2, " (a small multiple wanted)"},
+      {"BM_StartUpCleanUp", "BM_PuzzleListBuilt",
+       "a start's clean-up with nothing to finish, 5090 own folders / the puzzle list built from them", 2},
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -76,7 +76,8 @@ std::string record_text(const std::vector<Change>& changes) {
   std::string text = std::string(kRecordHeading) + "\n";
   for (const Change& change : changes) {
     if (change.put) {
-      text += std::string(kPut) + "\n" + change.name + "\n" + change.temporary + "\n" + std::to_string(change.size) + "\n";
+      text +=
+          std::string(kPut) + "\n" + change.name + "\n" + change.temporary + "\n" + std::to_string(change.size) + "\n";
     } else {
       text += std::string(kRemove) + "\n" + change.name + "\n";
     }
@@ -90,7 +91,8 @@ bool put_record(const std::string& temporary, const std::string& path) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!internal::MayChangeDisk()) return false;
     if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EINVAL || errno == ENOSYS) return std::rename(temporary.c_str(), path.c_str()) == 0;  // a file system without it
+    if (errno == EINVAL || errno == ENOSYS)
+      return std::rename(temporary.c_str(), path.c_str()) == 0;  // a file system without it
     if (errno != EEXIST || FinishFileGroup(path) == GROUP_BUSY) return false;
   }
   return false;

@@ -1,18 +1,22 @@
 // The real game under Xvfb, ended from outside. Killed outright (SIGKILL) at random moments while
 // it saves a jigsaw or accepts the preference screen, it leaves every file of the save folder
-// whole, the old one or the new one, and the next start clears the temporary files the killed
-// game left. Asked to quit (SIGTERM, SIGINT), it ends within two seconds on every screen and in
-// the middle of its longer work, leaving no temporary file behind.
+// whole, the old one or the new one, a saved jigsaw's pair both old or both new after the next
+// start, and the next start clears the temporary files the killed game left; killed while it
+// kills puzzles, it leaves each whole or gone after the next start. Asked to quit (SIGTERM, SIGINT), it ends within two
+// seconds on every screen and in the middle of its longer work, leaving no temporary file behind.
 //
 // KOVRUNE_KILL_ROUNDS=N sets how many games are killed (24 by default).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,6 +26,7 @@
 #include "kit/kit.h"
 #include "model/puzzle_format.h"
 #include "support/e2e_fixture.h"
+#include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +53,14 @@ std::vector<std::string> temporaries(const std::string& folder) {
     if (it->path().extension() == ".part") found.push_back(it->path().string());
   }
   return found;
+}
+
+// The files in a folder, each with its length.
+std::map<std::string, uintmax_t> contents(const std::string& folder) {
+  std::map<std::string, uintmax_t> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+  return files;
 }
 
 // Lines as the game writes them, each ended by CR LF.
@@ -189,13 +202,18 @@ class KilledTest : public SignalTest {
   bool saved_after(const std::string& show_key, Files& files) {
     const Files before = now();
     key(show_key, 100);
+    const auto start = std::chrono::steady_clock::now();
     key("s", 0);
-    return wait_for([&] {
+    const bool saved = wait_for([&] {
       files = now();
       return files.state != before.state && files.thumbnail != before.thumbnail && !files.working_on.empty() &&
              temporaries(save_folder()).empty();
     });
+    save_ms =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    return saved;
   }
+  int save_ms = 0;  // how long the last save took, from its key to its files seen whole
 };
 
 TEST_F(KilledTest, KilledWhileSavingOrAcceptingThePreferencesEveryFileIsTheOldOrTheNewOne) {
@@ -208,9 +226,24 @@ TEST_F(KilledTest, KilledWhileSavingOrAcceptingThePreferencesEveryFileIsTheOldOr
   std::mt19937 random(seed);
   SCOPED_TRACE(testing::Message() << "seed " << seed);
   int killed = 0, old_kept = 0, new_written = 0, left_behind = 0;
+  // The saved pair a game killed while saving may have left half placed (the old one, the new
+  // one, and what the kill left): after the next start it is the old pair or the new one.
+  std::vector<Files> pair_before;
+  int completed_at_start = 0;  // pairs the next start put in place from their commit record
+  const auto pair_whole = [&] {
+    if (pair_before.empty()) return;
+    const Files after = now();
+    completed_at_start += after.thumbnail == pair_before[1].thumbnail && pair_before[2].thumbnail != after.thumbnail;
+    EXPECT_TRUE((after.state == pair_before[0].state && after.thumbnail == pair_before[0].thumbnail) ||
+                (after.state == pair_before[1].state && after.thumbnail == pair_before[1].thumbnail))
+        << "a state file beside the other save's thumbnail";
+    EXPECT_FALSE(fs::exists(file("commit.txt")));
+    pair_before.clear();
+  };
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     ASSERT_NO_FATAL_FAILURE(start_on_table());
+    pair_whole();
     EXPECT_EQ(temporaries(save_folder()), std::vector<std::string>{}) << "left by the game killed before";
     const bool saving = round % 2 == 0;
     // What the save folder may hold after the kill: the last files written whole, or the new ones.
@@ -223,7 +256,8 @@ TEST_F(KilledTest, KilledWhileSavingOrAcceptingThePreferencesEveryFileIsTheOldOr
       ASSERT_TRUE(whole_numbers(fresh.state, 7 * total + 5)) << fresh.state;
       ASSERT_TRUE(whole_numbers(old.state, 7 * total + 5)) << old.state;
       key("a", 100);
-      kill_during([&] { session.key("s"); }, std::uniform_int_distribution<int>(0, 60)(random));
+      // Killed before, during or just after the save, however long the busy machine makes it.
+      kill_during([&] { session.key("s"); }, std::uniform_int_distribution<int>(0, std::max(60, save_ms))(random));
     } else {
       set_save_message(true);
       click(accept_x(), accept_y(), 0);
@@ -246,10 +280,87 @@ TEST_F(KilledTest, KilledWhileSavingOrAcceptingThePreferencesEveryFileIsTheOldOr
     const std::string& watched = saving ? after.state : after.prefer;
     old_kept += watched == (saving ? old.state : old.prefer);
     new_written += watched == (saving ? fresh.state : fresh.prefer);
+    if (saving) pair_before = {old, fresh, after};
     if (HasFatalFailure() || HasFailure()) break;
   }
+  ASSERT_NO_FATAL_FAILURE(start_on_table());
+  pair_whole();
   std::cout << killed << " games killed: the old file kept " << old_kept << " times, the new one written "
-            << new_written << " times; temporary files left by " << left_behind << " kills\n";
+            << new_written << " times; temporary files left by " << left_behind << " kills; " << completed_at_start
+            << " saves completed by the next start\n";
+}
+
+// Killed outright (SIGKILL) at random moments while it kills puzzles of the player's own, some
+// with saved jigsaws, the game leaves every puzzle folder whole or gone after its next start,
+// each saved jigsaw whole or gone with it (never one without its puzzle), and nothing hidden of
+// its own (a folder being deleted, a commit record, a temporary file).
+TEST_F(KilledTest, KilledWhileKillingPuzzlesEveryFolderIsWholeOrGoneAfterTheNextStart) {
+  const char* asked = std::getenv("KOVRUNE_KILL_ROUNDS");
+  const int rounds = asked ? std::max(1, std::atoi(asked) / 3) : 8;
+  const std::string data = std::string(KOVRUNE_BUILD_DIR) + "data/jigsaws/";
+  const std::string own = session.home() + "/.local/share/kovrune/jigsaws/";
+  // Puzzles of several sizes under names of the player's own, which sort before the game's: the
+  // first slots of the kill page. The first three have saved jigsaws.
+  const std::vector<fixture::PuzzleCopy> copies = {{"1050kingfisher5", "0001a"}, {"1020kingfisher2", "0002b"},
+                                                   {"1540macaw4", "0003c"},      {"2010red_panda1", "0004d"},
+                                                   {"2050red_panda5", "0005e"},  {"3010dandelions1", "0006f"}};
+  const auto restock = [&] {
+    for (size_t i = 0; i < copies.size(); ++i) {
+      const std::string folder = own + copies[i].name;
+      if (fs::exists(folder)) continue;
+      fs::create_directories(folder);
+      fs::copy(data + copies[i].from, folder);
+      if (i >= 3) continue;
+      save_at_home(save_folder(), copies[i].from);
+      fs::rename(file(copies[i].from + ".txt"), file(copies[i].name + ".txt"));
+      fs::copy_file(data + copies[i].from + "/tn.png", file(copies[i].name + ".png"),
+                    fs::copy_options::overwrite_existing);
+    }
+  };
+  restock();
+  std::map<std::string, std::map<std::string, uintmax_t>> whole;
+  for (const fixture::PuzzleCopy& copy : copies) whole[copy.name] = contents(own + copy.name);
+  const auto kill_page = [](const kit::Pixmap& s) {
+    const auto red = [&](int x, int y) { return (kit::ReadPixel(s, x, y) & 0xFFFFFF) == 0xFF0000; };
+    return s->width >= 800 && red(4, 590) && !red(8 + 48, 66 + 36);
+  };
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  int kept = 0, gone = 0;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    restock();
+    ASSERT_NO_FATAL_FAILURE(start_on_table());
+    key("k");
+    ASSERT_TRUE(kill_page(shot_until("kill_page.png", kill_page)));
+    for (size_t slot = 0; slot < copies.size(); ++slot) click(8 + 98 * int(slot) + 48, 66 + 36, 100);
+    key("k");
+    kill_during([&] { session.key("y"); }, std::uniform_int_distribution<int>(0, 400)(random));
+    int status = 0;
+    ASSERT_TRUE(session.wait_exit(5000, status));
+    ASSERT_NO_FATAL_FAILURE(start_on_table());  // the next start
+    for (const fixture::PuzzleCopy& copy : copies) {
+      const bool saved = fs::exists(file(copy.name + ".png"));
+      EXPECT_EQ(saved, fs::exists(file(copy.name + ".txt"))) << copy.name << ": half a saved jigsaw";
+      if (fs::exists(own + copy.name)) {
+        EXPECT_EQ(contents(own + copy.name), whole[copy.name]) << copy.name << " is not whole";
+        ++kept;
+      } else {
+        EXPECT_FALSE(saved) << copy.name << ": a saved jigsaw without its puzzle";
+        ++gone;
+      }
+    }
+    for (const auto& entry : fs::directory_iterator(own))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << "left in the library: " << entry.path();
+    EXPECT_FALSE(fs::exists(file("commit.txt")));
+    EXPECT_EQ(temporaries(session.home()), std::vector<std::string>{});
+    session.kill_game();
+    if (HasFatalFailure() || HasFailure()) break;
+  }
+  std::cout << rounds << " games killed while killing " << copies.size() << " puzzles: " << kept
+            << " puzzles found whole, " << gone << " gone\n";
+  EXPECT_GT(kept + gone, 0);
 }
 
 // ---------------------------------------------------------------- asked to quit
