@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +30,7 @@
 #include "state/game_state.h"
 #include "support/file_bytes.h"
 #include "support/forged_pictures.h"
+#include "support/held_lock.h"
 #include "support/puzzle_fixture.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +114,14 @@ pid_t start_cutter(std::vector<std::string> args) {
   const int failed = posix_spawn(&pid, kCutter.c_str(), &quiet, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&quiet);
   return failed ? -1 : pid;
+}
+
+// What the game's start does with the folder (ending in "/") as the player's own library.
+void game_start_in(const std::string& library) {
+  const std::string own = game::gown;
+  game::gown = library;
+  game::finish_interrupted_work();
+  game::gown = own;
 }
 
 using fixture::crlf_lines;
@@ -649,7 +658,8 @@ TEST_F(CutterTest, ForceReplacesOnlyAnEarlierCut) {
 }
 
 // A cut stopped by SIGTERM removes its hidden work folder itself; one killed outright leaves it,
-// and the next cut beside it removes it, but no folder that only bears such a name.
+// and the game's next start removes it (the next cut beside it does too), but no folder that only
+// bears such a name.
 TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
   // A picture big enough that writing its 300 pieces takes a while.
   const std::string big = root_ + "/big.png";
@@ -684,7 +694,10 @@ TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
     if (signal == SIGTERM) {
       EXPECT_TRUE(fs::is_empty(library)) << "the work folder was left";
     } else {
-      EXPECT_TRUE(fs::exists(work)) << "a killed cut cannot clean up; the next one must";
+      // A killed cut cannot clean up; in the player's own library the game's next start does.
+      EXPECT_TRUE(fs::exists(work));
+      game_start_in(library + "/");
+      EXPECT_TRUE(fs::is_empty(library)) << "the work folder was left";
     }
   }
   // Folders named as a cut's work folders of a process that is gone, but not made by a cut: a
@@ -739,22 +752,8 @@ TEST_F(CutterTest, AWorkFolderStaysWhileItsCutHoldsItsLockWhateverItsProcessNumb
   stamp(live);
   stamp(root_);  // a stamp elsewhere, that nothing locks
   fs::create_symlink(root_ + "/.kovrune-cut-work", linked + "/.kovrune-cut-work");
-  // The live cut: another process holding the lock on its stamp.
-  int locked[2], let_go[2];  // the child says it holds the lock; the test lets it go
-  ASSERT_EQ(pipe(locked), 0);
-  ASSERT_EQ(pipe(let_go), 0);
-  const pid_t cut = fork();
-  if (cut == 0) {
-    const int fd = open((live + "/.kovrune-cut-work").c_str(), O_RDONLY);
-    flock(fd, LOCK_EX);
-    close(let_go[1]);  // so that the read ends also when the test ends before it lets go
-    char c = 0;
-    (void)!write(locked[1], "x", 1);
-    (void)!read(let_go[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(locked[0], &c, 1), 1);
+  auto cut_at_work = std::make_unique<fixture::HeldLock>(live + "/.kovrune-cut-work");  // a live cut's lock
+  ASSERT_TRUE(cut_at_work->held());
   const auto live_files = tree(live), linked_files = tree(linked);
 
   for (const bool at_start : {false, true}) {
@@ -762,10 +761,7 @@ TEST_F(CutterTest, AWorkFolderStaysWhileItsCutHoldsItsLockWhateverItsProcessNumb
     const std::string stale = work_folder(at_start ? "stale2" : "stale1");
     stamp(stale);
     if (at_start) {
-      const std::string own = game::gown;
-      game::gown = library + "/";
-      game::finish_interrupted_work();
-      game::gown = own;
+      game_start_in(library + "/");
     } else {
       EXPECT_EQ(run_cutter(shell_quoted(picture_) + " " + shell_quoted(library + "/small") + " --rows 2 --cols 2"), 0);
     }
@@ -773,48 +769,11 @@ TEST_F(CutterTest, AWorkFolderStaysWhileItsCutHoldsItsLockWhateverItsProcessNumb
     EXPECT_EQ(tree(live), live_files);
     EXPECT_EQ(tree(linked), linked_files);
   }
-  ASSERT_EQ(write(let_go[1], "x", 1), 1);
-  ASSERT_EQ(waitpid(cut, &status, 0), cut);
-  for (int end : {locked[0], locked[1], let_go[0], let_go[1]}) close(end);
+  cut_at_work.reset();
   // Its cut gone, the live folder is stale too; the one with a linked stamp is never the game's.
-  const std::string own = game::gown;
-  game::gown = library + "/";
-  game::finish_interrupted_work();
-  game::gown = own;
+  game_start_in(library + "/");
   EXPECT_FALSE(fs::exists(live));
   EXPECT_EQ(tree(linked), linked_files);
-}
-
-// A cut killed outright in the player's own library leaves its work folder; the game's next
-// start removes it, before any cut.
-TEST_F(CutterTest, TheGamesStartRemovesTheWorkFolderOfACutKilledMidway) {
-  const std::string big = root_ + "/big.png";
-  kit::Pixmap pixmap = kit::CreatePixmap(760, 560);
-  for (int y = 0; y < 560; y++)
-    for (int x = 0; x < 760; x++) kit::WritePixel(pixmap, x, y, pattern(x % 200, y % 150));
-  ASSERT_TRUE(kit::SavePixmapPNG(pixmap, big));
-  const std::string library = root_ + "/own/";
-  fs::create_directories(library);
-  std::string work;
-  bool mid_cut = false;
-  for (int attempt = 0; attempt < 5 && !mid_cut; attempt++) {
-    const pid_t pid = start_cutter({big, library + "0001big", "--pieces", "300", "--quiet"});
-    ASSERT_GT(pid, 0);
-    work = library + ".0001big.cutting-" + std::to_string(pid);
-    for (int waited = 0; waited < 100000 && !fs::exists(work + "/2.png"); waited++) usleep(100);
-    mid_cut = fs::exists(work + "/2.png");
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    if (!mid_cut) fs::remove_all(library + "0001big");
-  }
-  ASSERT_TRUE(mid_cut) << "every cut ended before the test could kill it";
-  ASSERT_TRUE(fs::exists(work));
-  const std::string own = game::gown;
-  game::gown = library;
-  game::finish_interrupted_work();
-  game::gown = own;
-  EXPECT_TRUE(fs::is_empty(library)) << "the work folder was left";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "support/disk_full.h"
 #include "support/file_bytes.h"
 #include "support/forged_pictures.h"
+#include "support/held_lock.h"
 #include "support/table_data.h"
 #include "support/temp_home.h"
 
@@ -407,27 +408,12 @@ TEST_F(KitFiles, AFileGroupKilledAtAnyStepIsWholeAtTheNextStart) {
   write_bytes(path("b.png"), old_files[1]);
   write_bytes(path("c.txt"), old_files[2]);
   killed_after(1, change);
-  int locked[2], let_go[2];  // the child says it holds the lock; the test lets it go
-  ASSERT_EQ(pipe(locked), 0);
-  ASSERT_EQ(pipe(let_go), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int fd = open(record.c_str(), O_RDONLY);
-    flock(fd, LOCK_EX);
-    close(let_go[1]);  // so that the read ends also when the test ends before it lets go
-    char c = 0;
-    (void)!write(locked[1], "x", 1);
-    (void)!read(let_go[0], &c, 1);
-    _exit(0);
+  {
+    const fixture::HeldLock placing(record);  // a program placing its group now
+    ASSERT_TRUE(placing.held());
+    EXPECT_EQ(kit::FinishFileGroup(record), kit::GROUP_BUSY);
+    EXPECT_TRUE(fs::exists(record));
   }
-  char c = 0;
-  ASSERT_EQ(read(locked[0], &c, 1), 1);
-  EXPECT_EQ(kit::FinishFileGroup(record), kit::GROUP_BUSY);
-  EXPECT_TRUE(fs::exists(record));
-  ASSERT_EQ(write(let_go[1], "x", 1), 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(holder, &status, 0), holder);
-  for (int end : {locked[0], locked[1], let_go[0], let_go[1]}) close(end);
   for (const std::string& name : folder_names()) {
     if (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0 && fs::file_size(path(name)) > 10)
       fs::resize_file(path(name), 10);
