@@ -475,7 +475,7 @@ TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
 TEST_F(CutterTest, NamesOfTheGamesOwnFilesAreRefused) {
   const std::string parent = root_ + "/out";
   fs::create_directories(parent);
-  for (const std::string name : {"working_on", "prefer", "refresh"}) {
+  for (const std::string name : {"working_on", "prefer", "refresh", "commit"}) {
     std::string message;
     EXPECT_EQ(
         run_cutter(shell_quoted(picture_) + " " + shell_quoted(parent + "/" + name) + " --rows 3 --cols 4", &message),

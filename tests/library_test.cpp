@@ -617,7 +617,7 @@ TEST_F(LibraryTest, NamesOfTheGamesOwnFilesAreNeitherCutNorListed) {
   const struct {
     std::string name;
     bool reserved;
-  } cases[] = {{"working_on", true}, {"prefer", true},   {"refresh", true},      {"prefer/", true},
+  } cases[] = {{"working_on", true}, {"prefer", true},   {"refresh", true},      {"commit", true},  {"prefer/", true},
                {"prefer2", false},   {"Refresh", false}, {"refresh.txt", false}, {"working", false}};
   kit::Pixmap photo = kit::CreatePixmap(120, 90, 0xFF000000u);
   for (int y = 0; y < 90; ++y)
