@@ -97,9 +97,11 @@ TEST(ShippedCredits, TheChecksFindAMissingEntryAndAnEntryWithoutLicence) {
       "b.jpg\n    pkg: /b.jpg\n    Author: Bob\n    Licence:\n\n"
       "c.jpg\n    pkg: /c.jpg\n    Licence: GPL-2+\n";
   const std::string table =
-      "| file | package | path | author | licence |\n|---|---|---|---|---|\n"
-      "| a.jpg | pkg | /a.jpg | Ann | CC0-1.0 |\n| b.jpg | pkg | /b.jpg | Bob |  |\n| c.jpg | pkg | /c.jpg |  | GPL-2+ "
-      "|\n";
+      "| file | package | path | author | licence |\n"
+      "|---|---|---|---|---|\n"
+      "| a.jpg | pkg | /a.jpg | Ann | CC0-1.0 |\n"
+      "| b.jpg | pkg | /b.jpg | Bob |  |\n"
+      "| c.jpg | pkg | /c.jpg |  | GPL-2+ |\n";
   const struct {
     const char* photo;
     bool text_fine;
