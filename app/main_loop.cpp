@@ -237,6 +237,7 @@ void title() {
 }
 
 void wow() {
+  put_down();  // a carried piece goes down where it is: the show moves every piece
   all();
   gstate = game_state::anim;
   start_glide();

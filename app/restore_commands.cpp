@@ -28,6 +28,7 @@ void restore(const std::string& name) {
   reset();
   const int size = gfull_screen;
   if (load_it(saved)) {
+    table_saved();                                       // the table is the saved jigsaw's game, with nothing unsaved
     if (gfull_screen != size) library_to_first_pages();  // the saved jigsaw switched the size
     return;
   }

@@ -59,6 +59,7 @@ bool save1() {
   draw_preview_picture();
   const save_outcome outcome = save();
   if (!outcome.placed) return outcome.written;
+  table_saved();
   save_working_on();
   if (gsave != 0) set_message("jigsaw saved");
   magic();
