@@ -14,6 +14,7 @@
 #include "app/main_loop.h"
 #include "app/popup_answers.h"
 #include "app/preferences.h"
+#include "app/recovery_commands.h"
 #include "app/save_commands.h"
 #include "app/show_commands.h"
 #include "boxes/box_lists.h"
@@ -289,7 +290,11 @@ acts_on screen_keys() {
 int stages(int key) {
   if (gstate == game_state::anim && leaves_show(key)) cut_show();
   if (key == kit::KEY_ESCAPE && escape_ends_game()) {
-    end_program();
+    if (gpop == popup::X) {
+      quit_game();  // through the question
+    } else {
+      end_program();  // the opening show
+    }
     return -1;
   }
   run_row(key, acts_on::every_state);

@@ -19,6 +19,7 @@ int gfinale;
 std::string gname, gjigsaw_dir;
 int gunsaved_progress;
 int gfrom_saved_jigsaw;
+int gtable_changes;
 
 kit::Image gpic_img;
 int gpic_x, gpic_y, gpic_w, gpic_h;
@@ -75,6 +76,7 @@ void change(int& value, int to) {
   if (value == to) return;
   value = to;
   gunsaved_progress = 1;
+  ++gtable_changes;
 }
 
 }  // namespace
@@ -84,7 +86,10 @@ void table_saved() {
   gfrom_saved_jigsaw = 1;
 }
 
-void mark_unsaved_progress() { gunsaved_progress = 1; }
+void mark_unsaved_progress() {
+  gunsaved_progress = 1;
+  ++gtable_changes;
+}
 
 void place_piece(int k, int x, int y) {
   change(gpiece[k].x, x);
@@ -93,7 +98,11 @@ void place_piece(int k, int x, int y) {
 
 void turn_piece(int k, int a) { change(gpiece[k].a, a); }
 
-void show_piece(int k, int v) { gpiece[k].visible = v; }
+void show_piece(int k, int v) {
+  if (gpiece[k].visible == v) return;
+  gpiece[k].visible = v;
+  ++gtable_changes;
+}
 
 void set_piece_group(int k, int g) { change(gpiece[k].gp, g); }
 
@@ -205,6 +214,7 @@ void board_at_launch() {
   gjigsaw_dir.clear();
   gunsaved_progress = 0;
   gfrom_saved_jigsaw = 0;
+  gtable_changes = 0;
   gred = green = gblue = 0;
   gpic_img.reset();
   gpic_x = gpic_y = gpic_w = gpic_h = 0;

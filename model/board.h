@@ -52,6 +52,9 @@ extern int gunsaved_progress;
 // 1 when the table is the game of its puzzle's saved jigsaw: restored from it, or saved to it since
 // it was dealt. A deal starts another game.
 extern int gfrom_saved_jigsaw;
+// How many times the player's hand has changed the table since launch: a piece's place, turn,
+// group, box or visibility, or the table's colour. What keeps a record of the table compares it.
+extern int gtable_changes;
 
 // The preview picture ("tn.png" of the puzzle).
 extern kit::Image gpic_img;

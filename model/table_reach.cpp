@@ -55,8 +55,8 @@ void bring_within_reach(int width, int height, reach enough) {
     if (seen[k]) continue;
     const std::vector<int> members = with_group(k);
     for (int j : members) seen[j] = true;
-    const bool reached = std::any_of(members.begin(), members.end(),
-                                     [&](int j) { return on_table(gpiece[j], width, height, enough); });
+    const bool reached =
+        std::any_of(members.begin(), members.end(), [&](int j) { return on_table(gpiece[j], width, height, enough); });
     if (reached) continue;
     const int nearest = *std::min_element(members.begin(), members.end(), [&](int i, int j) {
       return distance_in(gpiece[i], width, height) < distance_in(gpiece[j], width, height);

@@ -41,6 +41,7 @@ const popup_type kPopups[] = {
     {popup::easy_deal, 'V', &geasy_deal_img, geometry::kPopupYes},
     {popup::replay, '7', &greplay_img, geometry::kPopupYes},
     {popup::replace_save, 'S', &greplace_save_img, geometry::kPopupYes},
+    {popup::restore_table, 0, &grestore_table_img, geometry::kPopupYes},
 };
 
 bool has_line(popup pop) { return pop == popup::K || pop == popup::replace_save; }

@@ -14,7 +14,7 @@ struct area {
 // ---------------------------------------------------------------- confirmation pop-ups
 
 // The yes area of the questions ("do_new.png", "quick_pick.png", "reload.png", "fetch.png",
-// "kill.png", "leave.png", "easy_deal.png", "replay.png", "replace_save.png").
+// "kill.png", "leave.png", "easy_deal.png", "replay.png", "replace_save.png", "restore_table.png").
 inline constexpr area kPopupYes = {154, 68, 239, 99};
 // The band of the kill question ("kill.png") and of the question before a save replaces another
 // game's ("replace_save.png") that the picture leaves plain and the game writes into, in one or

@@ -16,6 +16,7 @@ kit::Image gquick_pick_img, gfetch_img, gdo_new_img;
 kit::Image ghow_many_img;
 kit::Image gkill_img;
 kit::Image gleave_img, geasy_deal_img, greplay_img, greplace_save_img;
+kit::Image grestore_table_img;
 kit::Image garrow3[5];
 kit::Image ghelp[5];
 kit::Image gswatch_img;
@@ -58,6 +59,7 @@ void load_start_pictures() {
   geasy_deal_img = load_data_image("images/easy_deal.png", 0);
   greplay_img = load_data_image("images/replay.png", 0);
   greplace_save_img = load_data_image("images/replace_save.png", 0);
+  grestore_table_img = load_data_image("images/restore_table.png", 0);
 }
 
 void load_fonts() {

@@ -37,14 +37,17 @@ enum class popup {
   easy_deal,     // deal this puzzle again the easy way? (V)
   replay,        // finish this puzzle by itself? (7, 7, 7)
   replace_save,  // replace the saved jigsaw of this puzzle? (S)
+  // At start-up: bring back the table a game that did not end cleanly left in its recovery record?
+  restore_table,
 };
 
 inline constexpr const char* kStateNames[] = {"title",   "anim",  "jigsaw", "box",      "new1",
                                               "delete1", "load1", "help",   "unrotate", "prefer"};
-inline constexpr const char* kPopupNames[] = {"none", "D",     "Q",           "R",         "=",      "K",
-                                              "X",    "sizes", "leave_table", "easy_deal", "replay", "replace_save"};
+inline constexpr const char* kPopupNames[] = {
+    "none",         "D", "Q", "R", "=", "K", "X", "sizes", "leave_table", "easy_deal", "replay", "replace_save",
+    "restore_table"};
 static_assert(std::size(kStateNames) == static_cast<unsigned>(game_state::prefer) + 1);
-static_assert(std::size(kPopupNames) == static_cast<unsigned>(popup::replace_save) + 1);
+static_assert(std::size(kPopupNames) == static_cast<unsigned>(popup::restore_table) + 1);
 
 constexpr const char* state_name(game_state s) {
   const unsigned i = static_cast<unsigned>(s);

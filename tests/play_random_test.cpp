@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/preference_screen.h"
+#include "app/recovery_commands.h"
 #include "app/restore_commands.h"
 #include "app/startup.h"
 #include "boxes/box_lists.h"
@@ -39,6 +40,7 @@
 #include "model/box_contents.h"
 #include "model/puzzle_format.h"
 #include "play/joining.h"
+#include "saves/recovery_record.h"
 #include "saves/save_files.h"
 #include "screens/help_pages.h"
 #include "screens/hidden_puzzles.h"
@@ -327,6 +329,8 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       folders.push_back(std::string(home) + "/Library/Application Support/Fennimar");
     const std::string own = cut::own_library();  // .../kovrune/jigsaws/
     if (!own.empty()) folders.push_back(fs::path(own).parent_path().parent_path().string());
+    const std::string records = recovery_folder();  // .../kovrune/
+    if (!records.empty()) folders.push_back(records);
     return folders;
   }
 
@@ -342,6 +346,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     launch_states();
     set_end_for_test(false);
     home_->find_folders();
+    find_recovery_record();  // as start-up does: a record a game left is offered after the opening
     game::open_display();
     kit::FlushEvents();
   }
@@ -622,6 +627,8 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
         return &greplay_img;
       case popup::replace_save:
         return &greplace_save_img;
+      case popup::restore_table:
+        return &grestore_table_img;
       default:
         return nullptr;
     }
@@ -946,6 +953,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   void check_home() {
     for (const auto& [path, stamp] : fixture::folder_stamps(home_->root())) {
       const bool in_place = path.rfind(gsave_dir, 0) == 0 || path.rfind(gown, 0) == 0 ||
+                            path.rfind(home_->state_home(), 0) == 0 || home_->state_home().rfind(path, 0) == 0 ||
                             path == hidden_puzzles_file() || path.rfind(home_->library(), 0) == 0 ||
                             gsave_dir.rfind(path, 0) == 0 || gown.rfind(path, 0) == 0 ||
                             home_->library().rfind(path, 0) == 0;

@@ -130,26 +130,32 @@ TEST_F(UnsavedWorkTest, TheTableKnowsWhenItHoldsUnsavedProgress) {
          press_button(1);
        },
        1},
-      {"tidied", [] {
+      {"tidied",
+       [] {
          move_to(400, 300);
          press({'T'});
        },
        1},
       {"put into a box", [] { put_in_box(5); }, 1},
       {"showing and hiding, the swatch, the preview",
-       [] { press({'E', 'E', 'G', 'O', 'Z', 'A', '1', 'C', 'P'}); }, 0},
+       [] {
+         press({'E', 'E', 'G', 'O', 'Z', 'A', '1', 'C', 'P'});
+       },
+       0},
       {"the replay of the show on a fresh table",
        [] {
          press({'7', '7', '7'});
          UnsavedWorkTest::run_show();
        },
        0},
-      {"moved, then saved", [] {
+      {"moved, then saved",
+       [] {
          UnsavedWorkTest::move_piece_5();
          press({'S'});
        },
        0},
-      {"moved, then dealt again", [] {
+      {"moved, then dealt again",
+       [] {
          UnsavedWorkTest::move_piece_5();
          press({'R', 'Y'});
        },
@@ -186,40 +192,137 @@ TEST_F(UnsavedWorkTest, CommandsThatReplaceTheTableAskWhileItHoldsUnsavedProgres
     game_state state;
   } cases[] = {
       // A click on the new-puzzle pages.
-      {"new page, no work: dealt at once", false, [] { press({'N'}); click_first_slot(); }, dealt_a,
-       game_state::jigsaw},
-      {"new page: asked, on the page", true, [] { press({'N'}); click_first_slot(); }, asked, game_state::new1},
-      {"new page, Y", true, [] { press({'N'}); click_first_slot(); press({'Y'}); }, dealt_a, game_state::jigsaw},
-      {"new page, yes clicked", true, [] { press({'N'}); click_first_slot(); click_yes(); }, dealt_a,
-       game_state::jigsaw},
-      {"new page, another key", true, [] { press({'N'}); click_first_slot(); press({'C'}); }, kept,
-       game_state::new1},
-      {"new page, Esc", true, [] { press({'N'}); click_first_slot(); press({kit::KEY_ESCAPE}); }, kept,
-       game_state::new1},
-      {"new page, L", true, [] { press({'N'}); click_first_slot(); press({'L'}); }, kept, game_state::new1},
-      {"new page, a click beside yes", true, [] { press({'N'}); click_first_slot(); click_at(20, 580); }, kept,
-       game_state::new1},
+      {"new page, no work: dealt at once", false,
+       [] {
+         press({'N'});
+         click_first_slot();
+       },
+       dealt_a, game_state::jigsaw},
+      {"new page: asked, on the page", true,
+       [] {
+         press({'N'});
+         click_first_slot();
+       },
+       asked, game_state::new1},
+      {"new page, Y", true,
+       [] {
+         press({'N'});
+         click_first_slot();
+         press({'Y'});
+       },
+       dealt_a, game_state::jigsaw},
+      {"new page, yes clicked", true,
+       [] {
+         press({'N'});
+         click_first_slot();
+         click_yes();
+       },
+       dealt_a, game_state::jigsaw},
+      {"new page, another key", true,
+       [] {
+         press({'N'});
+         click_first_slot();
+         press({'C'});
+       },
+       kept, game_state::new1},
+      {"new page, Esc", true,
+       [] {
+         press({'N'});
+         click_first_slot();
+         press({kit::KEY_ESCAPE});
+       },
+       kept, game_state::new1},
+      {"new page, L", true,
+       [] {
+         press({'N'});
+         click_first_slot();
+         press({'L'});
+       },
+       kept, game_state::new1},
+      {"new page, a click beside yes", true,
+       [] {
+         press({'N'});
+         click_first_slot();
+         click_at(20, 580);
+       },
+       kept, game_state::new1},
       // A click on the saved pages.
-      {"saved page, no work: restored at once", false, [] { press({'L'}); click_first_slot(); }, restored_a,
-       game_state::jigsaw},
-      {"saved page: asked", true, [] { press({'L'}); click_first_slot(); }, asked, game_state::load1},
-      {"saved page, Y", true, [] { press({'L'}); click_first_slot(); press({'Y'}); }, restored_a,
-       game_state::jigsaw},
-      {"saved page, another key", true, [] { press({'L'}); click_first_slot(); press({'Q'}); }, kept,
-       game_state::load1},
+      {"saved page, no work: restored at once", false,
+       [] {
+         press({'L'});
+         click_first_slot();
+       },
+       restored_a, game_state::jigsaw},
+      {"saved page: asked", true,
+       [] {
+         press({'L'});
+         click_first_slot();
+       },
+       asked, game_state::load1},
+      {"saved page, Y", true,
+       [] {
+         press({'L'});
+         click_first_slot();
+         press({'Y'});
+       },
+       restored_a, game_state::jigsaw},
+      {"saved page, another key", true,
+       [] {
+         press({'L'});
+         click_first_slot();
+         press({'Q'});
+       },
+       kept, game_state::load1},
       // V, as R does, asks always.
       {"V asks", false, [] { press({'V'}); }, asked, game_state::jigsaw},
-      {"V twice", true, [] { press({'V', 'V'}); }, kept, game_state::jigsaw},
-      {"V, another key", true, [] { press({'V', 'C'}); }, kept, game_state::jigsaw},
-      {"V, Y", true, [] { press({'V', 'Y'}); }, easy, game_state::jigsaw},
-      {"V, yes clicked", true, [] { press({'V'}); click_yes(); }, easy, game_state::jigsaw},
+      {"V twice", true,
+       [] {
+         press({'V', 'V'});
+       },
+       kept, game_state::jigsaw},
+      {"V, another key", true,
+       [] {
+         press({'V', 'C'});
+       },
+       kept, game_state::jigsaw},
+      {"V, Y", true,
+       [] {
+         press({'V', 'Y'});
+       },
+       easy, game_state::jigsaw},
+      {"V, yes clicked", true,
+       [] {
+         press({'V'});
+         click_yes();
+       },
+       easy, game_state::jigsaw},
       // 7, 7, 7 on an unfinished table.
-      {"7 7 7, no work: replayed at once", false, [] { press({'7', '7', '7'}); }, replayed, game_state::anim},
-      {"7 7 7: asked", true, [] { press({'7', '7', '7'}); }, asked, game_state::jigsaw},
-      {"7 7 7, Y", true, [] { press({'7', '7', '7', 'Y'}); }, replayed, game_state::anim},
-      {"7 7 7, 7", true, [] { press({'7', '7', '7', '7'}); }, kept, game_state::jigsaw},
-      {"7 7 7, a click beside yes", true, [] { press({'7', '7', '7'}); click_at(20, 580); }, kept,
-       game_state::jigsaw},
+      {"7 7 7, no work: replayed at once", false,
+       [] {
+         press({'7', '7', '7'});
+       },
+       replayed, game_state::anim},
+      {"7 7 7: asked", true,
+       [] {
+         press({'7', '7', '7'});
+       },
+       asked, game_state::jigsaw},
+      {"7 7 7, Y", true,
+       [] {
+         press({'7', '7', '7', 'Y'});
+       },
+       replayed, game_state::anim},
+      {"7 7 7, 7", true,
+       [] {
+         press({'7', '7', '7', '7'});
+       },
+       kept, game_state::jigsaw},
+      {"7 7 7, a click beside yes", true,
+       [] {
+         press({'7', '7', '7'});
+         click_at(20, 580);
+       },
+       kept, game_state::jigsaw},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,9 +373,16 @@ TEST_F(UnsavedWorkTest, EachQuestionIsItsOwnPicture) {
     popup pop;
     const kit::Image* picture;
   } cases[] = {
-      {[] { press({'N'}); click_first_slot(); }, popup::leave_table, &gleave_img},
+      {[] {
+         press({'N'});
+         click_first_slot();
+       },
+       popup::leave_table, &gleave_img},
       {[] { press({'V'}); }, popup::easy_deal, &geasy_deal_img},
-      {[] { press({'7', '7', '7'}); }, popup::replay, &greplay_img},
+      {[] {
+         press({'7', '7', '7'});
+       },
+       popup::replay, &greplay_img},
   };
   for (const auto& c : cases) {
     c.ask();
@@ -315,8 +425,18 @@ TEST_F(UnsavedWorkTest, SaveAsksBeforeReplacingTheSavedJigsawOfAnotherGame) {
     bool asks;
   } cases[] = {
       {"the first save of a puzzle", [] {}, false},
-      {"saved, then moved", [] { press({'S'}); move_piece_5(); }, false},
-      {"saved, dealt again, moved", [] { press({'S', 'R', 'Y'}); move_piece_5(); }, true},
+      {"saved, then moved",
+       [] {
+         press({'S'});
+         move_piece_5();
+       },
+       false},
+      {"saved, dealt again, moved",
+       [] {
+         press({'S', 'R', 'Y'});
+         move_piece_5();
+       },
+       true},
       {"saved, another puzzle, this one dealt afresh",
        [] {
          press({'S', 'Q', 'Y', 'N'});

@@ -96,6 +96,7 @@ bool paint_popups(const std::string& images) {
       {"replay.png", "Finish this puzzle by itself?", "Your arrangement goes."},
       // The game writes which saved jigsaw goes: "Replace your saved jigsaw (17 / 18)?".
       {"replace_save.png", "Save over another game?", ""},
+      {"restore_table.png", "Your last table was not put away.", "Bring it back?"},
   };
   for (const Popup& popup : popups)
     if (!save_lettered(draw_question(popup), images, popup.file)) return false;
