@@ -221,8 +221,11 @@ def measure_game(session, build, repo, args, work):
         result.update(measure_table(session, process.pid, (x, y, w, h), args,
                                     grab=lambda cx, cy: session.x.click(cx, cy),
                                     release=lambda cx, cy: session.x.click(cx, cy)))
-        # The dragged piece is the player's work: the table is recorded once it has stood still,
-        # and then idles as before.
+        # The pieces tidied into rows are the player's work: the table is recorded once it has
+        # stood still, and then idles as before.
+        session.x.move(x + w // 2, y + h // 2)
+        time.sleep(0.3)
+        session.xdotool("key", "--window", window, "t")
         time.sleep(RECORD_DELAY + 1)
         result["recorded"] = os.path.exists(os.path.join(home, RECORD))
         result["idle_recorded"] = idle_cpu(session, process.pid, args.idle)
