@@ -156,7 +156,11 @@ TEST_F(RecoveryTest, TheRecordGoesOnceTheWorkIsSavedOrGivenUpAndStaysOnAQuitSign
     bool stays, ends;
   } cases[] = {
       {"saved", [] { press({'S'}); }, false, false},
-      {"dealt again", [] { press({'R', 'Y'}); }, false, false},
+      {"dealt again",
+       [] {
+         press({'R', 'Y'});
+       },
+       false, false},
       {"another puzzle dealt from its page",
        [] {
          press({'N'});
@@ -164,7 +168,11 @@ TEST_F(RecoveryTest, TheRecordGoesOnceTheWorkIsSavedOrGivenUpAndStaysOnAQuitSign
          press({'Y'});
        },
        false, false},
-      {"quit through the quit question", [] { press({kit::KEY_ESCAPE, kit::KEY_ESCAPE}); }, false, true},
+      {"quit through the quit question",
+       [] {
+         press({kit::KEY_ESCAPE, kit::KEY_ESCAPE});
+       },
+       false, true},
       {"quit by yes to the quit question",
        [] {
          press({kit::KEY_ESCAPE});
@@ -186,8 +194,13 @@ TEST_F(RecoveryTest, TheRecordGoesOnceTheWorkIsSavedOrGivenUpAndStaysOnAQuitSign
          passes(2);
        },
        true, true},
-      {"the quit question answered no", [] { press({kit::KEY_ESCAPE, 'N'}); }, true, false},
-      {"another puzzle clicked, no", [] {
+      {"the quit question answered no",
+       [] {
+         press({kit::KEY_ESCAPE, 'N'});
+       },
+       true, false},
+      {"another puzzle clicked, no",
+       [] {
          press({'N'});
          click_at(8 + 5, 66 + 5);
          press({'C'});
