@@ -7,6 +7,7 @@
 
 #include "app/drop_commands.h"
 #include "app/preferences.h"
+#include "app/recovery_commands.h"
 #include "boxes/box_lists.h"
 #include "cutter/puzzle_folder.h"
 #include "cutter/puzzle_places.h"
@@ -16,6 +17,7 @@
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "play/rotation.h"
+#include "saves/recovery_record.h"
 #include "saves/save_files.h"
 #include "screens/library.h"
 #include "screens/popups.h"
@@ -95,6 +97,7 @@ void launch_states() {
   rotation_at_launch();
   library_at_launch();
   drops_at_launch();
+  recovery_at_launch();
 }
 
 void start_up() {
@@ -118,6 +121,7 @@ void start_up() {
   // The title message and the error screen are set in the data folder's font, so the folder is
   // found and the fonts are loaded before the title is shown.
   gdata = cut::find_data_folder();
+  grecovery_dir = recovery_folder();
   if (gdata.empty()) {
     data_folder_missing();
     return;
@@ -126,6 +130,8 @@ void start_up() {
   show_early_errors();
   please_wait(kit::AppTitle);
   mac_init();
+  if (!grecovery_dir.empty()) kit::RemoveStaleTemporaries(grecovery_dir);  // a record half-written by a killed game
+  find_recovery_record();                                                  // offered once the opening show is over
   kit::SeedRnd(kit::MilliSecs());
   load_start_pictures();
   gtimer = kit::CreateTimer(50);

@@ -47,7 +47,7 @@ bool cut_into(const std::string& dir, const kit::Pixmap& picture, const Grid& gr
   EdgeSet edges = make_edges(grid, options.seed);
   LabelMap labels;
   if (!label_pixels(grid, edges, labels, error) || stop_requested(options.progress, error)) return false;
-  return write_puzzle(dir, picture, grid, labels, background, options.progress, error);
+  return write_puzzle(dir, picture, grid, labels, background, options.compression, options.progress, error);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ namespace {
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kMargin = 1;
-constexpr int kCompression = 5;
 
 // Table position of the picture's top-left corner: centred on the table.
 int table_left(const LabelMap& labels) { return (game::kTableWidth - labels.width) / 2; }
@@ -56,8 +55,8 @@ kit::Pixmap piece_image(const kit::Pixmap& picture, const LabelMap& labels, int 
   return image;
 }
 
-bool save_png(const kit::Pixmap& image, const std::string& path, std::string& error) {
-  if (!image || !kit::SavePixmapPNG(image, path, kCompression)) {
+bool save_png(const kit::Pixmap& image, const std::string& path, int compression, std::string& error) {
+  if (!image || !kit::SavePixmapPNG(image, path, compression)) {
     error = "cannot write " + path;
     return false;
   }
@@ -279,7 +278,7 @@ void remove_stale_work_folders(const std::string& parent) {
 namespace {}  // namespace
 
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, const LabelMap& labels,
-                  Rgb background, const Progress& progress, std::string& error) {
+                  Rgb background, int compression, const Progress& progress, std::string& error) {
   const int pieces = grid.rows * grid.cols;
   std::vector<Box> boxes = piece_boxes(labels, pieces);
   game::puzzle_cut cut;
@@ -292,7 +291,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
   for (int k = 1; k <= pieces; k++) {
     if (stop_requested(progress, error)) return false;
     kit::Pixmap image = piece_image(picture, labels, k, boxes[k], cut.home_x[k], cut.home_y[k]);
-    if (!save_png(image, dir + "/" + game::piece_file(k), error)) return false;
+    if (!save_png(image, dir + "/" + game::piece_file(k), compression, error)) return false;
   }
   cut.has_colour = true;
   cut.red = background.r;
@@ -303,7 +302,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
     error = "cannot write " + cut_file;
     return false;
   }
-  return save_png(thumbnail(picture, background), dir + "/" + game::kThumbFile, error);
+  return save_png(thumbnail(picture, background), dir + "/" + game::kThumbFile, compression, error);
 }
 
 bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp, std::string& error) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "saves/save_format.h"
+
 namespace game {
 
 // The save command: the table drawn afresh (with the preview picture when it is on show), the
@@ -24,6 +26,8 @@ save_outcome save();
 // start completes it when the game is killed midway, so that never one of the pair is left. ""
 // when neither is left, else the file that could not be deleted.
 std::string delete_saved(const std::string& name);
+// The table in play as the state file holds it.
+saved_jigsaw table_now();
 // Writes "working_on.txt", the name of the puzzle in play; false after telling the player.
 bool save_working_on();
 // The top-left w × h of the back buffer as a PNG at path, scaled to thumb_w × thumb_h. False when

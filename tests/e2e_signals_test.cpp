@@ -204,6 +204,7 @@ class KilledTest : public SignalTest {
     key(show_key, 100);
     const auto start = std::chrono::steady_clock::now();
     key("s", 0);
+    key("y", 0);  // yes when the save replaces the saved jigsaw of another game (of a round before)
     const bool saved = wait_for([&] {
       files = now();
       return files.state != before.state && files.thumbnail != before.thumbnail && !files.working_on.empty() &&
