@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -27,8 +28,9 @@ struct HeldFile {
   std::string path;
   int access = OWN_FILE;
 };
-// The files of the FileGroup alive, if there is one.
-std::vector<HeldFile>* gheld = nullptr;
+// The files of the FileGroup alive on this thread, if there is one: a file that work on another
+// thread writes meanwhile (a photograph's cut) is no part of it.
+thread_local std::vector<HeldFile>* gheld = nullptr;
 
 mode_t mode_for(int access) { return access == OWN_FILE ? 0600 : 0666; }
 
@@ -135,7 +137,7 @@ FILE* OpenPlainFile(const std::string& path) {
 namespace internal {
 
 FILE* OpenTemporary(const std::string& path, int access, std::string& temporary) {
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial = 0;  // files are written on more than one thread
   if (path.empty() || !replaceable(path)) return nullptr;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = path + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".part";
