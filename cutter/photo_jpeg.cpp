@@ -50,7 +50,7 @@ void on_jpeg_warning(j_common_ptr info, int level) {
 }
 
 // Bytes libjpeg is handed at a time, and between two looks at whether to go on.
-constexpr size_t kReadBlock = 64 * 1024;
+constexpr size_t kReadBlock = size_t{64} << 10;
 
 // The source libjpeg reads the photograph from: the open file, a block at a time, asking progress
 // before every block with the share of the file read so far, and never reading past bound: until

@@ -83,6 +83,7 @@ void set_argb_output(png_structp png, png_infop info) {
 // Rows and bytes between two looks at whether a long decode should go on.
 constexpr png_uint_32 kRowsBetweenLooks = 64;
 constexpr int64_t kBytesBetweenLooks = 1 << 20;
+constexpr long kChunksBetweenLooks = 1 << 10;
 
 // What a decode reads from and asks as it goes: libpng hands it to the reading function and to
 // the row callback. keep_going, when there is one, is asked every megabyte read and every 64 rows,
@@ -283,7 +284,7 @@ bool png_whole(FILE* file, const KeepGoing& keep_going) {
     if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
     at += 8 + int64_t(data) + 4;  // length and type, the data, the check sum
     if (at > length) return false;
-    if (chunks % 1024 == 0 && keep_going && !keep_going(double(at) / double(length))) return false;
+    if (chunks % kChunksBetweenLooks == 0 && keep_going && !keep_going(double(at) / double(length))) return false;
   }
 }
 
