@@ -136,8 +136,8 @@ TEST_F(BackgroundCutTest, ACutStoppedAtRandomMomentsLeavesThePuzzleWholeOrNothin
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
     work.start_cut(options(), "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(
-        std::uniform_int_distribution<int>(0, took_ms + took_ms / 5)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(0, took_ms + took_ms / 5)(random)));
     cut::work_outcome outcome;
     if (round % 2 == 0) {
       work.stop();
