@@ -1,6 +1,9 @@
 // The check and the cut on a thread of their own.
 #include "cutter/background_cut.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -19,6 +22,10 @@ std::vector<background_cut*>& alive() {
   static std::vector<background_cut*> cuts;
   return cuts;
 }
+
+// The work gives way to the loop: on a busy machine the window's answers come first. (On Linux a
+// thread has a niceness of its own.)
+void give_way_to_the_loop() { setpriority(PRIO_PROCESS, id_t(gettid()), 10); }
 
 // The work's progress, as the thread reports it: how far it has come goes to the record, and it
 // goes on unless the loop asked it to stop or the platform asked the program to quit. stopped
@@ -40,6 +47,7 @@ void end_with(handover* shared, work_outcome outcome, bool stopped) {
 }
 
 void check_on_thread(handover* shared, const std::string& photo) {
+  give_way_to_the_loop();
   bool stopped = false;
   work_outcome outcome;
   try {
@@ -63,6 +71,7 @@ void look_for_earlier_cut(CutOptions& options, const std::string& library, const
 }
 
 void cut_on_thread(handover* shared, CutOptions options, const std::string& library) {
+  give_way_to_the_loop();
   bool stopped = false;
   const Progress progress = reported_to(shared, &stopped);
   work_outcome outcome;
