@@ -74,13 +74,25 @@ JpegSource* source_of(j_decompress_ptr info) { return reinterpret_cast<JpegSourc
 void start_reading(j_decompress_ptr) {}
 void end_reading(j_decompress_ptr) {}
 
+// Whether progress asks the decode to stop, told with the share of the file read so far; it then
+// jumps back out of libjpeg as an error does.
+void look_at_progress(j_decompress_ptr info) {
+  JpegSource* source = source_of(info);
+  const double done = source->length > 0 ? double(source->read) / double(source->length) : 0.0;
+  if (stop_requested(*source->progress, std::min(done, 1.0), *source->stopped)) ERREXIT(info, JERR_INPUT_EOF);
+}
+
+// libjpeg's progress hook, called before every row of blocks it takes in: a progressive JPEG's
+// scans, each over the whole picture, are all read inside jpeg_start_decompress, and a block of
+// the file may hold a scan's worth of them.
+void on_jpeg_progress(j_common_ptr info) { look_at_progress(reinterpret_cast<j_decompress_ptr>(info)); }
+
 // The next block. At the end of the file (or of what may be read) a made-up end-of-image marker
 // follows a warning that the data ended early, which the warning handler takes as the file cut
 // short, as libjpeg's own file source does.
 boolean fill_block(j_decompress_ptr info) {
   JpegSource* source = source_of(info);
-  const double done = source->length > 0 ? double(source->read) / double(source->length) : 0.0;
-  if (stop_requested(*source->progress, std::min(done, 1.0), *source->stopped)) ERREXIT(info, JERR_INPUT_EOF);
+  look_at_progress(info);
   if (source->read >= source->bound && !source->header_read) {
     source->past_bound = true;
     ERREXIT(info, JERR_INPUT_EOF);
@@ -161,6 +173,8 @@ Decoded decode(std::FILE* file, JpegDecode& job, const Progress& progress, std::
   jpeg_decompress_struct info;
   JpegError err;
   JpegSource source;
+  jpeg_progress_mgr monitor = {};
+  monitor.progress_monitor = on_jpeg_progress;
   source.file = file;
   source.block = job.block.data();
   source.progress = &progress;
@@ -178,6 +192,7 @@ Decoded decode(std::FILE* file, JpegDecode& job, const Progress& progress, std::
   }
   jpeg_create_decompress(&info);
   read_through(&info, source);
+  info.progress = &monitor;
   jpeg_read_header(&info, TRUE);
   job.width = info.image_width;
   job.height = info.image_height;
