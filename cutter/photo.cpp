@@ -35,12 +35,6 @@ std::string unopened(const std::string& path) {
   return "cannot open the photograph " + path + ": " + std::strerror(error);
 }
 
-// The file's length in bytes, -1 when it cannot be told.
-int64_t file_length(std::FILE* file) {
-  struct stat info;
-  return fstat(fileno(file), &info) == 0 ? int64_t(info.st_size) : -1;
-}
-
 // Why a PNG or BMP cannot be cut, from its header's size and the file's length; "" when it can.
 std::string png_or_bmp_header_problem(const std::string& path, int64_t length) {
   int64_t width = 0, height = 0;
@@ -99,6 +93,11 @@ std::string size_problem(const std::string& path, int64_t width, int64_t height)
   return "the photograph " + path + " is " + std::to_string(width) + " x " + std::to_string(height) +
          " pixels; the cutter takes at most " + std::to_string(kPhotoLimit.pixels / 1'000'000) + " megapixels and " +
          std::to_string(kPhotoLimit.width) + " pixels a side";
+}
+
+int64_t file_length(std::FILE* file) {
+  struct stat info;
+  return fstat(fileno(file), &info) == 0 ? int64_t(info.st_size) : -1;
 }
 
 int64_t most_photo_bytes(int64_t width, int64_t height) { return 16 * width * height + kRoomBesidesPixels; }

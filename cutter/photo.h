@@ -43,6 +43,8 @@ std::string size_problem(const std::string& path, int64_t width, int64_t height)
 // profile, notes). The work on a file is bounded by this, never by the file's length: a picture's
 // header followed by gigabytes of zeros is refused at once instead of being walked through.
 constexpr int64_t kRoomBesidesPixels = int64_t{64} << 20;
+// The open file's length in bytes, -1 when it cannot be told.
+int64_t file_length(std::FILE* file);
 int64_t most_photo_bytes(int64_t width, int64_t height);
 // Why a file of length bytes is refused as a photograph of width × height pixels, naming both
 // sizes; "" when the length is one such a photograph can have.

@@ -1,7 +1,5 @@
 // Decoding JPEG photographs with libjpeg, shrunk while they are decoded.
 // jpeglib.h needs size_t and FILE declared before it.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
@@ -82,9 +80,9 @@ void look_at_progress(j_decompress_ptr info) {
   if (stop_requested(*source->progress, std::min(done, 1.0), *source->stopped)) ERREXIT(info, JERR_INPUT_EOF);
 }
 
-// libjpeg's progress hook, called before every row of blocks it takes in: a progressive JPEG's
-// scans, each over the whole picture, are all read inside jpeg_start_decompress, and a block of
-// the file may hold a scan's worth of them.
+// libjpeg's progress hook, called before every row of blocks it takes in and every row it gives
+// out: a progressive JPEG's scans, each over the whole picture, are all read inside
+// jpeg_start_decompress, and a block of the file may hold a scan's worth of them.
 void on_jpeg_progress(j_common_ptr info) { look_at_progress(reinterpret_cast<j_decompress_ptr>(info)); }
 
 // The next block. At the end of the file (or of what may be read) a made-up end-of-image marker
@@ -162,9 +160,6 @@ int shrink_for(int64_t width, int64_t height, int most_shrink) {
   return shrink;
 }
 
-// Rows decoded between two looks at whether to stop: about 64 rows of the photograph.
-int rows_between_looks(int shrink) { return 64 / shrink; }
-
 // Decodes as `job` asks. The header's size is checked against kPhotoLimit, and the file's length
 // against what that picture can need, before libjpeg reserves anything for the picture or reads
 // on. Only trivially destructible objects live in this frame (what it fills lives in its
@@ -226,25 +221,13 @@ Decoded decode(std::FILE* file, JpegDecode& job, const Progress& progress, std::
     jpeg_destroy_decompress(&info);
     return Decoded::kFailed;
   }
-  const unsigned look_every = unsigned(rows_between_looks(shrink));
-  while (info.output_scanline < info.output_height) {
-    const double done = job.length > 0 ? double(source.read) / double(job.length) : 0.0;
-    if (info.output_scanline % look_every == 0 && stop_requested(progress, std::min(done, 1.0), stopped)) {
-      jpeg_destroy_decompress(&info);
-      return Decoded::kStopped;
-    }
+  while (info.output_scanline < info.output_height) {  // the progress hook looks before every row
     JSAMPROW row = &job.rgb[job.keep ? size_t(info.output_scanline) * row_bytes : 0];
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return Decoded::kWhole;
-}
-
-// The file's length in bytes, -1 when it cannot be told.
-int64_t length_of(std::FILE* file) {
-  struct stat status;
-  return fstat(fileno(file), &status) == 0 ? int64_t(status.st_size) : -1;
 }
 
 // Why the decode gave no picture; "" when it did.
@@ -274,7 +257,7 @@ kit::Pixmap load_jpeg(std::FILE* file, const std::string& path, std::string& err
                       const Progress& progress) {
   JpegDecode job;
   job.most_shrink = most_shrink;
-  job.length = length_of(file);
+  job.length = file_length(file);
   std::string stopped;
   char message[JMSG_LENGTH_MAX] = {0};
   const Decoded result = decode(file, job, progress, stopped, message);
@@ -296,7 +279,7 @@ std::string jpeg_problem(std::FILE* file, const std::string& path, const Progres
   JpegDecode job;
   job.most_shrink = 8;
   job.keep = false;
-  job.length = length_of(file);
+  job.length = file_length(file);
   std::string stopped;
   char message[JMSG_LENGTH_MAX] = {0};
   const Decoded result = decode(file, job, progress, stopped, message);

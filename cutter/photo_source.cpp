@@ -45,9 +45,7 @@ bool fingerprint_photo(const std::string& path, int pieces, game::cut_source& so
     error = "cannot read the photograph " + path;
     return false;
   }
-  std::fseek(file, 0, SEEK_END);
-  const long length = std::ftell(file);
-  std::rewind(file);
+  const int64_t length = file_length(file);
   std::vector<unsigned char> block(kReadBlock);
   uint64_t hash = 0x6B6F7672756E6531ull;  // any start will do, the same every time
   int64_t read = 0;
