@@ -1,6 +1,7 @@
 #include "app/deal_commands.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "app/show_commands.h"
@@ -10,6 +11,7 @@
 #include "model/dealing.h"
 #include "model/puzzle_format.h"
 #include "model/puzzle_loader.h"
+#include "model/table_reach.h"
 #include "play/joining.h"
 #include "screens/library.h"
 #include "screens/popups.h"
@@ -26,11 +28,13 @@ namespace game {
 
 namespace {
 
-// The first library puzzle without a saved game, found by walking both sorted lists side by
-// side; "" when the saved list names a puzzle the library does not hold and the walk runs out.
+// The first puzzle, in library order, whose name has no saved jigsaw; "" when every one has. A
+// saved jigsaw whose puzzle is gone names nothing of the library and changes nothing here.
 std::string first_unsaved() {
-  for (size_t i = 0; i < gnew_list.size(); ++i) {
-    if (i >= gload_list.size() || gnew_list[i].qx != gload_list[i].qx) return gnew_list[i].qx;
+  std::set<std::string> saved;
+  for (const tn3_type& entry : gload_list) saved.insert(entry.qx);
+  for (const tn3_type& entry : gnew_list) {
+    if (saved.count(entry.qx) == 0) return entry.qx;
   }
   return "";
 }
@@ -62,6 +66,8 @@ void reload() {
 void switch_size() {
   library_to_first_pages();
   full_screen();
+  // The small table may leave pieces beyond its edge.
+  bring_within_reach(kit::GraphicsWidth(), kit::GraphicsHeight(), reach::middle);
 }
 
 void very() {
@@ -112,12 +118,8 @@ void dont_look_first() {
   gstate = game_state::jigsaw;
   if (gload_page == 0) load_init();
   if (gnew_page == 0) new_init();
-  if (gload_last != 0 && gnew_last == gload_last) {
-    quick_pick();
-    return;
-  }
   const std::string name = first_unsaved();
-  if (name.empty()) {
+  if (name.empty()) {  // every puzzle has a saved jigsaw
     quick_pick();
     return;
   }

@@ -13,7 +13,8 @@ bool load_fixed(const std::string& name);
 void reset();
 // The puzzle in play dealt again.
 void reload();
-// The other size (full_screen), the library pages back to their first (library_to_first_pages).
+// The other size (full_screen), the library pages back to their first (library_to_first_pages),
+// and every piece within reach of the new size.
 void switch_size();
 // The easy deal, in the large mode: all but ten pieces already in place.
 void very();
@@ -23,7 +24,8 @@ void new_fetch(const std::string& name);
 void load_sorla();
 // A random puzzle other than the one in play.
 void quick_pick();
-// The first puzzle of the library that has no saved jigsaw.
+// The first puzzle of the library, in its order, whose name has no saved jigsaw; a random one
+// when every puzzle has one.
 void dont_look_first();
 
 }  // namespace game

@@ -14,6 +14,8 @@
 #include "app/main_loop.h"
 #include "app/popup_answers.h"
 #include "app/preferences.h"
+#include "app/recovery_commands.h"
+#include "app/save_commands.h"
 #include "app/show_commands.h"
 #include "boxes/box_lists.h"
 #include "boxes/boxes.h"
@@ -21,6 +23,7 @@
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/box_contents.h"
+#include "play/joining.h"
 #include "play/rotation.h"
 #include "play/visibility.h"
 #include "saves/saving.h"
@@ -141,13 +144,22 @@ void toggle_box(int b) {
   boxes_visible();
 }
 
-// "7" three times in a row replays the show.
+// "7" three times in a row replays the show, which finishes the puzzle: on an unfinished table
+// with unsaved progress it asks first.
 void seven() {
+  if (gpop == popup::replay) {  // "7" again closes the question
+    pop_down();
+    return;
+  }
   g777++;
   if (g777 < 3) return;
   g777 = 0;
-  finale_done();
-  wow();
+  put_down();
+  if (gunsaved_progress == 1 && complete() == 0) {
+    pop_up(popup::replay);
+  } else {
+    replay_show();
+  }
 }
 
 // ---------------------------------------------------------------- the actions' routines
@@ -177,10 +189,7 @@ constexpr binding kRoutines[] = {
     {action::saved_jigsaws, [](int) { gstate = game_state::load1; }},
     {action::new_puzzle, [](int) { new_key(); }},
     {action::random_puzzle, [](int) { toggle_pop(popup::Q); }},
-    {action::save,
-     [](int) {
-       if (save1()) forget_saved_list();
-     }},
+    {action::save, [](int) { save_key(); }},
     {action::window_or_full, [](int) { window(); }},
     {action::credits, [](int) { set_message(kit::AppTitle + " - credits: " + gdata + "CREDITS.txt"); }},
     {action::yes, [](int) { pop_yes(); }},
@@ -224,7 +233,7 @@ constexpr binding kRoutines[] = {
        start_straightening();
        gstate = game_state::unrotate;
      }},
-    {action::easy_deal, [](int) { very(); }},
+    {action::easy_deal, [](int) { toggle_pop(popup::easy_deal); }},
     {action::hide_all, [](int) { zap(); }},
     {action::fetch, [](int) { toggle_pop(popup::fetch); }},
     // the box screen
@@ -281,7 +290,11 @@ acts_on screen_keys() {
 int stages(int key) {
   if (gstate == game_state::anim && leaves_show(key)) cut_show();
   if (key == kit::KEY_ESCAPE && escape_ends_game()) {
-    end_program();
+    if (gpop == popup::X) {
+      quit_game();  // through the question
+    } else {
+      end_program();  // the opening show
+    }
     return -1;
   }
   run_row(key, acts_on::every_state);
@@ -315,6 +328,16 @@ void key_commands(int key) {
   // The size question takes every key: Esc, N or any other drops the picture, and nothing else.
   if (gpop == popup::sizes) {
     if (!modifier(key)) forget_dropped();
+    return;
+  }
+  // So does the question before a library page's choice replaces the table: Y takes the choice,
+  // any other key keeps the table and the page.
+  if (gpop == popup::leave_table) {
+    if (key == 'Y') {
+      pop_yes();
+    } else if (!modifier(key)) {
+      pop_down();
+    }
     return;
   }
   const int table = stages(key);

@@ -16,14 +16,47 @@
 
 namespace game {
 
+namespace {
+
+// The puzzle or saved jigsaw clicked on a library page while the table held unsaved progress:
+// dealt or restored once the player says yes to leaving the table.
+struct library_choice {
+  std::string name;
+  bool saved = false;  // a saved jigsaw to restore, else a puzzle to deal
+};
+library_choice gchoice;
+
+// Deals the puzzle afresh, or restores the saved jigsaw, and goes to the table.
+void take(const library_choice& choice) {
+  if (choice.saved) {
+    load2(choice.name);
+    return;
+  }
+  please_wait("please wait");
+  new_fetch(choice.name);
+  gstate = game_state::jigsaw;
+}
+
+// Takes the choice at once when the table holds nothing unsaved; otherwise asks first, and the
+// page stays on show under the question.
+void choose(const library_choice& choice) {
+  if (gunsaved_progress == 0) {
+    take(choice);
+    return;
+  }
+  gchoice = choice;
+  pop_up(popup::leave_table);
+  put_down();
+}
+
+}  // namespace
+
 bool new1(const click_type& click) {
   new_display(game_state::new1);
   if (click.left != 1) return false;
   const std::string name = new_which();
   if (name.empty()) return try_arrow() == 1;
-  please_wait("please wait");
-  new_fetch(name);
-  gstate = game_state::jigsaw;
+  choose({name, false});
   return true;
 }
 
@@ -42,11 +75,13 @@ bool load1(const click_type& click) {
   if (click.left != 1) return false;
   const std::string name = load_which();
   if (!name.empty()) {
-    load2(name);
+    choose({name, true});
     return true;
   }
   return try_arrow() == 1;
 }
+
+void leave_table() { take(gchoice); }
 
 namespace {
 
@@ -54,11 +89,6 @@ namespace {
 std::string count_text(int n, const std::string& thing) {
   if (n == 0) return "no " + thing;
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-bool has_saved_jigsaw(const std::string& name) {
-  return kit::FileType(saved_state_file(name)) == kit::FILETYPE_FILE ||
-         kit::FileType(saved_thumbnail_file(name)) == kit::FILETYPE_FILE;
 }
 
 }  // namespace
@@ -69,16 +99,21 @@ void kill_question() {
     return;
   }
   int puzzles = 0, saved = 0;
+  bool table_goes = false;
   for (const tn3_type& entry : gnew_list) {
     if (entry.marked != 1) continue;
     ++puzzles;
     saved += has_saved_jigsaw(entry.qx) ? 1 : 0;
+    table_goes = table_goes || entry.qx == gname;
   }
   if (puzzles == 0) {
     set_message("Click puzzles to mark them, then press K");
     return;
   }
-  pop_up(popup::K, count_text(puzzles, "puzzle") + " and " + count_text(saved, "saved jigsaw") + " go.");
+  const std::string puzzles_text = count_text(puzzles, "puzzle");
+  const std::string saved_text = count_text(saved, "saved jigsaw");
+  const std::string goes = puzzles_text + " and " + saved_text + " go";
+  pop_up(popup::K, table_goes ? goes + ",\nand the table in play goes with them." : goes + ".");
   put_down();
 }
 

@@ -10,6 +10,7 @@
 #include "app/library_commands.h"
 #include "app/popup_answers.h"
 #include "app/preference_screen.h"
+#include "app/recovery_commands.h"
 #include "app/show_commands.h"
 #include "boxes/box_screen.h"
 #include "kit/kit.h"
@@ -153,7 +154,11 @@ bool changes_with_time() {
 void close_button() {
   clear_message();
   gstart_message = 0;
-  if (gpop == popup::X || (gstate == game_state::anim && gstart == 1)) {
+  if (gpop == popup::X) {
+    quit_game();  // the second press, the question's answer
+    return;
+  }
+  if (gstate == game_state::anim && gstart == 1) {
     end_program();
     return;
   }
@@ -176,6 +181,7 @@ void mouse_down(int button) {
 }  // namespace
 
 void main_pass() {
+  offer_recovered_table();  // drawn in this very pass
   settle_drop_work();
   take_clicks();
   if (!gmessage.empty()) message(gmessage, 0, 0.5f);
@@ -187,7 +193,11 @@ void main_pass() {
   g_my = kit::MouseY();
   settle_left_click();
   completion_check();
-  kit::WaitEvent(changes_with_time() ? kit::WAIT_TICK : kit::WAIT_INPUT);
+  // The record of the table is written here, where the frame is on show and the loop would sleep:
+  // never on the way to a frame.
+  const bool busy = changes_with_time();
+  const int record_due = keep_recovery_record(busy);
+  kit::WaitEvent(busy ? kit::WAIT_TICK : kit::WAIT_INPUT, record_due);
   handle_event();
   drag_preview(g_mx, g_my);  // the preview picture being dragged follows the pointer
   if (gclick.left == 1 && pop_check()) gclick.left = 0;
@@ -242,6 +252,7 @@ void title() {
 }
 
 void wow() {
+  put_down();  // a carried piece goes down where it is: the show moves every piece
   all();
   gstate = game_state::anim;
   start_glide();

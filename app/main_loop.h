@@ -9,6 +9,7 @@ void main_pass();
 // Passes until the program has been asked to end.
 void main_loop();
 void title();
+// Starts a show: a carried piece put down, every piece and box on show, the state anim.
 void wow();
 // Starts the completion show when the puzzle has just been finished.
 void completion_check();

@@ -5,7 +5,10 @@
 #include "app/deal_commands.h"
 #include "app/drop_commands.h"
 #include "app/library_commands.h"
+#include "app/recovery_commands.h"
 #include "app/restore_commands.h"
+#include "app/save_commands.h"
+#include "app/show_commands.h"
 #include "model/board.h"
 #include "screens/popups.h"
 #include "shell/end_program.h"
@@ -21,8 +24,17 @@ struct answer_type {
 };
 
 const answer_type kAnswers[] = {
-    {popup::D, dont_look_first},      {popup::Q, quick_pick}, {popup::R, reload},
-    {popup::fetch, fetch_working_on}, {popup::K, delete_k},   {popup::X, end_program},
+    {popup::D, dont_look_first},
+    {popup::Q, quick_pick},
+    {popup::R, reload},
+    {popup::fetch, fetch_working_on},
+    {popup::K, delete_k},
+    {popup::X, quit_game},
+    {popup::leave_table, leave_table},
+    {popup::easy_deal, very},
+    {popup::replay, replay_show},
+    {popup::replace_save, save_table},
+    {popup::restore_table, bring_back_table},
 };
 
 const answer_type* answer_on_show() {

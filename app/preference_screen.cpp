@@ -14,10 +14,9 @@ kit::Image gprefer, gyes, gno, gyes_grey, gno_grey;
 
 namespace {
 
-// The value each row shows and sets: the working copies of rows 1 to 5 take effect on accept;
-// rows 6 and 7 change the settings themselves at once.
-int* const kRows[geometry::kPreferRows] = {&gauto_helpk,  &gfull_screenk, &gsoundk,  &gwindowk,
-                                           &ghelp_popupk, &gsave,         &gbgd_save};
+// The working copy each row shows and sets; the rows take effect only on accept.
+int* const kRows[geometry::kPreferRows] = {&gauto_helpk,  &gfull_screenk, &gsoundk,   &gwindowk,
+                                           &ghelp_popupk, &gsavek,        &gbgd_savek};
 
 void load_pictures() {
   if (gprefer) return;
@@ -34,6 +33,8 @@ void load_working_copies() {
   gsoundk = gsound;
   gwindowk = gwindow0;
   ghelp_popupk = ghelp_popup;
+  gsavek = gsave;
+  gbgd_savek = gbgd_save;
 }
 
 void accept() {
@@ -42,6 +43,8 @@ void accept() {
   gsound = gsoundk;
   gwindow0 = gwindowk;
   ghelp_popup = ghelp_popupk;
+  gsave = gsavek;
+  gbgd_save = gbgd_savek;
   save_prefer();
   gstate = game_state::jigsaw;
 }

@@ -16,7 +16,7 @@
 
 namespace game {
 
-int gauto_helpk, gfull_screenk, gsoundk, gwindowk, ghelp_popupk;
+int gauto_helpk, gfull_screenk, gsoundk, gwindowk, ghelp_popupk, gsavek, gbgd_savek;
 
 namespace {
 
@@ -86,7 +86,7 @@ void preferences_at_launch() {
   gbgd_save = 0;
   kept_colour_at_launch();
   gauto_helpk = -1;
-  gfull_screenk = gsoundk = gwindowk = ghelp_popupk = 0;
+  gfull_screenk = gsoundk = gwindowk = ghelp_popupk = gsavek = gbgd_savek = 0;
   set_refresh_rate(0);
 }
 

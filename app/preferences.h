@@ -3,7 +3,9 @@
 
 namespace game {
 
-extern int gauto_helpk, gfull_screenk, gsoundk, gwindowk, ghelp_popupk;
+// The preference screen's working copies of the seven rows, applied only when the player accepts;
+// gauto_helpk -1 loads them afresh from the preferences on the screen's next pass.
+extern int gauto_helpk, gfull_screenk, gsoundk, gwindowk, ghelp_popupk, gsavek, gbgd_savek;
 
 void fetch_prefer();
 void save_prefer();

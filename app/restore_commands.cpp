@@ -17,24 +17,29 @@
 
 namespace game {
 
+bool put_saved_table(const std::string& name, const saved_jigsaw& saved, const std::string& file) {
+  set_puzzle_name(name);
+  if (!load_fixed(name)) return false;  // the puzzle in play is still on the board
+  reset();
+  const int size = gfull_screen;
+  if (load_it(saved)) {
+    if (gfull_screen != size) library_to_first_pages();  // the saved table switched the size
+    return true;
+  }
+  // The folder changed between the check and the load: its puzzle is dealt afresh instead.
+  shuffle();
+  empty_boxes();
+  error_exit("Unable to restore " + file + ": its puzzle has changed");
+  return false;
+}
+
 namespace {
 
 // The saved jigsaw of name on the table, or the table as it was.
 void restore(const std::string& name) {
   saved_jigsaw saved;
   if (!read_saved(name, saved)) return;
-  set_puzzle_name(name);
-  if (!load_fixed(name)) return;  // the puzzle in play is still on the board
-  reset();
-  const int size = gfull_screen;
-  if (load_it(saved)) {
-    if (gfull_screen != size) library_to_first_pages();  // the saved jigsaw switched the size
-    return;
-  }
-  // The folder changed between the check and the load: its puzzle is dealt afresh instead.
-  shuffle();
-  empty_boxes();
-  error_exit("Unable to restore " + saved_state_file(name) + ": its puzzle has changed");
+  if (put_saved_table(name, saved, saved_state_file(name))) table_saved();  // its game, with nothing unsaved
 }
 
 }  // namespace

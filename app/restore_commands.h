@@ -3,7 +3,15 @@
 
 #include <string>
 
+#include "saves/save_format.h"
+
 namespace game {
+
+// Puts a table read and checked from file (a saved jigsaw's state file, the recovery record) on
+// the board: the named puzzle loaded afresh and reset, then every piece, the boxes, the colour and
+// the size as saved. False, after telling the player, when the puzzle cannot be loaded (the table
+// in play stays) or no longer fits the table (it is dealt afresh).
+bool put_saved_table(const std::string& name, const saved_jigsaw& saved, const std::string& file);
 
 // Restores the named puzzle's saved jigsaw and returns to the table. The saved file is read and
 // checked before anything changes: when it is refused, or its puzzle cannot be loaded, the

@@ -1,6 +1,7 @@
 // Where a show leaves the game: the table, or help over it after the opening.
 #include "app/show_commands.h"
 
+#include "app/main_loop.h"
 #include "model/board.h"
 #include "shell/display_modes.h"
 #include "shows/anim.h"
@@ -26,7 +27,13 @@ void end_show() {
   end_opening();
 }
 
+void replay_show() {
+  finale_done();
+  wow();
+}
+
 void cut_show() {
+  put_down();
   cut_glide();
   gstate = game_state::jigsaw;
   if (gstart == 1) end_opening();

@@ -7,8 +7,11 @@ namespace game {
 // table, after the sparkles on the special puzzle; after the opening show, help over the table
 // when the player wants it (zoomed into from the small mode) unless a click cut the show.
 void end_show();
-// Ends the show at once for a key that leaves it, as a click does: every piece home in one group,
-// the music stopped, the table; the end of the opening show with it.
+// The show played again from where the pieces lie ("7" three times, or yes to its question): it
+// leaves the puzzle finished.
+void replay_show();
+// Ends the show at once for a key that leaves it, as a click does: a carried piece put down, every
+// piece home in one group, the music stopped, the table; the end of the opening show with it.
 void cut_show();
 // The opening show is over: the game's pointer is drawn from now on.
 void end_opening();

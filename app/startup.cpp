@@ -7,6 +7,7 @@
 
 #include "app/drop_commands.h"
 #include "app/preferences.h"
+#include "app/recovery_commands.h"
 #include "boxes/box_lists.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
@@ -15,6 +16,7 @@
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
 #include "play/rotation.h"
+#include "saves/recovery_record.h"
 #include "saves/save_files.h"
 #include "screens/library.h"
 #include "screens/popups.h"
@@ -94,6 +96,7 @@ void launch_states() {
   rotation_at_launch();
   library_at_launch();
   drops_at_launch();
+  recovery_at_launch();
 }
 
 void start_up() {
@@ -117,6 +120,7 @@ void start_up() {
   // found and the fonts are loaded before the title is shown.
   gdata = cut::find_data_folder();
   gown = cut::own_library();
+  grecovery_dir = recovery_folder();
   if (gdata.empty()) {
     data_folder_missing();
     return;
@@ -125,6 +129,8 @@ void start_up() {
   show_early_errors();
   please_wait(kit::AppTitle);
   mac_init();
+  if (!grecovery_dir.empty()) kit::RemoveStaleTemporaries(grecovery_dir);  // a record half-written by a killed game
+  find_recovery_record();                                                  // offered once the opening show is over
   kit::SeedRnd(kit::MilliSecs());
   load_start_pictures();
   gtimer = kit::CreateTimer(50);

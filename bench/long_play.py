@@ -208,16 +208,16 @@ class Player:
             self.click(x0 + 310, y0 + 459)  # cancel
 
     def save(self):
-        self.key("s")
+        self.key("s", "y")  # yes when the save would replace another game's
 
     def fetch(self):
         self.key("equal", "y")
 
     def deal(self):
-        self.key(*self.rng.choice([["q", "y"], ["d", "y"], ["r", "y"], ["v"]]))
+        self.key(*self.rng.choice([["q", "y"], ["d", "y"], ["r", "y"], ["v", "y"]]))
 
     def replay(self):
-        self.key("7", "7", "7")
+        self.key("7", "7", "7", "y")  # yes when the table holds work
         time.sleep(self.rng.uniform(0.5, 3))
 
     def switch_mode(self):
@@ -271,11 +271,13 @@ class Player:
         time.sleep(0.5)
         slot = index % per_page
         self.click(PAGE_X + slot % PAGE_COLS * PAGE_DX + 40, PAGE_Y + slot // PAGE_COLS * PAGE_DY + 30)
+        time.sleep(0.3)
+        self.key("y")  # yes to leaving a table with work on it, when the game asks
         time.sleep(1)
 
     def settle(self):
         self.library_pick(DEFAULT_PUZZLE, every_page=True)
-        self.key("s")
+        self.key("s", "y")
         time.sleep(0.5)
         self.key("l")
         time.sleep(1)
@@ -327,7 +329,7 @@ def warm_up(player):
                  lambda: player.key("d", "y", "r", "y")):
         step()
     for size_key in ("f", "w", "v"):  # the large mode, full screen, the easy deal (in the large mode)
-        player.key(size_key)
+        player.key(size_key, "y")  # Y answers the easy deal's question
         time.sleep(1)
         player.place()
         player.library_page("n")

@@ -1,4 +1,5 @@
 // Saving and restoring a 300-piece jigsaw against loading its puzzle folder alone (load_fixed),
+// writing the recovery record of the same table against saving it,
 // and the first drawing of a full library page (90 thumbnails, the large mode) against decoding
 // the same thumbnails. Saving is measured without the flush to the disk, which depends on the
 // disk rather than on the game, and the flush is measured apart. A full page drawn and shown with
@@ -22,6 +23,7 @@
 #include "kit/kit_test.h"
 #include "model/board.h"
 #include "model/puzzle_format.h"
+#include "saves/recovery_record.h"
 #include "saves/saving.h"
 #include "screens/library.h"
 #include "screens/library_pages.h"
@@ -119,6 +121,22 @@ void BM_SaveAndFlush(benchmark::State& state) { save(state, true); }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAndFlush)->Unit(benchmark::kMillisecond);
 
+// The recovery record of the same table, as the loop writes it once the table has stood still;
+// with or without the flush to the disk, like the save.
+void record(benchmark::State& state, bool flush) {
+  if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
+  game::grecovery_dir = gtemp + "state/kovrune/";
+  kit::SetSyncForTest(flush);
+  for (auto _ : state) {
+    if (!game::write_recovery_record()) state.SkipWithError("the record was not written");
+  }
+  kit::SetSyncForTest(true);
+}
+void BM_Record(benchmark::State& state) { record(state, false); }
+void BM_RecordAndFlush(benchmark::State& state) { record(state, true); }
+BENCHMARK(BM_Record)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordAndFlush)->Unit(benchmark::kMillisecond);
+
 // The restore: the saved file read and checked, the puzzle loaded and the saved state put on it.
 void BM_Restore(benchmark::State& state) {
   if (!table_ready()) return state.SkipWithError("no data folder with puzzles");
@@ -195,6 +213,8 @@ int main(int argc, char** argv) {
       {"BM_Restore", "BM_LoadFixed", "restore / load_fixed", 2, " (target at most 1.2)"},
       {"BM_Save", "BM_LoadFixed", "save, without the flush to the disk / load_fixed", 2, " (target at most 0.5)"},
       {"BM_SaveAndFlush", "BM_LoadFixed", "save with the flush to the disk / load_fixed", 2},
+      {"BM_Record", "BM_Save", "the recovery record, without the flush to the disk / the save", 3},
+      {"BM_RecordAndFlush", "BM_SaveAndFlush", "the recovery record with the flush to the disk / the save", 3},
       {"BM_LibraryFirstPage", "BM_DecodeThumbnails", "first drawing of a 90-thumbnail page / decoding them", 2,
        " (target at most 1.3)"},
       {"BM_LibraryPageAgain", "BM_DecodeThumbnails", "the page drawn again / decoding its thumbnails", 3},

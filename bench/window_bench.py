@@ -6,7 +6,8 @@ processor in windows of the same size on one Xvfb server, in one run:
   * launch to pieces first drawn: the game with its default puzzle, Palapeli reopening a puzzle it
     has already cut (the median of several launches);
   * processor time and wake-ups idle on a dealt table of about 300 pieces, per second (20 seconds
-    of it);
+    of it); for the game also idle on that table once the player's work is on it, after its crash
+    recovery record has been written (a piece dragged, then the record's delay);
   * processor time per pointer movement while one piece is dragged, and while the pointer only
     moves over the table (the bare movement, measured the same way);
   * private (anonymous) memory with that table up, from /proc/<pid>/smaps_rollup;
@@ -177,7 +178,12 @@ def game_with_default(build, folder, puzzle):
 
 def game_env(session, home):
     os.makedirs(home, exist_ok=True)
-    return dict(session.env, HOME=home, SDL_AUDIODRIVER="dummy")
+    return dict(session.env, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                XDG_STATE_HOME=os.path.join(home, ".local", "state"), SDL_AUDIODRIVER="dummy")
+
+
+RECORD = os.path.join(".local", "state", "kovrune", "last_table.txt")  # the game's crash recovery record
+RECORD_DELAY = 3  # seconds the table stands still before it is recorded
 
 
 def measure_game(session, build, repo, args, work):
@@ -193,8 +199,9 @@ def measure_game(session, build, repo, args, work):
         print("the 300-piece puzzle of the palace photograph is missing from the data folder", file=sys.stderr)
         return result
     binary = game_with_default(build, os.path.join(work, "table"), puzzle)
-    process = subprocess.Popen([binary], env=game_env(session, os.path.join(work, "home")),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    home = os.path.join(work, "home")
+    process = subprocess.Popen([binary], env=game_env(session, home), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     try:
         window = session.window_of(process.pid)
         if not window:
@@ -214,6 +221,14 @@ def measure_game(session, build, repo, args, work):
         result.update(measure_table(session, process.pid, (x, y, w, h), args,
                                     grab=lambda cx, cy: session.x.click(cx, cy),
                                     release=lambda cx, cy: session.x.click(cx, cy)))
+        # The pieces tidied into rows are the player's work: the table is recorded once it has
+        # stood still, and then idles as before.
+        session.x.move(x + w // 2, y + h // 2)
+        time.sleep(0.3)
+        session.xdotool("key", "--window", window, "t")
+        time.sleep(RECORD_DELAY + 1)
+        result["recorded"] = os.path.exists(os.path.join(home, RECORD))
+        result["idle_recorded"] = idle_cpu(session, process.pid, args.idle)
     finally:
         stop(process)
     return result
@@ -422,6 +437,9 @@ def report(game, pala, idle_bench):
     row("idle on the table, processor per second", idle_game[0], idle_pala[0], "ms/s", 2)
     row("idle on the table, wake-ups per second", idle_game[2], idle_pala[2], "/s", 2)
     row("  the X server meanwhile, processor per second", idle_game[1], idle_pala[1], "ms/s", 2)
+    idle_recorded = game.get("idle_recorded", (None,) * 3)
+    row("idle with the player's work recorded, processor per second", idle_recorded[0], idle_pala[0], "ms/s", 2)
+    row("idle with the player's work recorded, wake-ups per second", idle_recorded[2], idle_pala[2], "/s", 2)
     row("pointer moving over the table, per movement", game.get("hover", (None,))[0], pala.get("hover", (None,))[0],
         "ms", 3)
     row("dragging one piece, per pointer movement", game.get("drag", (None,))[0], pala.get("drag", (None,))[0], "ms", 3)
@@ -436,6 +454,9 @@ def report(game, pala, idle_bench):
         (table, table_wakes), (waiting, waiting_wakes) = idle_bench
         print(f"\nloop_bench in this session: idle on the table {table:.2f} ms/s and {table_wakes:.2f} wake-ups/s; "
               f"a loop that only waits for events {waiting:.2f} ms/s and {waiting_wakes:.2f} wake-ups/s")
+    if "recorded" in game:
+        print("the crash recovery record was " + ("written" if game["recorded"] else "NOT written") +
+              " before the second idle measurement")
     print("launches, this game:", ", ".join(fmt(t, "s", 2) for t in game.get("launch", [])))
     print("launches, Palapeli: ", ", ".join(fmt(t, "s", 2) for t in pala.get("launch", [])))
 

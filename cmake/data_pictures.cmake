@@ -13,6 +13,7 @@ set(KOVRUNE_PICTURE_NAMES
   arrow1.png arrow2.png arrow3.png arrow4.png cross.png
   help0.png help1.png help2.png help3.png help4.png
   do_new.png quick_pick.png reload.png fetch.png kill.png exit.png how_many.png
+  leave.png easy_deal.png replay.png replace_save.png restore_table.png
   prefer.png yes.png no.png yes_grey.png no_grey.png
   flash/1/1.png flash/1/2.png flash/1/3.png flash/1/4.png flash/1/5.png flash/1/6.png flash/1/7.png)
 set(KOVRUNE_PICTURE_FILES)

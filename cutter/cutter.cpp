@@ -54,7 +54,8 @@ bool cut_into(const std::string& dir, const kit::Pixmap& picture, const Grid& gr
   EdgeSet edges = make_edges(grid, options.seed);
   LabelMap labels;
   if (!label_pixels(grid, edges, labels, error) || stop_requested(options.progress, kShapesDone, error)) return false;
-  if (!write_puzzle(dir, picture, grid, labels, background, progress_part(options.progress, kShapesDone, 1), error)) {
+  if (!write_puzzle(dir, picture, grid, labels, background, options.compression,
+                    progress_part(options.progress, kShapesDone, 1), error)) {
     return false;
   }
   const std::string record = dir + "/" + game::kSourceFile;

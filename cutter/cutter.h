@@ -35,6 +35,11 @@ struct CutOptions {
   // How far a JPEG may be shrunk while it is decoded (8: as far as its fitted size allows; 1
   // decodes the whole photograph, which the benchmark measures as what shrinking saves).
   int most_shrink = 8;
+  // The zlib level (0 to 9) of the piece pictures and the thumbnail; every level keeps every
+  // pixel. 5 suits a photograph dropped on the game's window, where the player waits for the
+  // cut; kovrune-cut, which cuts the library the game ships, writes at 9: files about 4% smaller,
+  // written in about twice the time.
+  int compression = 5;
 };
 
 // Rows and columns for about `pieces` pieces (at most kMaxPieces) whose cells are as nearly

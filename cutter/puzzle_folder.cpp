@@ -26,7 +26,6 @@ namespace {
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kMargin = 1;
-constexpr int kCompression = 5;
 
 // Table position of the picture's top-left corner: centred on the table.
 int table_left(const LabelMap& labels) { return (game::kTableWidth - labels.width) / 2; }
@@ -54,8 +53,8 @@ kit::Pixmap piece_image(const kit::Pixmap& picture, const LabelMap& labels, int 
   return image;
 }
 
-bool save_png(const kit::Pixmap& image, const std::string& path, std::string& error) {
-  if (!image || !kit::SavePixmapPNG(image, path, kCompression)) {
+bool save_png(const kit::Pixmap& image, const std::string& path, int compression, std::string& error) {
+  if (!image || !kit::SavePixmapPNG(image, path, compression)) {
     error = "cannot write " + path;
     return false;
   }
@@ -249,7 +248,7 @@ void remove_stale_work_folders(const fs::path& parent) {
 }  // namespace
 
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, const LabelMap& labels,
-                  Rgb background, const Progress& progress, std::string& error) {
+                  Rgb background, int compression, const Progress& progress, std::string& error) {
   const int pieces = grid.rows * grid.cols;
   std::vector<Box> boxes = piece_boxes(labels, pieces);
   game::puzzle_cut cut;
@@ -262,7 +261,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
   for (int k = 1; k <= pieces; k++) {
     if (stop_requested(progress, double(k - 1) / pieces, error)) return false;
     kit::Pixmap image = piece_image(picture, labels, k, boxes[k], cut.home_x[k], cut.home_y[k]);
-    if (!save_png(image, dir + "/" + game::piece_file(k), error)) return false;
+    if (!save_png(image, dir + "/" + game::piece_file(k), compression, error)) return false;
   }
   cut.has_colour = true;
   cut.red = background.r;
@@ -273,7 +272,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
     error = "cannot write " + cut_file;
     return false;
   }
-  return save_png(thumbnail(picture, background), dir + "/" + game::kThumbFile, error);
+  return save_png(thumbnail(picture, background), dir + "/" + game::kThumbFile, compression, error);
 }
 
 bool begin_output(const std::string& out, const std::string& photo, bool force, std::string& temp, std::string& error) {

@@ -14,9 +14,10 @@ namespace cut {
 // pieces.txt (rows, columns, the grid cell's width and height, then home x and y of every piece
 // and the table colour), 1.png ... N.png (each piece with its rim on pure black, cropped to its
 // pixels plus a black border of one pixel) and tn.png, into the existing folder dir. picture is
-// already lifted off pure black. progress is asked before every piece.
+// already lifted off pure black. The pictures are written at the zlib level compression (0 to 9).
+// progress is asked before every piece.
 bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, const LabelMap& labels,
-                  Rgb background, const Progress& progress, std::string& error);
+                  Rgb background, int compression, const Progress& progress, std::string& error);
 
 // The output folder is made under a temporary name beside out (".NAME.cutting-PID") and renamed
 // into place at the end, so a failed or interrupted cut leaves nothing half-made.

@@ -273,9 +273,10 @@ Uint32 window_id() { return internal::Window() ? SDL_GetWindowID(internal::Windo
 
 namespace internal {
 
-int NextEvent(Wait wait) {
+int NextEvent(Wait wait, int timeout_ms) {
   if (!start_events()) return EVENT_NONE;
   SDL_Event e;
+  const Uint64 end = timeout_ms >= 0 ? internal::ClockMs() + Uint64(timeout_ms) : 0;
   for (;;) {
     RestAudioWhenSilent();
     int id = EVENT_NONE, data = 0;
@@ -297,9 +298,14 @@ int NextEvent(Wait wait) {
       }
       gEventId = gEventData = EVENT_NONE;
       return EVENT_NONE;
+    } else if (timeout_ms >= 0 && now >= end) {
+      gEventId = gEventData = EVENT_NONE;  // the caller's time is up
+      return EVENT_NONE;
     } else {
-      // Until something comes or the kit has something to do.
-      if (SDL_WaitEventTimeout(&e, wait_timeout(wait, now)) != 1) continue;
+      // Until something comes, the kit has something to do, or the caller's time is up.
+      int timeout = wait_timeout(wait, now);
+      if (timeout_ms >= 0) timeout = timeout < 0 ? int(end - now) : std::min(timeout, int(end - now));
+      if (SDL_WaitEventTimeout(&e, timeout) != 1) continue;
       id = translate(e, data);
     }
     if (id == EVENT_NONE) continue;  // an event that makes no event of the game's
@@ -332,8 +338,8 @@ Timer CreateTimer(int hertz) {
   return timer;
 }
 
-int WaitEvent(int wait_for) {
-  return internal::NextEvent(wait_for == WAIT_INPUT ? internal::Wait::INPUT : internal::Wait::TICK);
+int WaitEvent(int wait_for, int timeout_ms) {
+  return internal::NextEvent(wait_for == WAIT_INPUT ? internal::Wait::INPUT : internal::Wait::TICK, timeout_ms);
 }
 int PollEvent() { return internal::NextEvent(internal::Wait::NONE); }
 int EventID() { return gEventId; }

@@ -162,8 +162,9 @@ enum class Wait { NONE, TICK, INPUT };
 // The next event, translated and made current; EVENT_NONE when nothing is queued and the call
 // does not wait, or must not block (tests). A test's wait for a tick on its frozen clock moves the
 // clock on to the tick. Events that make no event of their own (key repeats, a pointer movement
-// followed by another) are handled and passed over.
-int NextEvent(Wait wait);
+// followed by another) are handled and passed over. A timeout of 0 or more milliseconds ends a
+// blocking wait with EVENT_NONE once it has passed.
+int NextEvent(Wait wait, int timeout_ms = -1);
 // The test's frozen clock (SetMilliSecsForTest), -1 while the real clock runs.
 int FrozenClock();
 // Milliseconds for the kit's own timing (the timers, the sound device's rest): SDL's clock, or the

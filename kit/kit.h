@@ -236,8 +236,10 @@ int TimerDelay(int elapsed_ms, int hertz);
 // then costs nothing until something happens.
 enum WaitFor { WAIT_TICK = 0, WAIT_INPUT = 1 };
 // Blocks until the next event and makes it current. A pointer movement followed in the queue by
-// another one is dropped, so that the game never falls behind the pointer.
-int WaitEvent(int wait_for = WAIT_TICK);
+// another one is dropped, so that the game never falls behind the pointer. A timeout of 0 or more
+// milliseconds ends the wait at the latest when it has passed, with EVENT_NONE: for a program
+// that has something to do then, and otherwise sleeps without one.
+int WaitEvent(int wait_for = WAIT_TICK, int timeout_ms = -1);
 // The next event if there is one, else EVENT_NONE; never blocks.
 int PollEvent();
 int EventID();

@@ -17,6 +17,9 @@ const int glim = 10;
 int group_vis, gorphan_vis;
 int gfinale;
 std::string gname, gjigsaw_dir;
+int gunsaved_progress;
+int gfrom_saved_jigsaw;
+int gtable_changes;
 
 kit::Image gpic_img;
 int gpic_x, gpic_y, gpic_w, gpic_h;
@@ -66,28 +69,66 @@ void align(int k) {
   }
 }
 
-void place_piece(int k, int x, int y) {
-  gpiece[k].x = x;
-  gpiece[k].y = y;
+namespace {
+
+// A value of a piece set by the player's hand: a change is unsaved progress.
+void change(int& value, int to) {
+  if (value == to) return;
+  value = to;
+  gunsaved_progress = 1;
+  ++gtable_changes;
 }
 
-void turn_piece(int k, int a) { gpiece[k].a = a; }
+}  // namespace
 
-void show_piece(int k, int v) { gpiece[k].visible = v; }
+void table_saved() {
+  gunsaved_progress = 0;
+  gfrom_saved_jigsaw = 1;
+}
 
-void set_piece_group(int k, int g) { gpiece[k].gp = g; }
+void mark_unsaved_progress() {
+  gunsaved_progress = 1;
+  ++gtable_changes;
+}
+
+void place_piece(int k, int x, int y) {
+  change(gpiece[k].x, x);
+  change(gpiece[k].y, y);
+}
+
+void turn_piece(int k, int a) { change(gpiece[k].a, a); }
+
+void show_piece(int k, int v) {
+  if (gpiece[k].visible == v) return;
+  gpiece[k].visible = v;
+  ++gtable_changes;
+}
+
+void set_piece_group(int k, int g) { change(gpiece[k].gp, g); }
 
 void home_piece(int k) {
   piece_type& p = gpiece[k];
-  p.x = p.x0;
-  p.y = p.y0;
+  change(p.x, p.x0);
+  change(p.y, p.y0);
+  change(p.a, 0);
+}
+
+void glide_piece(int k, int x, int y) {
+  piece_type& p = gpiece[k];
+  p.x = x;
+  p.y = y;
   p.a = 0;
+}
+
+void settle_piece(int k, int g) {
+  glide_piece(k, gpiece[k].x0, gpiece[k].y0);
+  gpiece[k].gp = g;
 }
 
 void regroup(int from, int to) {
   if (from == to) return;
   for (int k = 1; k <= gtot; k++) {
-    if (gpiece[k].gp == from) gpiece[k].gp = to;
+    if (gpiece[k].gp == from) change(gpiece[k].gp, to);
   }
 }
 
@@ -129,8 +170,7 @@ void pick_up(int k, int mx, int my) {
 
 void carry_to(int mx, int my) {
   if (gmov < 1 || gmov > gtot) return;
-  gpiece[gmov].x = mx - gmdx;
-  gpiece[gmov].y = my - gmdy;
+  place_piece(gmov, mx - gmdx, my - gmdy);
   align(gmov);
 }
 
@@ -172,6 +212,9 @@ void board_at_launch() {
   gfinale = 1;  // no completion show before the first deal
   gname.clear();
   gjigsaw_dir.clear();
+  gunsaved_progress = 0;
+  gfrom_saved_jigsaw = 0;
+  gtable_changes = 0;
   gred = green = gblue = 0;
   gpic_img.reset();
   gpic_x = gpic_y = gpic_w = gpic_h = 0;

@@ -44,6 +44,17 @@ extern const int glim;
 extern int group_vis, gorphan_vis;
 extern int gfinale;
 extern std::string gname, gjigsaw_dir;
+// Unsaved progress: 1 when, since the table was dealt, restored or saved, a piece was moved,
+// turned, joined, or put into or taken out of a box. The routines below that change pieces set it
+// (those of the boxes too, model/box_contents.h); the shows move pieces home through routines of
+// their own, which leave it as it was, since a show is no work of the player's.
+extern int gunsaved_progress;
+// 1 when the table is the game of its puzzle's saved jigsaw: restored from it, or saved to it since
+// it was dealt. A deal starts another game.
+extern int gfrom_saved_jigsaw;
+// How many times the player's hand has changed the table since launch: a piece's place, turn,
+// group, box or visibility, or the table's colour. What keeps a record of the table compares it.
+extern int gtable_changes;
 
 // The preview picture ("tn.png" of the puzzle).
 extern kit::Image gpic_img;
@@ -78,6 +89,16 @@ void set_drawing_order(const std::vector<int>& z);
 void move_one_to_top(int k);
 // The highest group number given so far; a fresh group gets the next.
 void set_last_group(int g);
+
+// The table is its puzzle's saved jigsaw, restored or saved just now: nothing to lose.
+void table_saved();
+// A piece of the table changed by the player's hand (a routine of the boxes, say).
+void mark_unsaved_progress();
+
+// The shows' moves, which leave unsaved progress as it was: piece k glides upright to (x, y), or
+// settles at home, upright, in group g.
+void glide_piece(int k, int x, int y);
+void settle_piece(int k, int g);
 
 // Carrying: piece k is picked up with the pointer at (mx, my), follows the pointer with its group
 // turned as it is, and is put down where it lies.

@@ -67,6 +67,7 @@ bool put_in_box(int p) {
   gbox_pce[gbox][++count].n = p;
   gpiece[p].box = gbox;
   gpiece[p].visible = 1;
+  mark_unsaved_progress();
   return true;
 }
 
@@ -75,11 +76,14 @@ void take_out_of_box(int i) {
   gpiece[p].visible = 0;
   gpiece[p].box = 0;
   box_remove(i);
+  mark_unsaved_progress();
 }
 
 void empty_box(int b) {
   for (int i = 1; i <= gtot; ++i) {
-    if (gpiece[i].box == b) gpiece[i].box = 0;
+    if (gpiece[i].box != b) continue;
+    gpiece[i].box = 0;
+    mark_unsaved_progress();
   }
   for (int i = 1; i <= gbox_pce_n[b]; ++i) gbox_pce[b][i].n = 0;
   gbox_pce_n[b] = 0;

@@ -29,6 +29,7 @@ void boxes_init();
 void box_remove(int k);
 // Slot i of the current box was drawn at (x, y), where a click finds it.
 void set_slot_place(int i, int x, int y);
+// Putting pieces into a box and taking them out is unsaved progress (model/board.h).
 // Puts piece p into the current box's next slot and on show; false when it cannot go in.
 bool put_in_box(int p);
 // Takes the piece in slot i out of the current box: it is loose again and hidden on the table.

@@ -37,6 +37,8 @@ void shuffle() {
 }
 
 void reset_board() {
+  gunsaved_progress = 0;  // another game begins
+  gfrom_saved_jigsaw = 0;
   gpic_visible = 0;
   gmov = 0;
   gfinale = 0;

@@ -94,10 +94,7 @@ int complete() {
 
 // Every piece at home, upright, in one group, which holds the border and so is border throughout.
 void solve() {
-  for (int k = 1; k <= gtot; k++) {
-    home_piece(k);
-    set_piece_group(k, 1);
-  }
+  for (int k = 1; k <= gtot; k++) settle_piece(k, 1);
   // Keeps gp_curr + 1 a fresh group number.
   if (gp_curr < 1) set_last_group(1);
   edge_check();

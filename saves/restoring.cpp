@@ -7,6 +7,7 @@
 #include "model/board.h"
 #include "model/puzzle_folders.h"
 #include "model/puzzle_format.h"
+#include "model/table_reach.h"
 #include "play/joining.h"
 #include "saves/save_files.h"
 #include "shell/display_modes.h"
@@ -50,6 +51,8 @@ bool load_it(const saved_jigsaw& saved) {
   boxes_init();
   ord_xy();
   edge_check();
+  // A table saved with pieces wholly beyond its edge (by an older game, or by hand).
+  bring_within_reach(kit::GraphicsWidth(), kit::GraphicsHeight(), reach::some);
   return true;
 }
 

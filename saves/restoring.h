@@ -15,7 +15,8 @@ bool read_saved(const std::string& name, saved_jigsaw& saved);
 // Puts the saved jigsaw on the board, which must hold its puzzle freshly loaded and reset: every
 // piece's place, turn, visibility, group and box, the drawing order, the table colour, the size
 // (switched when it differs), the group counter; then the boxes are rebuilt from the pieces, the
-// loose-piece list laid out again and a group holding a border piece counts as border whole.
+// loose-piece list laid out again, a group holding a border piece counts as border whole, and
+// pieces wholly beyond the table's edge are brought within reach.
 // False, with the board untouched, when the board holds another number of pieces.
 bool load_it(const saved_jigsaw& saved);
 

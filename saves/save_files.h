@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kit/kit.h"
 #include "model/save_folder_files.h"
 #include "state/game_state.h"
 
@@ -20,5 +21,10 @@ inline constexpr char kNoSaveFolder[] =
 inline std::string save_folder_file(const std::string& file) { return gsave_dir.empty() ? "" : gsave_dir + file; }
 inline std::string saved_state_file(const std::string& name) { return save_folder_file(name + kStateEnding); }
 inline std::string saved_thumbnail_file(const std::string& name) { return save_folder_file(name + kThumbnailEnding); }
+// Whether the named puzzle has a saved jigsaw: its state file or its thumbnail is there.
+inline bool has_saved_jigsaw(const std::string& name) {
+  return kit::FileType(saved_state_file(name)) == kit::FILETYPE_FILE ||
+         kit::FileType(saved_thumbnail_file(name)) == kit::FILETYPE_FILE;
+}
 
 }  // namespace game

@@ -118,13 +118,18 @@ bool read_state(const std::string& path, int total, saved_jigsaw& saved, std::st
     problem = "it cannot be read";
     return false;
   }
+  const bool read = read_state_lines(file, total, saved, problem);
+  kit::CloseFile(file);
+  return read;
+}
+
+bool read_state_lines(kit::Stream& file, int total, saved_jigsaw& saved, std::string& problem) {
   saved = saved_jigsaw{};
   saved.pieces.assign(std::max(total, 0) + 1, saved_piece{});
   saved.z.assign(saved.pieces.size(), 0);
   const std::vector<int*> values = file_lines(saved);
   const size_t expected = values.size();
   const std::vector<std::string> lines = read_lines(file, expected + 1);
-  kit::CloseFile(file);
   if (lines.size() != expected) {
     problem =
         (lines.size() > expected ? "it is longer than" : "it has " + std::to_string(lines.size()) + " lines, not") +
@@ -147,8 +152,12 @@ bool read_state(const std::string& path, int total, saved_jigsaw& saved, std::st
 bool write_state(const std::string& path, const saved_jigsaw& saved) {
   kit::Stream file = kit::WriteFile(path);
   if (!file) return false;
-  for (const int* value : file_lines(saved)) kit::WriteLine(file, std::to_string(*value));
+  write_state_lines(file, saved);
   return kit::CloseFile(file);
+}
+
+void write_state_lines(kit::Stream& file, const saved_jigsaw& saved) {
+  for (const int* value : file_lines(saved)) kit::WriteLine(file, std::to_string(*value));
 }
 
 }  // namespace game

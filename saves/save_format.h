@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit.h"
+
 namespace game {
 
 // What the state file holds for one piece.
@@ -41,9 +43,14 @@ struct saved_jigsaw {
 // jigsaw whose counter was left at 0), and a drawing order that names every piece once. Colours
 // are held to 0 to 255.
 bool read_state(const std::string& path, int total, saved_jigsaw& saved, std::string& problem);
+// The same from the file's place on: its lines up to its end are the state (the recovery record
+// holds a line before them).
+bool read_state_lines(kit::Stream& file, int total, saved_jigsaw& saved, std::string& problem);
 // Writes the state file at path: the pieces and the drawing order from slot 1 on, then the closing
 // lines. Written whole or not at all (inside a kit::FileGroup, held back with the group). False
 // when it could not be.
 bool write_state(const std::string& path, const saved_jigsaw& saved);
+// The state's lines, written at the file's place (behind the recovery record's line).
+void write_state_lines(kit::Stream& file, const saved_jigsaw& saved);
 
 }  // namespace game

@@ -17,8 +17,6 @@
 
 namespace game {
 
-namespace {
-
 // The table as the state file holds it.
 saved_jigsaw table_now() {
   saved_jigsaw saved;
@@ -36,6 +34,8 @@ saved_jigsaw table_now() {
   saved.gp_curr = gp_curr;
   return saved;
 }
+
+namespace {
 
 // A finished puzzle keeps its own picture; an unfinished one, or one whose picture cannot be
 // read, a screenshot of the table.
@@ -59,6 +59,7 @@ bool save1() {
   draw_preview_picture();
   const save_outcome outcome = save();
   if (!outcome.placed) return outcome.written;
+  table_saved();
   save_working_on();
   if (gsave != 0) set_message("jigsaw saved");
   magic();

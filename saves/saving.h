@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "saves/save_format.h"
+
 namespace game {
 
 // The save command: the table drawn afresh (with the preview picture when it is on show), the
@@ -20,6 +22,8 @@ struct save_outcome {
 // new files replace the old pair only once both are written. Not placed, after telling the player
 // which file could not be written, when either failed; the old pair then stays as it was.
 save_outcome save();
+// The table in play as the state file holds it.
+saved_jigsaw table_now();
 // Writes "working_on.txt", the name of the puzzle in play; false after telling the player.
 bool save_working_on();
 // The top-left w × h of the back buffer as a PNG at path, scaled to thumb_w × thumb_h. False when

@@ -122,6 +122,18 @@ void load_init() {
   gload_last = static_cast<int>(gload_list.size());
 }
 
+namespace {
+
+// How far the entry's saved jigsaw got, or nothing (total 0) when it has none that would restore.
+void read_saved_progress(tn3_type& entry) {
+  saved_progress progress;
+  if (kit::FileType(saved_state_file(entry.qx)) == kit::FILETYPE_FILE) read_progress(entry.qx, progress);
+  entry.joined = progress.joined;
+  entry.total = progress.total;
+}
+
+}  // namespace
+
 void look_puzzle(tn3_type& entry) {
   entry.looked = 1;
   const std::string dir = puzzle_dir(entry.qx);
@@ -129,6 +141,13 @@ void look_puzzle(tn3_type& entry) {
   if (!entry.img) return;
   int rows = 0, cols = 0;
   entry.pieces = read_grid(dir + "/" + kPiecesFile, rows, cols) ? rows * cols : 0;
+  read_saved_progress(entry);
+}
+
+void saved_jigsaw_changed(const std::string& name) {
+  for (tn3_type& entry : gnew_list) {
+    if (entry.qx == name && entry.looked == 1) read_saved_progress(entry);
+  }
 }
 
 kit::Image thumbnail_placeholder() {

@@ -18,11 +18,13 @@ struct tn3_type {
   int marked = 0;
   // What the pages show with the thumbnail, read with it the first time a page reaches the entry
   // and kept for the life of the list, so that no drawing reads a file twice.
-  int looked = 0;        // 1 once the thumbnail was looked for: one that failed is not tried again
-  int own = 0;           // puzzle list: 1 for a puzzle of the player's own library
-  int pieces = 0;        // puzzle list: rows × columns of its "pieces.txt", 0 when that cannot be read
-  int joined = 0;        // saved list: pieces joined into groups ...
-  int total = 0;         // ... of the puzzle's pieces, 0 when the state file would not restore
+  int looked = 0;  // 1 once the thumbnail was looked for: one that failed is not tried again
+  int own = 0;     // puzzle list: 1 for a puzzle of the player's own library
+  int pieces = 0;  // puzzle list: rows × columns of its "pieces.txt", 0 when that cannot be read
+  // Saved list: pieces joined into groups of the puzzle's pieces, total 0 when the state file would
+  // not restore. Puzzle list: the same of the puzzle's saved jigsaw, total 0 without one.
+  int joined = 0;
+  int total = 0;
   std::string saved_on;  // saved list: when it was saved, "today", "yesterday" or the date
 };
 
@@ -47,11 +49,14 @@ void new_init();
 // Builds the saved list from the saved thumbnails in the save folder.
 void load_init();
 // Loads the entry's thumbnail and reads what the page shows with it, once: the piece count (and
-// whether it is the player's own, known from the list's build) for the puzzle list; how far it got
-// and when it was saved for the saved list, whose entry gets a plain placeholder when its
-// thumbnail cannot be read, so that it can still be picked.
+// whether it is the player's own, known from the list's build) and how far its saved jigsaw got
+// for the puzzle list; how far it got and when it was saved for the saved list, whose entry gets a
+// plain placeholder when its thumbnail cannot be read, so that it can still be picked.
 void look_puzzle(tn3_type& entry);
 void look_saved(tn3_type& entry);
+// The named puzzle's saved jigsaw was written anew: its entry in the puzzle list shows how far it
+// got from now on.
+void saved_jigsaw_changed(const std::string& name);
 // The plain picture a saved jigsaw without a readable thumbnail is shown with.
 kit::Image thumbnail_placeholder();
 // "today", "yesterday" or the date ("12 Dec", with the year when it is not this one's) of the

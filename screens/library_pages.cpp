@@ -41,6 +41,12 @@ struct page_layout {
 constexpr float kBadgeAlpha = 0.8f;
 constexpr int kBadgeMargin = 3;
 
+// A badge's width with its text in the small font.
+int badge_width(const std::string& text) {
+  kit::SetImageFont(gfont2);
+  return kit::TextWidth(text) + 2 * kBadgeMargin;
+}
+
 page_layout puzzle_layout() {
   return gfull_screen == 1 ? page_layout{10, 9, 23, 66, 98, 74, 0.36f} : page_layout{8, 7, 8, 66, 98, 74, 0.36f};
 }
@@ -55,8 +61,7 @@ enum corner { kTopLeft, kBottomLeft, kBottomRight };
 // A badge: the text in the small font, in white on a dark box of the colour, in a corner of the
 // area (x1, y1) to (x2, y2) and never beyond its left or top edge.
 void draw_badge(const std::string& text, int x1, int y1, int x2, int y2, corner where, int r, int g, int b) {
-  kit::SetImageFont(gfont2);
-  const int w = kit::TextWidth(text) + 2 * kBadgeMargin;
+  const int w = badge_width(text);
   const int h = kit::TextHeight(text);
   const int left = std::max(x1, where == kBottomRight ? x2 - w : x1);
   const int top = std::max(y1, where == kTopLeft ? y1 : y2 - h);
@@ -78,11 +83,23 @@ void thumbnail_area(const page_layout& l, const tn3_type& entry, int& x2, int& y
   y2 = entry.y + std::min(static_cast<int>(kit::ImageHeight(entry.img) * scale), l.dy - 1);
 }
 
-// The piece count in the bottom-right corner; the player's own puzzles marked in the top-left.
+// The piece count in the bottom-right corner; beside it, in green, how far the puzzle's saved
+// jigsaw got ("saved 17 / 18"), a line higher where the two would meet; the player's own puzzles
+// marked in the top-left.
 void puzzle_badges(const page_layout& l, const tn3_type& entry) {
   int x2 = 0, y2 = 0;
   thumbnail_area(l, entry, x2, y2);
-  if (entry.pieces > 0) draw_badge(std::to_string(entry.pieces), entry.x, entry.y, x2, y2, kBottomRight, 16, 16, 48);
+  int count_left = x2;
+  if (entry.pieces > 0) {
+    const std::string count = std::to_string(entry.pieces);
+    draw_badge(count, entry.x, entry.y, x2, y2, kBottomRight, 16, 16, 48);
+    count_left = x2 - badge_width(count);
+  }
+  if (entry.total > 0) {
+    const std::string saved = "saved " + std::to_string(entry.joined) + " / " + std::to_string(entry.total);
+    const int bottom = entry.x + badge_width(saved) > count_left ? y2 - kit::TextHeight(saved) : y2;
+    draw_badge(saved, entry.x, entry.y, x2, bottom, kBottomLeft, 0, 110, 50);
+  }
   if (entry.own == 1) draw_badge("mine", entry.x, entry.y, x2, y2, kTopLeft, 200, 80, 0);
 }
 
@@ -159,8 +176,8 @@ void draw_page(const list_view& v, bool marks) {
     kit::SetScale(v.layout.scale, v.layout.scale);
     kit::DrawImage(entry.img, x, y);
     kit::SetScale(1, 1);
-    v.badges(v.layout, entry);
     if (marks && entry.marked == 1 && gcross) kit::DrawImage(gcross, x, y);
+    v.badges(v.layout, entry);  // over the mark, so that a marked puzzle's badges still read
     return true;
   });
 }

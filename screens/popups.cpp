@@ -2,6 +2,9 @@
 // Also the centred picture with its drop shadow that help and preferences share.
 #include "screens/popups.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "kit/kit.h"
 #include "play/picking.h"
 #include "screens/screen_geometry.h"
@@ -34,7 +37,14 @@ const popup_type kPopups[] = {
     {popup::K, 'K', &gkill_img, geometry::kPopupYes},
     {popup::X, kit::KEY_ESCAPE, &gexit_img, geometry::kQuitYes},
     {popup::sizes, 0, &ghow_many_img, kNoYes},  // answered by its size buttons
+    {popup::leave_table, 0, &gleave_img, geometry::kPopupYes},
+    {popup::easy_deal, 'V', &geasy_deal_img, geometry::kPopupYes},
+    {popup::replay, '7', &greplay_img, geometry::kPopupYes},
+    {popup::replace_save, 'S', &greplace_save_img, geometry::kPopupYes},
+    {popup::restore_table, 0, &grestore_table_img, geometry::kPopupYes},
 };
+
+bool has_line(popup pop) { return pop == popup::K || pop == popup::replace_save; }
 
 const popup_type* popup_on_show() {
   for (const popup_type& p : kPopups) {
@@ -51,18 +61,26 @@ void centre_corner(const kit::Image& image, int& x, int& y) {
   y = (kit::GraphicsHeight() - h) / 2;
 }
 
-// The line the game writes into the band its picture leaves plain, centred there, in the colour
-// and size of the other questions' second line.
+// The lines (gpop_line, split at "\n") the game writes into the band its picture leaves plain,
+// each centred there, in the colour and size of the other questions' second line.
 void write_pop_line(const kit::Image& image) {
   if (!image || gpop_line.empty()) return;
   int x = 0, y = 0;
   centre_corner(image, x, y);
   const geometry::area& band = geometry::kPopupLine;
   kit::SetImageFont(gfont2);
-  const int left = x + (band.x1 + band.x2 + 1 - kit::TextWidth(gpop_line)) / 2;
-  const int top = y + (band.y1 + band.y2 + 1 - kit::TextHeight(gpop_line)) / 2;
+  std::vector<std::string> lines;
+  for (size_t from = 0, end = 0; from <= gpop_line.size(); from = end + 1) {
+    end = std::min(gpop_line.find('\n', from), gpop_line.size());
+    lines.push_back(gpop_line.substr(from, end - from));
+  }
+  const int height = kit::TextHeight(gpop_line.substr(0, gpop_line.find('\n')));
+  int top = y + (band.y1 + band.y2 + 1 - height * static_cast<int>(lines.size())) / 2;
   kit::SetColor(kLineColour[0], kLineColour[1], kLineColour[2]);
-  kit::DrawText(gpop_line, left, top);
+  for (const std::string& line : lines) {
+    kit::DrawText(line, x + (band.x1 + band.x2 + 1 - kit::TextWidth(line)) / 2, top);
+    top += height;
+  }
   kit::SetColor(255, 255, 255);
 }
 
@@ -72,7 +90,7 @@ void pop_display() {
   const popup_type* p = popup_on_show();
   if (p == nullptr) return;
   centre_draw(*p->image, 1);
-  if (gpop == popup::K) write_pop_line(*p->image);
+  if (has_line(gpop)) write_pop_line(*p->image);
 }
 
 int pointer_on_pop_yes() {
@@ -92,7 +110,7 @@ int pointer_on_size() {
 
 void pop_up(popup pop, const std::string& line) {
   gpop = pop;
-  if (pop == popup::K) gpop_line = line;
+  if (has_line(pop)) gpop_line = line;
 }
 
 void pop_down() { gpop = popup::none; }

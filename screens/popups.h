@@ -10,11 +10,11 @@
 namespace game {
 
 extern popup gpop;  // the pop-up on show
-// The kill question's line, written by the game into its picture: how many puzzles and saved
-// jigsaws go.
+// The line the game writes into the kill question's picture (how many puzzles and saved jigsaws
+// go) and into the question before a save replaces another game's (which saved jigsaw goes).
 extern std::string gpop_line;
 
-// The pop-up on show from the next frame on; line is the kill question's line.
+// The pop-up on show from the next frame on; line is the question's line, for those that have one.
 void pop_up(popup pop, const std::string& line = "");
 // No pop-up on show.
 void pop_down();

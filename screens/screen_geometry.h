@@ -13,13 +13,13 @@ struct area {
 
 // ---------------------------------------------------------------- confirmation pop-ups
 
-// The yes area of the five questions ("do_new.png", "quick_pick.png", "reload.png", "fetch.png",
-// "kill.png").
+// The yes area of the questions ("do_new.png", "quick_pick.png", "reload.png", "fetch.png",
+// "kill.png", "leave.png", "easy_deal.png", "replay.png", "replace_save.png", "restore_table.png").
 inline constexpr area kPopupYes = {154, 68, 239, 99};
-// The band of the kill question ("kill.png") that the picture leaves plain and the game writes
-// into, in one centred line, how many puzzles and saved jigsaws go: where the other questions
-// have their second line.
-inline constexpr area kPopupLine = {100, 39, 390, 64};
+// The band of the kill question ("kill.png") and of the question before a save replaces another
+// game's ("replace_save.png") that the picture leaves plain and the game writes into, in one or
+// two centred lines, what goes: where the other questions have their second line.
+inline constexpr area kPopupLine = {100, 32, 390, 66};
 // The yes area of the quit pop-up ("exit.png").
 inline constexpr area kQuitYes = {149, 29, 226, 79};
 

@@ -15,6 +15,8 @@ kit::Image gexit_img, gbox_img, gboxf_img, greload_img, gjigsaw_img;
 kit::Image gquick_pick_img, gfetch_img, gdo_new_img;
 kit::Image ghow_many_img;
 kit::Image gkill_img;
+kit::Image gleave_img, geasy_deal_img, greplay_img, greplace_save_img;
+kit::Image grestore_table_img;
 kit::Image garrow3[5];
 kit::Image ghelp[5];
 kit::Image gswatch_img;
@@ -53,6 +55,11 @@ void load_start_pictures() {
   gdo_new_img = load_data_image("images/do_new.png", 0);
   ghow_many_img = load_data_image("images/how_many.png", 0);
   gkill_img = load_data_image("images/kill.png", 0);
+  gleave_img = load_data_image("images/leave.png", 0);
+  geasy_deal_img = load_data_image("images/easy_deal.png", 0);
+  greplay_img = load_data_image("images/replay.png", 0);
+  greplace_save_img = load_data_image("images/replace_save.png", 0);
+  grestore_table_img = load_data_image("images/restore_table.png", 0);
 }
 
 void load_fonts() {

@@ -10,8 +10,12 @@ extern kit::Image gexit_img, gbox_img, gboxf_img, greload_img, gjigsaw_img;
 extern kit::Image gquick_pick_img, gfetch_img, gdo_new_img;
 extern kit::Image ghow_many_img;  // the sizes offered for a picture dropped on the window
 extern kit::Image gkill_img;      // the question before the marked puzzles are killed
-extern kit::Image garrow3[5];     // slots 1 to 4
-extern kit::Image ghelp[5];       // slots 0 to 4, loaded on first use
+// The questions before a table with unsaved progress is left for a library page's choice, dealt
+// the easy way, or finished by the replay, and before a save replaces another game's.
+extern kit::Image gleave_img, geasy_deal_img, greplay_img, greplace_save_img;
+extern kit::Image grestore_table_img;  // the question that offers back the table a crash left
+extern kit::Image garrow3[5];          // slots 1 to 4
+extern kit::Image ghelp[5];            // slots 0 to 4, loaded on first use
 extern kit::Image gswatch_img;
 extern kit::Pixmap gswatch_px;
 extern int gswatch_x, gswatch_y, gswatch_visible;

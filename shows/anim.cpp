@@ -24,7 +24,7 @@ void anim_setup() {
   for (int i = 1; i <= gtot; ++i) {
     const piece_type& p = gpiece[i];
     piece_anim_type& r = gpce_anim[i];
-    turn_piece(i, 0);
+    glide_piece(i, p.x, p.y);  // upright from now on
     r.anim = 1;
     r.x1 = static_cast<float>(p.x);
     r.y1 = static_cast<float>(p.y);
@@ -49,10 +49,10 @@ void anim_glide() {
     gliding = true;
     r.x1 += r.dx;
     r.y1 += r.dy;
-    place_piece(i, static_cast<int>(r.x1), static_cast<int>(r.y1));
+    glide_piece(i, static_cast<int>(r.x1), static_cast<int>(r.y1));
     if (std::fabs(r.x1 - r.x2) < 1 && std::fabs(r.y1 - r.y2) < 1) {
       r.anim = 0;
-      place_piece(i, static_cast<int>(r.x2), static_cast<int>(r.y2));
+      glide_piece(i, static_cast<int>(r.x2), static_cast<int>(r.y2));
     }
   }
   if (!gliding) ganim_state = 3;

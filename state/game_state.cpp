@@ -16,6 +16,7 @@ std::string gmac_home;
 std::string gsave_dir;
 std::string gdata;
 std::string gown;
+std::string grecovery_dir;
 std::string gshared = "/Users/Shared/Fennimar";
 
 int gauto_help, gfull_screen0, gsound, gwindow0, ghelp_popup, gsave, gbgd_save;

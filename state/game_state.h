@@ -46,6 +46,9 @@ extern std::string gdata;      // the data folder, ends with "/"; the puzzle lib
 // The player's own puzzle folders ($XDG_DATA_HOME/kovrune/jigsaws/), listed with the library's;
 // "" for none. Made when the first own puzzle is cut.
 extern std::string gown;
+// The folder of the recovery record ($XDG_STATE_HOME/kovrune/, saves/recovery_record.h); "" for
+// none: no record is kept.
+extern std::string grecovery_dir;
 extern std::string gshared;  // the shared puzzle folder start-up prepares when the library lacks the default puzzle
 
 // ---------------------------------------------------------------- the player's settings

@@ -31,13 +31,23 @@ enum class popup {
   K,      // kill the marked puzzles?
   X,      // quit?
   sizes,  // how many pieces to cut a dropped picture into
+  // The questions before a command replaces a table that holds unsaved progress, and before a
+  // save replaces the saved jigsaw of another game of the puzzle.
+  leave_table,   // leave this jigsaw for the puzzle or saved jigsaw clicked on a library page?
+  easy_deal,     // deal this puzzle again the easy way? (V)
+  replay,        // finish this puzzle by itself? (7, 7, 7)
+  replace_save,  // replace the saved jigsaw of this puzzle? (S)
+  // At start-up: bring back the table a game that did not end cleanly left in its recovery record?
+  restore_table,
 };
 
 inline constexpr const char* kStateNames[] = {"title",   "anim",  "jigsaw", "box",      "new1",
                                               "delete1", "load1", "help",   "unrotate", "prefer"};
-inline constexpr const char* kPopupNames[] = {"none", "D", "Q", "R", "=", "K", "X", "sizes"};
+inline constexpr const char* kPopupNames[] = {
+    "none",         "D", "Q", "R", "=", "K", "X", "sizes", "leave_table", "easy_deal", "replay", "replace_save",
+    "restore_table"};
 static_assert(std::size(kStateNames) == static_cast<unsigned>(game_state::prefer) + 1);
-static_assert(std::size(kPopupNames) == static_cast<unsigned>(popup::sizes) + 1);
+static_assert(std::size(kPopupNames) == static_cast<unsigned>(popup::restore_table) + 1);
 
 constexpr const char* state_name(game_state s) {
   const unsigned i = static_cast<unsigned>(s);

@@ -481,16 +481,51 @@ TEST_F(PreferScreenTest, AcceptKeepsTheRowsAndWritesThem) {
   EXPECT_EQ(crlf_lines(lib_.save_dir() + "prefer.txt"), (std::vector<std::string>{"1", "0", "0", "1", "1", "1", "0"}));
 }
 
-TEST_F(PreferScreenTest, CancelDropsRowsOneToFiveButNotSixAndSeven) {
-  click_button(2, true);   // large mode: dropped
-  click_button(6, false);  // the save message: at once
-  cancel();
-  EXPECT_EQ(game::gstate, game::game_state::jigsaw);
-  EXPECT_EQ(game::gfull_screen0, 0);
-  EXPECT_EQ(game::gsave, 0);
-  EXPECT_FALSE(std::filesystem::exists(lib_.save_dir() + "prefer.txt")) << "written only by a later accept";
+// Every row is a working copy, the save message and the kept colour too: only accept applies
+// them, and every other way off the screen drops them.
+TEST_F(PreferScreenTest, EveryWayOutButAcceptDropsEveryRow) {
+  const struct {
+    const char* what;
+    int key;  // 0: the cancel button
+  } ways[] = {{"cancel", 0}, {"Esc", kit::KEY_ESCAPE}, {"N", 'N'}, {"K", 'K'}, {"L", 'L'}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    press({'I'});
+    ASSERT_EQ(game::gstate, game::game_state::prefer);
+    click_button(2, true);   // large mode
+    click_button(6, false);  // no save message
+    click_button(7, true);   // keep the colour
+    EXPECT_EQ(game::gsave, 1) << "a working copy until accepted";
+    EXPECT_EQ(game::gbgd_save, 0) << "a working copy until accepted";
+    if (way.key == 0) {
+      cancel();
+    } else {
+      press({way.key});
+    }
+    EXPECT_NE(game::gstate, game::game_state::prefer);
+    EXPECT_EQ(game::gfull_screen0, 0);
+    EXPECT_EQ(game::gsave, 1);
+    EXPECT_EQ(game::gbgd_save, 0);
+    EXPECT_FALSE(std::filesystem::exists(lib_.save_dir() + "prefer.txt")) << "written only by an accept";
+    if (game::gstate != game::game_state::jigsaw) press({kit::KEY_ESCAPE});  // a library page: back to the table
+    ASSERT_EQ(game::gstate, game::game_state::jigsaw);
+    press({'I'});
+    EXPECT_EQ(game::gfull_screenk, 0) << "the copies are loaded afresh";
+    EXPECT_EQ(game::gsavek, 1);
+    EXPECT_EQ(game::gbgd_savek, 0);
+    press({kit::KEY_ESCAPE});
+  }
+  // Accepted, the rows apply and are written.
   press({'I'});
-  EXPECT_EQ(game::gfull_screenk, 0) << "the copies are loaded afresh";
+  click_button(6, false);
+  click_button(7, true);
+  accept();
+  EXPECT_EQ(game::gsave, 0);
+  EXPECT_EQ(game::gbgd_save, 1);
+  const std::vector<std::string> lines = crlf_lines(lib_.save_dir() + "prefer.txt");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[5], "0");
+  EXPECT_EQ(lines[6], "1");
 }
 
 TEST_F(PreferScreenTest, EscDropsTheEdits) {

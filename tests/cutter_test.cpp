@@ -422,6 +422,25 @@ TEST_F(CutterTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherCut) {
   EXPECT_TRUE(any_differs);
 }
 
+// kovrune-cut cuts the library the game ships: its pictures are the bytes zlib's highest level
+// makes of their pixels, as small as the encoder writes them, and no smaller than at level 5.
+TEST_F(CutterTest, TheCommandLineWritesItsPicturesAtTheHighestCompression) {
+  const std::string dir = cut("small", 7);
+  const std::string again = root_ + "/again.png";
+  size_t written = 0, at_level_5 = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".png") continue;
+    const kit::Pixmap pixels = kit::LoadPixmap(entry.path().string());
+    ASSERT_TRUE(pixels) << entry.path();
+    ASSERT_TRUE(kit::SavePixmapPNG(pixels, again, 9));
+    EXPECT_TRUE(read_bytes(entry.path().string()) == read_bytes(again)) << entry.path().filename();
+    written += fs::file_size(entry.path());
+    ASSERT_TRUE(kit::SavePixmapPNG(pixels, again, 5));
+    at_level_5 += fs::file_size(again);
+  }
+  EXPECT_LT(written, at_level_5);
+}
+
 TEST_F(CutterTest, BadRequestsFailAndLeaveNothingBehind) {
   std::string tiny = root_ + "/tiny.png";
   ASSERT_TRUE(kit::SavePixmapPNG(kit::CreatePixmap(10, 10, 0xFF808080u), tiny));

@@ -412,6 +412,10 @@ TEST_F(DealingTest, NextPuzzleIsTheFirstWithoutASavedGame) {
       {"first two saved", {"alpha", "beta"}, "gamma"},
       {"a gap", {"alpha", "gamma"}, "beta"},
       {"all but the default", {"alpha", "beta", "gamma"}, game::kDefaultPuzzle},
+      // Saved jigsaws whose puzzles are gone (deleted outside the game) name nothing of the
+      // library: the choice goes by names, never by places in the two lists.
+      {"a gone puzzle's save before the first", {"0001gone", "alpha"}, "beta"},
+      {"a gone puzzle's save between", {"alpha", "alphabet", "beta"}, "gamma"},
   };
   for (const char* name : {"alpha", "beta", "gamma", "0000sorla"}) lib.add_puzzle(name, {.rows = 1, .cols = 2});
   for (const Case& c : cases) {
@@ -428,14 +432,21 @@ TEST_F(DealingTest, NextPuzzleIsTheFirstWithoutASavedGame) {
   }
 }
 
+// Every puzzle of the library has a saved jigsaw, told by their names: a random other puzzle, also
+// when a save of a gone puzzle makes the saved list longer than the library.
 TEST_F(DealingTest, NextPuzzleWithEverythingSavedPicksAnotherAtRandom) {
   for (const char* name : {"alpha", "0000sorla"}) {
     lib.add_puzzle(name, {.rows = 1, .cols = 2});
     lib.add_saved(name);
   }
-  start("alpha");
-  game::dont_look_first();
-  EXPECT_EQ(game::gname, game::kDefaultPuzzle);
+  for (const bool gone_save : {false, true}) {
+    SCOPED_TRACE(gone_save ? "with the save of a gone puzzle" : "the saves of the library alone");
+    if (gone_save) lib.add_saved("0001gone");
+    game::gnew_page = game::gload_page = 0;
+    start("alpha");
+    game::dont_look_first();
+    EXPECT_EQ(game::gname, game::kDefaultPuzzle);
+  }
 }
 
 // ---------------------------------------------------------------- the library lists

@@ -47,8 +47,10 @@ TEST_F(HelpWindowTest, HShowsTheTablesKeysAndTheVRowDealsTheEasyWay) {
   ASSERT_TRUE(help);
   ASSERT_GT(picture_shown(help, page, cx, cy), 0.9) << "the table's help page, centred";
 
-  // V is the 23rd row: the second column's seventh, from cy + 12.
+  // V is the 23rd row: the second column's seventh, from cy + 12. It asks, as the key does.
   ASSERT_TRUE(session.click(cx + 327 + 150, cy + 12 + 29 * 6 + 14));
+  e2e::sleep_ms(300);
+  ASSERT_TRUE(session.key("y"));
   const int lx = (1024 - page->width) / 2, ly = (768 - page->height) / 2;
   const kit::Pixmap large = shot_until(
       "easy_deal.png", [&](const kit::Pixmap& s) { return s->width == 1024 && picture_shown(s, page, lx, ly) > 0.9; });

@@ -109,6 +109,7 @@ class PlayWindowTest : public e2e::GameTest {
 
 TEST_F(PlayWindowTest, EasyDealTurnJoinCarryTogetherAndFinish) {
   ASSERT_TRUE(session.key("v"));
+  ASSERT_TRUE(session.key("y"));  // yes to the easy deal's question
   int w = 0, h = 0;
   for (int waited = 0; waited < 5000 && w != 1024; waited += 200) {
     e2e::sleep_ms(200);
@@ -262,6 +263,7 @@ TEST_F(SmallDesktopTest, LargeWindowIsScaledToFitAndAClickPicksThePieceUnderIt) 
   ASSERT_TRUE(session.click(790, 590));  // cuts the opening show short
   e2e::sleep_ms(400);
   ASSERT_TRUE(session.key("v"));  // the easy deal plays in the large mode
+  ASSERT_TRUE(session.key("y"));
   int w = 800, h = 600;
   for (int waited = 0; waited < 5000 && w == 800; waited += 200) {
     e2e::sleep_ms(200);
@@ -326,6 +328,7 @@ TEST_F(LargeDesktopTest, WindowOpensTwiceAsLargeSharpAndKeepsTheSizeThePlayerGiv
   EXPECT_TRUE(assembled(shot_until("resized.png", assembled))) << "the table drawn half as large again, whole";
 
   ASSERT_TRUE(session.key("v"));  // the easy deal switches to the large mode: the window keeps its size
+  ASSERT_TRUE(session.key("y"));
   e2e::sleep_ms(1500);
   ASSERT_TRUE(window_becomes(1200, 900, 0));
   expect_click_carries_the_piece_under_it(session, {1024, 768, 1200, 900});

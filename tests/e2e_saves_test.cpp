@@ -59,7 +59,8 @@ int differing_pixels(const kit::Pixmap& a, const kit::Pixmap& b) {
 TEST_F(SavesWindowTest, SavedTableComesBackAfterTheGameIsQuitAndStartedAgain) {
   ASSERT_NO_FATAL_FAILURE(start());
   // The easy deal, in the large mode: all but ten pieces in place, the ten in a column at x 850.
-  key("v", 2000);
+  key("v");
+  key("y", 2000);  // yes to the easy deal's question
   const kit::Pixmap dealt = table_shot("dealt.png");
   // A few moves: two of the ten carried below the picture, one of them turned.
   click(850, 30);

@@ -244,6 +244,7 @@ class KilledTest : public SignalTest {
     const Files before = now();
     key(show_key, 100);
     key("s", 0);
+    key("y", 0);  // yes when the save replaces the saved jigsaw of another game (of a round before)
     return wait_for([&] {
       files = now();
       return files.state != before.state && files.thumbnail != before.thumbnail && !files.working_on.empty() &&

@@ -380,7 +380,7 @@ TEST_F(GameWindowTest, InstalledGameHidesTheKilledPuzzlesAndLeavesItsDataFolderA
   session.key("k");
   const kit::Pixmap first = shot_until("kill_page.png", kill_page);
   ASSERT_TRUE(first && kill_page(first));
-  for (int slot = 0; slot < 5; ++slot) session.click(8 + 98 * slot + 48, 66 + 36);  // the five kingfishers
+  for (int slot = 0; slot < 5; ++slot) session.click(8 + 98 * slot + 48, 66 + 36);  // the first five puzzles
   e2e::sleep_ms(300);
   session.key("k");
   e2e::sleep_ms(300);
@@ -393,10 +393,11 @@ TEST_F(GameWindowTest, InstalledGameHidesTheKilledPuzzlesAndLeavesItsDataFolderA
   EXPECT_GT(slots_alike(first, 5, after, 0), 0.9) << "the sixth puzzle is now the first";
   EXPECT_LT(slots_alike(first, 0, after, 0), 0.5) << "the first is gone from the page";
   EXPECT_EQ(fixture::folder_stamps(data), before) << "the data folder changed";
+  // The five hidden are the first five of the library, named 0010 to 0050.
   std::ifstream list(session.home() + "/.local/share/kovrune/hidden_puzzles.txt");
   std::string line;
   int hidden = 0;
-  while (std::getline(list, line)) hidden += line.rfind("10", 0) == 0;
+  while (std::getline(list, line)) hidden += line.rfind("00", 0) == 0;
   EXPECT_EQ(hidden, 5);
 }
 

@@ -277,15 +277,25 @@ TEST_F(KeyMendsTest, NothingIsLostWithoutAQuestionAndEveryWayOutEndsWhereItShoul
          EXPECT_EQ(gmessage, nothing_marked);
          EXPECT_TRUE(t.table_kept());
        }},
-      {"A then K asks, naming what goes",
+      {"A then K asks, naming what goes, the table in play with its puzzle",
        [](KeyMendsTest&) {
          press({'K', 'A', 'K'});
        },
        [](KeyMendsTest& t) {
          EXPECT_EQ(gpop, popup::K);
          EXPECT_EQ(gstate, game_state::delete1);
-         EXPECT_EQ(gpop_line, "3 puzzles and 1 saved jigsaw go.");
+         EXPECT_EQ(gpop_line, "3 puzzles and 1 saved jigsaw go,\nand the table in play goes with them.");
          EXPECT_TRUE(t.puzzle_there("a") && t.puzzle_there("b") && t.puzzle_there("t"));
+       }},
+      {"the question leaves the table out when its puzzle is not marked",
+       [](KeyMendsTest&) {
+         press({'K'});
+         click_at(8 + 2, 66 + 2);  // the first slot: "a"
+         press({'K'});
+       },
+       [](KeyMendsTest&) {
+         EXPECT_EQ(gpop, popup::K);
+         EXPECT_EQ(gpop_line, "1 puzzle and 1 saved jigsaw go.");
        }},
       {"the help row K with marks asks too",
        [](KeyMendsTest&) {
@@ -742,8 +752,47 @@ std::set<int> readme_table_keys(const std::string& readme) {
   return keys;
 }
 
+// The keys the manual page's KEYS section names, one ".B" or ".BR" line after each ".TP":
+// ".B A", ".BR E \", \" G", ".BR 1 \" to \" 5".
+std::set<int> manual_page_keys(const std::string& page) {
+  std::set<int> keys;
+  std::istringstream lines(page);
+  std::string line;
+  while (std::getline(lines, line) && line != ".SH KEYS") {
+  }
+  bool term = false;
+  while (std::getline(lines, line) && line.rfind(".SH", 0) != 0) {
+    if (line == ".TP") {
+      term = true;
+      continue;
+    }
+    if (!term) continue;
+    term = false;
+    std::string names = line.substr(line.find(' ') + 1);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\" to \"", "~"}, {"\", \"", ","}}) {
+      for (size_t at = names.find(from); at != std::string::npos; at = names.find(from))
+        names.replace(at, from.size(), to);
+    }
+    std::istringstream parts(names);
+    std::string name;
+    const auto trimmed = [](std::string text) {
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      return text;
+    };
+    while (std::getline(parts, name, ',')) {
+      const size_t to = name.find('~');
+      const int first = key_named(trimmed(name.substr(0, to)));
+      const int last = to == std::string::npos ? first : key_named(trimmed(name.substr(to + 1)));
+      EXPECT_TRUE(first != 0 && last != 0) << "the manual page names a key the test does not know: " << name;
+      for (int key = first; key != 0 && key <= last; ++key) keys.insert(key);
+    }
+  }
+  return keys;
+}
+
 // The README's table of the keys on the table names every key the game answers there, and only
-// those, but for the keys it tells of elsewhere.
+// those, but for the keys it tells of elsewhere; the manual page names the same keys.
 TEST(ReadmeKeys, TheReadmesKeyTableIsTheGamesKeysOnTheTable) {
   std::ifstream file(std::string(KOVRUNE_SOURCE_DIR) + "README.md");
   std::stringstream readme;
@@ -769,6 +818,10 @@ TEST(ReadmeKeys, TheReadmesKeyTableIsTheGamesKeysOnTheTable) {
     EXPECT_TRUE(listed.count(key) == 1 || told_elsewhere.count(key) == 1)
         << "the key numbered " << key << " works on the table but the README's table does not name it";
   }
+  std::ifstream manual_file(std::string(KOVRUNE_SOURCE_DIR) + "dist/kovrune.6");
+  std::stringstream manual;
+  manual << manual_file.rdbuf();
+  EXPECT_EQ(manual_page_keys(manual.str()), listed) << "the manual page's keys are the README's";
 }
 
 }  // namespace

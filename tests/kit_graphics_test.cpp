@@ -703,6 +703,28 @@ TEST_F(KitEvents, RealWaitForInputAloneEndsOnlyForInputOrAQuitSignal) {
   kit::SetNonBlockingForTest(true);
 }
 
+// A real wait for input alone with a timeout sleeps through the ticks until the timeout has
+// passed and then ends with nothing; input before it ends it at once.
+TEST_F(KitEvents, RealWaitWithATimeoutEndsWhenItHasPassed) {
+  using namespace std::chrono;
+  kit::Timer timer = kit::CreateTimer(50);
+  kit::SetNonBlockingForTest(false);
+  kit::FlushEvents();
+  auto start = steady_clock::now();
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_INPUT, 120), kit::EVENT_NONE) << "no tick taken, no input";
+  EXPECT_GE(steady_clock::now() - start, milliseconds(115)) << "the kit's clock counts whole milliseconds";
+  EXPECT_LT(steady_clock::now() - start, milliseconds(2000));
+  start = steady_clock::now();
+  std::thread key([] {
+    std::this_thread::sleep_for(milliseconds(50));
+    kit::PostKey(kit::KEY_A + 3, true);
+  });
+  EXPECT_EQ(kit::WaitEvent(kit::WAIT_INPUT, 5000), kit::EVENT_KEYDOWN);
+  EXPECT_LT(steady_clock::now() - start, milliseconds(4000));
+  key.join();
+  kit::SetNonBlockingForTest(true);
+}
+
 TEST(KitTimer, RealTimerPostsTicks) {
   kit::FlushEvents();
   kit::Timer timer = kit::CreateTimer(50);

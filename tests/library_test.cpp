@@ -351,6 +351,69 @@ TEST_F(LibraryTest, PuzzleThumbnailsShowTheirPieceCountAndThePlayersOwnAMark) {
   EXPECT_EQ(entry(gnew_list, "a").pieces, 4);
 }
 
+// The new-puzzle pages mark each puzzle that has a saved jigsaw with how far it got, in green beside
+// the piece count, so that the player restores it rather than starting again; a new save shows at
+// once. On the kill pages the cross over a marked puzzle leaves its badges readable.
+TEST_F(LibraryTest, PuzzlePagesMarkThePuzzlesWithASavedJigsawAndCrossesLeaveTheBadgesReadable) {
+  lib_.add_puzzle("0000sorla");
+  lib_.add_puzzle("a");  // 2 × 3 pieces, 20 × 16 pixels
+  lib_.add_puzzle("b");
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 6; ++k) {
+    for (int v : {100 + 40 * k, 200, 0, 1, k <= 4 ? 1 : 0, k, 0}) lines.push_back(std::to_string(v));
+  }
+  for (int v : {10, 20, 30, 0, 1}) lines.push_back(std::to_string(v));
+  fixture::write_lines(lib_.save_dir() + "a.txt", lines);
+  new_display(game_state::new1);
+  ASSERT_EQ(listed(), (std::vector<std::string>{"a", "b", "0000sorla"}));
+  EXPECT_EQ(entry(gnew_list, "a").joined, 4);
+  EXPECT_EQ(entry(gnew_list, "a").total, 6);
+  EXPECT_EQ(entry(gnew_list, "b").total, 0) << "no saved jigsaw";
+
+  // The fixture's thumbnails are 66 × 50, 23 × 18 on the page: the green mark at the bottom
+  // left of "a", none under "b".
+  auto green_under = [](int x, int y) {
+    const kit::Pixmap screen = kit::GrabScreen();
+    int green = 0;
+    for (int dy = 0; dy < 40; ++dy)
+      for (int dx = 0; dx < 90; ++dx) {
+        const uint32_t p = rgb_at(screen, x + dx, y + dy);
+        const int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+        green += g > 90 && r < 60 && b < 110 && g > r + 50;
+      }
+    return green;
+  };
+  EXPECT_GT(green_under(8, 66), 30) << "a";
+  EXPECT_EQ(green_under(8 + 98, 66), 0) << "b";
+
+  // Saved now: the mark follows at once, without the list built again.
+  gname = "b";
+  ASSERT_TRUE(load_fixed("b"));
+  fixture::write_lines(lib_.save_dir() + "b.txt", lines);
+  saved_jigsaw_changed("b");
+  EXPECT_EQ(entry(gnew_list, "b").total, 6);
+
+  // The kill page: marked or not, the badges' letters are all there. (The fixture's cross is a
+  // green square over the thumbnail's corner, where the badges lie.)
+  auto letters = [](const kit::Pixmap& screen) {
+    int white = 0;
+    for (int y = 66; y < 66 + 20; ++y)
+      for (int x = 8; x < 8 + 90; ++x) white += rgb_at(screen, x, y) == 0xFFFFFFu;  // the letters' own white
+    return white;
+  };
+  new_display(game_state::delete1);
+  const kit::Pixmap unmarked = kit::GrabScreen();
+  gnew_list[0].marked = 1;
+  new_display(game_state::delete1);
+  const kit::Pixmap marked = kit::GrabScreen();
+  int changed = 0;
+  for (int y = 66; y < 66 + 10; ++y)
+    for (int x = 8; x < 8 + 10; ++x) changed += rgb_at(marked, x, y) != rgb_at(unmarked, x, y);
+  EXPECT_GT(changed, 0) << "the cross is drawn";
+  EXPECT_GT(letters(unmarked), 10);
+  EXPECT_EQ(letters(marked), letters(unmarked)) << "the cross lies under the badges' letters";
+}
+
 // Hand-made saved jigsaws of a 2 × 3 puzzle: the saved page shows how many of the pieces are
 // joined into groups, and nothing for a file that would not restore.
 TEST_F(LibraryTest, SavedPagesShowHowFarEachJigsawGotAndWhenItWasSaved) {

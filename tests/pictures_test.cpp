@@ -285,7 +285,9 @@ TEST(PopupPictures, YesButtonLiesInsideTheYesAreaAndNoButtonOutside) {
     Rect yes;
   } cases[] = {{"do_new.png", {154, 68, 239, 99}}, {"quick_pick.png", {154, 68, 239, 99}},
                {"reload.png", {154, 68, 239, 99}}, {"fetch.png", {154, 68, 239, 99}},
-               {"kill.png", {154, 68, 239, 99}},   {"exit.png", {149, 29, 226, 79}}};
+               {"kill.png", {154, 68, 239, 99}},   {"exit.png", {149, 29, 226, 79}},
+               {"leave.png", {154, 68, 239, 99}},  {"easy_deal.png", {154, 68, 239, 99}},
+               {"replay.png", {154, 68, 239, 99}}, {"replace_save.png", {154, 68, 239, 99}}};
   for (const auto& c : cases) {
     kit::Pixmap p = picture(c.file);
     ASSERT_TRUE(p);
@@ -301,9 +303,12 @@ TEST(PopupPictures, YesButtonLiesInsideTheYesAreaAndNoButtonOutside) {
 }
 
 // The kill question leaves the band where the game writes how many puzzles go plain, so that
-// the line stands on the panel's ground alone.
-TEST(PopupPictures, KillQuestionLeavesItsLineToTheGame) {
-  kit::Pixmap p = picture("kill.png");
+// the line stands on the panel's ground alone; so does the question before a save replaces
+// another game's, where the game writes which saved jigsaw goes.
+class PopupLinePictures : public testing::TestWithParam<const char*> {};
+
+TEST_P(PopupLinePictures, LeaveTheirLineToTheGame) {
+  kit::Pixmap p = picture(GetParam());
   ASSERT_TRUE(p);
   EXPECT_EQ(p->width, 400);
   EXPECT_EQ(p->height, 130);
@@ -314,6 +319,9 @@ TEST(PopupPictures, KillQuestionLeavesItsLineToTheGame) {
   EXPECT_EQ(other.inside, 0) << "something is drawn where the game writes its line";
   EXPECT_EQ(ground, dominant(p, {100, 100, 110, 110})) << "the band is the panel's own ground";
 }
+
+INSTANTIATE_TEST_SUITE_P(Questions, PopupLinePictures, testing::Values("kill.png", "replace_save.png"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 4); });
 
 // The size question for a dropped picture: a green button inside each area the game answers for
 // a size, and no green anywhere else.

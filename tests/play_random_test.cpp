@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/preference_screen.h"
+#include "app/recovery_commands.h"
 #include "app/restore_commands.h"
 #include "app/startup.h"
 #include "boxes/box_lists.h"
@@ -38,6 +39,8 @@
 #include "model/board.h"
 #include "model/box_contents.h"
 #include "model/puzzle_format.h"
+#include "play/joining.h"
+#include "saves/recovery_record.h"
 #include "saves/save_files.h"
 #include "screens/help_pages.h"
 #include "screens/hidden_puzzles.h"
@@ -326,6 +329,8 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       folders.push_back(std::string(home) + "/Library/Application Support/Fennimar");
     const std::string own = cut::own_library();  // .../kovrune/jigsaws/
     if (!own.empty()) folders.push_back(fs::path(own).parent_path().parent_path().string());
+    const std::string records = recovery_folder();  // .../kovrune/
+    if (!records.empty()) folders.push_back(records);
     return folders;
   }
 
@@ -341,6 +346,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     launch_states();
     set_end_for_test(false);
     home_->find_folders();
+    find_recovery_record();  // as start-up does: a record a game left is offered after the opening
     game::open_display();
     kit::FlushEvents();
   }
@@ -599,20 +605,46 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
 
   // ---- the pop-ups; false when the move is left to the screen under it
 
+  static const kit::Image* popup_picture() {
+    switch (gpop) {
+      case popup::X:
+        return &gexit_img;
+      case popup::D:
+        return &gdo_new_img;
+      case popup::Q:
+        return &gquick_pick_img;
+      case popup::R:
+        return &greload_img;
+      case popup::fetch:
+        return &gfetch_img;
+      case popup::K:
+        return &gkill_img;
+      case popup::leave_table:
+        return &gleave_img;
+      case popup::easy_deal:
+        return &geasy_deal_img;
+      case popup::replay:
+        return &greplay_img;
+      case popup::replace_save:
+        return &greplace_save_img;
+      case popup::restore_table:
+        return &grestore_table_img;
+      default:
+        return nullptr;
+    }
+  }
+
+  // Yes to the question on show, by a click in its yes area or by Y, or no: false, and the move is
+  // left to the screen under it, whose keys and clicks answer no.
   bool answer_popup() {
-    const kit::Image* image = gpop == popup::X       ? &gexit_img
-                              : gpop == popup::D     ? &gdo_new_img
-                              : gpop == popup::Q     ? &gquick_pick_img
-                              : gpop == popup::R     ? &greload_img
-                              : gpop == popup::fetch ? &gfetch_img
-                              : gpop == popup::K     ? &gkill_img
-                                                     : nullptr;
+    const kit::Image* image = popup_picture();
     if (image == nullptr || !*image) return false;
     const geometry::area& yes = gpop == popup::X ? geometry::kQuitYes : geometry::kPopupYes;
     const int x = (kit::GraphicsWidth() - kit::ImageWidth(*image)) / 2;
     const int y = (kit::GraphicsHeight() - kit::ImageHeight(*image)) / 2;
     const int r = draw(1, 100);
     if (gpop == popup::fetch) expected_restore_ = working_on();
+    if (gpop == popup::leave_table) expected_restore_ = chosen_save_;
     if (gpop == popup::X) {
       if (r <= 6) key(kit::KEY_ESCAPE);
       if (r > 6 && r <= 12) click_area(x, y, yes);
@@ -621,6 +653,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     // The kill question comes seldom (K with puzzles marked), and is answered yes more often.
     const int more = gpop == popup::K ? 20 : 0;
     if (r <= 20 + more / 2) {
+      yes_click_ = true;
       click_area(x, y, yes);
     } else if (r <= 30 + more) {
       key('Y');
@@ -681,6 +714,10 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     std::string name, saved;
     int gp_curr = 0, gnew_page = 0;
     bool table_keys = false;
+    int progress = 0;       // the game says the table holds unsaved progress
+    bool finished = false;  // the puzzle on the table is finished
+    std::string from_save;  // the puzzle whose saved jigsaw the table is the game of, as this test sees it
+    SavedBoard board;
   };
 
   Before look() const {
@@ -694,6 +731,10 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     b.gp_curr = gp_curr;
     b.gnew_page = gnew_page;
     b.table_keys = screen() == game_state::jigsaw;
+    b.progress = gunsaved_progress;
+    b.finished = complete() == 1;
+    b.from_save = from_save_;
+    b.board = board_now();
     return b;
   }
 
@@ -749,6 +790,61 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     ASSERT_EQ(board_difference(saved->second, board_now()), "") << at() << ": restored " << gname;
   }
 
+  // Whether the input said yes to the question on show before it: Y, or a click (which the
+  // question takes whole; one outside its yes area leaves the table as it was).
+  bool said_yes(const Before& b, popup pop) const { return b.pop == pop && (input_key_ == 'Y' || input_click_); }
+
+  // Whether the input brought a saved jigsaw back: the fetch, or a click on a saved page (or yes
+  // to leaving the table for it) that left the page. (A restored finished puzzle goes on to its
+  // show.)
+  bool restored(const Before& b) const {
+    if (!expected_restore_.empty() && gname == expected_restore_) return true;
+    if (said_yes(b, popup::fetch) && gname == working_on()) return true;  // a random Y or click
+    const bool answered = b.pop == popup::none ? input_click_ : said_yes(b, popup::leave_table);
+    return b.state == game_state::load1 && gstate != game_state::load1 && answered;
+  }
+
+  // Nothing a player does loses work unasked. While the table holds unsaved progress, it is
+  // replaced (another puzzle, or the flag cleared without a save) only on yes to a question that
+  // says so; the replay starts on an unfinished table only on yes to its question; and a save
+  // replaces the saved jigsaw of another game of the puzzle only on yes to its question. The test
+  // keeps its own account of which saved jigsaw the table is the game of: a save or a restore
+  // makes it that puzzle's, anything else that replaces the table none.
+  void watch_work(const Before& b) {
+    const bool saved_now = gname == b.name && gtot > 0 && file_text(saved_state_file(gname)) != b.saved;
+    // (A save that wrote what the file held already, of a piece turned round to where it was, say,
+    // clears the flag too; so the board must have changed.)
+    const bool replaced = gname != b.name || (b.progress == 1 && gunsaved_progress == 0 && !saved_now &&
+                                              !board_difference(b.board, board_now()).empty());
+    if (b.progress == 1 && replaced) {
+      const bool asked = said_yes(b, popup::D) || said_yes(b, popup::Q) || said_yes(b, popup::R) ||
+                         said_yes(b, popup::fetch) || said_yes(b, popup::K) || said_yes(b, popup::leave_table) ||
+                         said_yes(b, popup::easy_deal);
+      ASSERT_TRUE(asked) << at() << ": the table of " << b.name << " went without a question";
+      ++tally_["tables with work replaced on yes"];
+    }
+    const bool replay_started = b.table_keys && gstate == game_state::anim && input_key_ == '7';
+    if (replay_started && b.progress == 1 && !b.finished) {
+      ASSERT_TRUE(said_yes(b, popup::replay)) << at() << ": the replay took the arrangement without a question";
+    }
+    if (saved_now && !b.saved.empty() && b.from_save != gname) {
+      ASSERT_TRUE(said_yes(b, popup::replace_save)) << at() << ": the saved jigsaw of another game went unasked";
+      ++tally_["saves of another game replaced on yes"];
+    }
+    if (saved_now || restored(b)) {
+      from_save_ = gname;
+    } else if (replaced) {
+      from_save_.clear();
+    }
+    if (gpop == popup::leave_table && b.pop != popup::leave_table) {
+      chosen_save_ = b.state == game_state::load1 ? expected_restore_ : "";
+    }
+    if (b.pop != popup::none && b.pop != gpop) {
+      const bool yes = input_key_ == 'Y' || yes_click_;
+      ++tally_[std::string(popup_name(b.pop)) + (yes ? " yes" : " no")];
+    }
+  }
+
   void watch_kills(const Before& b) {
     const bool kill_page =
         b.state == game_state::delete1 || (b.state == game_state::help && b.state1 == game_state::delete1);
@@ -766,7 +862,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
     const bool j = input_key_ == 'J' ? b.table_keys || screen() == game_state::jigsaw
                                      : b.table_keys && input_click_ && b.state == game_state::help;
     const bool show_left = is_show(b.screen);
-    const bool restore = (input_click_ && b.state == game_state::load1) ||
+    const bool restore = restored(b) || (input_click_ && b.state == game_state::load1) ||
                          (b.pop == popup::fetch && (input_click_ || input_key_ == 'Y'));
     std::set<int> allowed;
     for (int g : now_apart) {
@@ -798,6 +894,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   void after(const Before& b) {
     if (end_requested()) {
       ++tally_["quits"];
+      from_save_.clear();
       launch();
       return;
     }
@@ -806,6 +903,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       ++tally_["fetches of a killed save"];
     }
     count_changes(b);
+    ASSERT_NO_FATAL_FAILURE(watch_work(b));
     watch_saves(b);
     watch_kills(b);
     ASSERT_NO_FATAL_FAILURE(watch_restore());
@@ -817,6 +915,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       const Before b = look();
       input_key_ = 0;
       input_click_ = false;
+      yes_click_ = false;
       expected_restore_.clear();
       ASSERT_NO_FATAL_FAILURE(act());
       ASSERT_NO_FATAL_FAILURE(after(b));
@@ -854,6 +953,7 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   void check_home() {
     for (const auto& [path, stamp] : fixture::folder_stamps(home_->root())) {
       const bool in_place = path.rfind(gsave_dir, 0) == 0 || path.rfind(gown, 0) == 0 ||
+                            path.rfind(home_->state_home(), 0) == 0 || home_->state_home().rfind(path, 0) == 0 ||
                             path == hidden_puzzles_file() || path.rfind(home_->library(), 0) == 0 ||
                             gsave_dir.rfind(path, 0) == 0 || gown.rfind(path, 0) == 0 ||
                             home_->library().rfind(path, 0) == 0;
@@ -881,6 +981,13 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
       EXPECT_GE(tally_[what], now_and_then) << what;
     }
     EXPECT_GE(tally_.popups[popup::K], now_and_then) << "pop-up K";
+    // The questions before work goes, each answered both ways.
+    for (popup pop : {popup::leave_table, popup::easy_deal, popup::replay, popup::replace_save}) {
+      EXPECT_GE(tally_.popups[pop], now_and_then) << "pop-up " << pop;
+      for (const char* answer : {" yes", " no"}) {
+        EXPECT_GE(tally_[std::string(popup_name(pop)) + answer], 1) << "pop-up " << pop << answer;
+      }
+    }
     EXPECT_GE(tally_["completions"], 1);
   }
 
@@ -908,7 +1015,10 @@ class RandomGameTest : public fixture::TableTest, public testing::WithParamInter
   int input_key_ = 0;
   int last_key_ = 0;
   bool input_click_ = false;
+  bool yes_click_ = false;  // the click of this input was aimed at the question's yes area
   std::string expected_restore_;
+  std::string chosen_save_;  // the saved jigsaw clicked while the question before leaving the table is on show
+  std::string from_save_;    // the puzzle whose saved jigsaw the table is the game of, "" for none
   std::map<std::string, SavedBoard> saved_;
   std::set<int> apart_;
   Tally tally_;

@@ -156,8 +156,11 @@ TEST_F(PopupTest, KillQuestionKillsOnlyOnYesAndSaysWhatGoes) {
   ASSERT_TRUE(fixture::load_test_fonts());
   const geometry::area band = geometry::kPopupLine;
   kit::SetImageFont(gfont2);
-  EXPECT_LE(kit::TextWidth("300 puzzles and 300 saved jigsaws go."), band.x2 - band.x1 - 10)
-      << "the longest line fits its band";
+  for (const char* longest : {"300 puzzles and 300 saved jigsaws go.", "and the table in play goes with them.",
+                              "Replace your saved jigsaw (300 / 300)?"}) {
+    EXPECT_LE(kit::TextWidth(longest), band.x2 - band.x1 - 10)
+        << "the longest line fits its band: " << longest << " is " << kit::TextWidth(longest);
+  }
   gpop_line = "1 puzzle and no saved jigsaw go.";
   kit::SetClsColor(200, 200, 200);
   kit::Cls();
@@ -168,6 +171,7 @@ TEST_F(PopupTest, KillQuestionKillsOnlyOnYesAndSaysWhatGoes) {
     for (int x = 250 + band.x1; x <= 250 + band.x2; ++x)
       written += (kit::ReadPixel(screen, x, y) & 0xFFFFFF) != kPopColour;
   EXPECT_GT(written, 100) << "the line is written in its band";
+  EXPECT_LE(2 * kit::TextHeight("1 puzzle"), band.y2 - band.y1 + 1) << "two lines fit the band";
 
   click_at(250 + 10, 240 + 10);
   EXPECT_EQ(gpop, popup::none);

@@ -10,6 +10,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "cutter/puzzle_places.h"
+#include "saves/recovery_record.h"
 #include "screens/hidden_puzzles.h"
 #include "state/game_state.h"
 #include "support/table_data.h"
@@ -20,7 +21,7 @@ namespace fixture {
 
 namespace {
 
-const char* const kVariables[] = {"HOME", "XDG_DATA_HOME"};
+const char* const kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
 
 // The kind, size, modification time and file number of whatever is at path; "gone" when nothing is.
 std::string path_stamp(const std::string& path) {
@@ -74,6 +75,7 @@ TempHome::TempHome(const std::vector<PuzzleCopy>& library, const std::vector<Puz
   }
   setenv("HOME", home().c_str(), 1);
   setenv("XDG_DATA_HOME", data_home().c_str(), 1);
+  setenv("XDG_STATE_HOME", state_home().c_str(), 1);
   old_gdata_ = game::gdata;
   old_save_dir_ = game::gsave_dir;
   old_gown_ = game::gown;
@@ -92,6 +94,7 @@ TempHome::~TempHome() {
   game::gsave_dir = old_save_dir_;
   game::gown = old_gown_;
   game::gmac_home = old_gmac_home_;
+  game::grecovery_dir.clear();
   std::error_code ignored;
   fs::remove_all(root_, ignored);
 }
@@ -103,6 +106,7 @@ void TempHome::find_folders() const {
   game::save_dir();
   game::fetch_prefer();
   game::gown = cut::own_library();
+  game::grecovery_dir = game::recovery_folder();
   game::gdata = library();
 }
 

@@ -1,7 +1,8 @@
 // A player's home in a temporary folder, for tests that play the whole game and must leave the
-// machine as it was. While a TempHome lives, HOME and XDG_DATA_HOME point into it, and
-// find_folders works out the game's folders there with the game's own routines: the save folder
-// (with the preferences) under HOME, the player's own library under XDG_DATA_HOME. The puzzle
+// machine as it was. While a TempHome lives, HOME, XDG_DATA_HOME and XDG_STATE_HOME point into it,
+// and find_folders works out the game's folders there with the game's own routines: the save folder
+// (with the preferences) under HOME, the player's own library under XDG_DATA_HOME, the folder of
+// the recovery record under XDG_STATE_HOME. The puzzle
 // library is a copy of some of the data folder's puzzles, so that nothing a kill does reaches the
 // data folder.
 //
@@ -38,10 +39,12 @@ class TempHome {
   const std::string& root() const { return root_; }  // ends with "/"
   std::string home() const { return root_ + "home"; }
   std::string data_home() const { return root_ + "data_home"; }
+  std::string state_home() const { return root_ + "state_home"; }
   std::string library() const { return root_ + "library/"; }  // the game's data folder, gdata
 
   // As start-up does: the save folder made under HOME, the preferences read from it, the own
-  // library named from XDG_DATA_HOME; the puzzle root is the copied library.
+  // library named from XDG_DATA_HOME, the recovery record's folder from XDG_STATE_HOME; the puzzle
+  // root is the copied library.
   void find_folders() const;
   // Copies again every puzzle that a kill has taken, and shows again those it hid (the game's
   // own, which a kill hides instead); how many came back.

@@ -198,6 +198,7 @@ bool XvfbSession::start_game(const std::string& binary, const Env& extra_env) {
   Env env = {{"DISPLAY", display_},
              {"HOME", home_},
              {"XDG_DATA_HOME", home_ + "/.local/share"},
+             {"XDG_STATE_HOME", home_ + "/.local/state"},
              {"SDL_VIDEODRIVER", "x11"},
              {"SDL_AUDIODRIVER", "dummy"}};
   for (const auto& e : extra_env) env.push_back(e);

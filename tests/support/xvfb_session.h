@@ -44,7 +44,7 @@ class XvfbSession {
   const std::string& display() const { return display_; }  // ":N"
   const std::string& home() const { return home_; }        // the game's fresh HOME
 
-  // Runs the game with DISPLAY, HOME (XDG_DATA_HOME inside it), SDL_VIDEODRIVER=x11 and
+  // Runs the game with DISPLAY, HOME (XDG_DATA_HOME and XDG_STATE_HOME inside it), SDL_VIDEODRIVER=x11 and
   // SDL_AUDIODRIVER=dummy set, plus any extra NAME=VALUE pairs (later ones win). Its standard
   // error goes to a file in the session's folder (game_stderr()).
   bool start_game(const std::string& binary = game_binary(),

@@ -35,6 +35,7 @@ void catch_stop_signals() {
 
 int main(int argc, char** argv) {
   cut::CutOptions options;
+  options.compression = 9;  // the smallest files zlib makes; no one waits on this cut at a window
   std::string error;
   if (argc < 2) {
     std::cerr << cut::usage_text();

@@ -7,7 +7,7 @@
 namespace paint {
 
 bool paint_help_pages(const std::string& images);      // help0.png to help4.png
-bool paint_popups(const std::string& images);          // the five confirmation pop-ups, the size question
+bool paint_popups(const std::string& images);          // the confirmation pop-ups, the size question
 bool paint_preferences(const std::string& images);     // prefer.png and the yes and no buttons
 bool paint_box_screen(const std::string& images);      // box.png, boxf.png and jigsaw.png
 bool paint_page_marks(const std::string& images);      // arrow1.png to arrow4.png and cross.png

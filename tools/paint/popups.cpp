@@ -29,10 +29,12 @@ kit::Pixmap draw_question(const Popup& popup) {
   std::vector<Line> lines;
   piece_emblem(canvas, 56, 65, 32, kGold);
   const float centre = 245;  // middle of the two buttons
-  const int q = fitting_size(popup.question, Face::Bold, 19, 14, 280);
-  lines.push_back({popup.question, centre, 14, Face::Bold, q, kGold, Align::Centre, true});
-  // Without a detail the band is left plain for the line the game writes there.
-  if (!popup.detail.empty()) {
+  // Without a detail the band is left plain for the lines the game writes there, and the question
+  // stands higher to leave it room for two.
+  const bool game_lines = popup.detail.empty();
+  const int q = fitting_size(popup.question, Face::Bold, game_lines ? 17 : 19, 14, 280);
+  lines.push_back({popup.question, centre, game_lines ? 6.0f : 14.0f, Face::Bold, q, kGold, Align::Centre, true});
+  if (!game_lines) {
     const int d = fitting_size(popup.detail, Face::Regular, 14, 11, 280);
     lines.push_back({popup.detail, centre, 42, Face::Regular, d, kCream, Align::Centre, false});
   }
@@ -89,6 +91,12 @@ bool paint_popups(const std::string& images) {
       {"fetch.png", "Fetch your saved jigsaw?", "The jigsaw you saved last comes back."},
       // The game writes how many puzzles and saved jigsaws go (geometry::kPopupLine).
       {"kill.png", "Kill the marked puzzles?", ""},
+      {"leave.png", "Leave this jigsaw?", "What you did since it was dealt or saved goes."},
+      {"easy_deal.png", "Deal this puzzle the easy way?", "All but ten pieces in place; the table goes."},
+      {"replay.png", "Finish this puzzle by itself?", "Your arrangement goes."},
+      // The game writes which saved jigsaw goes: "Replace your saved jigsaw (17 / 18)?".
+      {"replace_save.png", "Save over another game?", ""},
+      {"restore_table.png", "Your last table was not put away.", "Bring it back?"},
   };
   for (const Popup& popup : popups)
     if (!save_lettered(draw_question(popup), images, popup.file)) return false;
