@@ -366,7 +366,7 @@ TEST_F(OwnPuzzlesTest, TheCloseButtonDuringACutAsksAtOnce) {
     SCOPED_TRACE(answer == 'N' ? "N" : "Esc");
     drop({picture});
     ASSERT_EQ(gpop, popup::sizes);
-    start_cut(0);
+    start_cut(answer == 'N' ? 0 : 1);  // another size the second time, or the first cut is dealt again
     kit::PostWindowClose();
     passes(2);
     EXPECT_EQ(gpop, popup::X) << "the question waited for the cut";
