@@ -65,9 +65,9 @@ void look_for_earlier_cut(CutOptions& options, const std::string& library, const
                           work_outcome& outcome) {
   game::cut_source source;
   std::string error;
-  if (!fingerprint_photo(options.photo, options.pieces, source, progress, error)) return;
+  if (!fingerprint_photo(options.photo, options.pieces, source, progress_part(progress, 0, 0.8), error)) return;
   options.source = source;
-  if (!library.empty()) outcome.cut_before = puzzle_cut_from(library, source);
+  if (!library.empty()) outcome.cut_before = puzzle_cut_from(library, source, progress_part(progress, 0.8, 1));
 }
 
 void cut_on_thread(handover* shared, CutOptions options, const std::string& library) {

@@ -71,7 +71,7 @@ bool fingerprint_photo(const std::string& path, int pieces, game::cut_source& so
   return true;
 }
 
-std::string puzzle_cut_from(const std::string& library, const game::cut_source& source) {
+std::string puzzle_cut_from(const std::string& library, const game::cut_source& source, const Progress& progress) {
   kit::Dir dir = kit::ReadDir(library);
   if (!dir) return "";
   std::vector<std::string> names;
@@ -80,7 +80,10 @@ std::string puzzle_cut_from(const std::string& library, const game::cut_source& 
   }
   kit::CloseDir(dir);
   kit::SortList(names);
-  for (const std::string& name : names) {
+  std::string stopped;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i % 64 == 0 && stop_requested(progress, double(i) / double(names.size()), stopped)) return "";
+    const std::string& name = names[i];
     const std::string folder = library + name + "/";
     game::cut_source recorded;
     int rows = 0, cols = 0;

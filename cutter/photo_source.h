@@ -19,6 +19,7 @@ bool fingerprint_photo(const std::string& path, int pieces, game::cut_source& so
 // The first puzzle of the library (a folder ending in "/"), in name order, whose record says it
 // was cut from a photograph of the same length and hash into the same number of pieces asked
 // for; "" when none was. A folder without a record, or without "pieces.txt", is never one.
-std::string puzzle_cut_from(const std::string& library, const game::cut_source& source);
+// progress is asked every 64 folders; "" when it asked to stop.
+std::string puzzle_cut_from(const std::string& library, const game::cut_source& source, const Progress& progress = {});
 
 }  // namespace cut
