@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 #include "app/deal_commands.h"
+#include "cutter/background_cut.h"
 #include "cutter/cutter.h"
 #include "cutter/puzzle_places.h"
 #include "kit/kit.h"
@@ -12,6 +12,7 @@
 #include "model/puzzle_folders.h"
 #include "screens/library.h"
 #include "screens/popups.h"
+#include "shell/end_program.h"
 #include "shell/messages.h"
 #include "state/game_state.h"
 
@@ -20,6 +21,14 @@ namespace game {
 std::string gdropped;
 
 namespace {
+
+// The check or the cut of a dropped picture, on its own thread, and what it is about.
+cut::background_cut gwork;
+enum class drop_work { check, cut };
+drop_work gwork_kind = drop_work::check;
+std::string gwork_picture;  // the dropped picture's path
+std::string gwork_name;     // the cut: the new puzzle's name
+int gwork_pieces = 0;       // the cut: the pieces asked for
 
 // The kinds of picture the cutter reads, known by their first bytes.
 bool picture_signature(const std::string& head) {
@@ -44,42 +53,15 @@ bool read_head(const std::string& path, std::string& head) {
   return true;
 }
 
-bool closed_while_working = false;
-
-// While a picture is checked or cut the window keeps answering: its events are taken as they come
-// (a key or a click is let go, since the player waits), the frame with "please wait" is shown
-// again when the window lost what it showed, and a quit request stops the work at once.
-// The close button pressed meanwhile is kept for its question when the work is done.
-bool answer_window_while_working() {
-  bool shown_again = false;
-  for (int id = kit::PollEvent(); id != kit::EVENT_NONE; id = kit::PollEvent()) {
-    if (id == kit::EVENT_OTHER && !shown_again) {
-      kit::Flip(-1);
-      shown_again = true;
-    }
-    if (id == kit::EVENT_CLOSE) closed_while_working = true;
-  }
-  return kit::AppTerminate() == 0;
-}
-
-// The quit question, when the close button was pressed while the window only answered.
-void ask_if_closed_while_working() {
-  if (!closed_while_working) return;
-  closed_while_working = false;
-  pop_up(popup::X);
-  put_down();
-}
-
 // The cutter's reason as a sentence of its own.
 std::string sentence(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
   return text;
 }
 
-// Why the dropped files cannot become a puzzle; "" when they can. A picture is known to decode
-// before the player is asked for a size: its size from its header, and its data read to the end
-// (a JPEG decoded at an eighth of its size, which is quick even for the largest photograph).
-std::string refusal(const std::vector<std::string>& files) {
+// Why the dropped files cannot become a puzzle, as far as their first bytes tell; "" when they
+// may. The picture's header and data are checked on the work's own thread.
+std::string first_refusal(const std::vector<std::string>& files) {
   if (files.size() != 1) return "Drop one picture at a time, not " + std::to_string(files.size()) + " files";
   const std::string& path = files[0];
   const int type = kit::FileType(path);
@@ -88,67 +70,128 @@ std::string refusal(const std::vector<std::string>& files) {
   if (type != kit::FILETYPE_FILE || !read_head(path, head)) return "Unable to read " + path;
   if (head.empty()) return path + " is empty";
   if (!picture_signature(head)) return path + " is not a PNG, JPEG or BMP picture";
-  return sentence(cut::photo_problem(path, answer_window_while_working));
+  return "";
+}
+
+// The check has ended: the size question, or why the picture cannot be cut.
+void after_check(const cut::work_outcome& outcome) {
+  if (outcome.stopped) return;  // Esc let the picture go
+  if (!outcome.made) {
+    set_message(sentence(outcome.error));  // over the table, as the game's other messages
+    return;
+  }
+  gdropped = gwork_picture;
+  pop_up(popup::sizes);
+  put_down();  // as every pop-up, it stops the carrying
+}
+
+// The cut has ended: the new puzzle dealt (or the one cut before from the same picture), or why
+// there is none.
+void after_cut(const cut::work_outcome& outcome) {
+  if (outcome.stopped) return;  // Esc: nothing was left behind
+  if (!outcome.cut_before.empty()) {
+    new_fetch(outcome.cut_before);
+    gstate = game_state::jigsaw;
+    set_message("This picture is in your library already, cut for " + std::to_string(gwork_pieces) +
+                " pieces: " + outcome.cut_before + ", dealt again");
+    return;
+  }
+  if (!outcome.made) {
+    set_message("Unable to make a puzzle of " + gwork_picture + ": " + outcome.error);
+    return;
+  }
+  forget_puzzle_list();  // the new puzzle joins the list
+  new_fetch(gwork_name);
+  gstate = game_state::jigsaw;
+}
+
+// What the progress bar says: the work and the picture, by its file's own name.
+std::string work_text() {
+  if (gwork.stop_asked()) return "Stopping...";
+  const std::string name = kit::StripDir(gwork_picture);
+  if (gwork_kind == drop_work::check) return "Looking at " + name + "   (Esc stops)";
+  return "Cutting " + name + " into about " + std::to_string(gwork_pieces) + " pieces   (Esc stops)";
 }
 
 }  // namespace
 
 void drop_files(const std::vector<std::string>& files) {
+  gstart_message = 0;  // a drop is the player's doing, as a key or a click is
+  if (drop_work_under_way()) {
+    set_message("One picture at a time: " + kit::StripDir(gwork_picture) + " is still being worked on");
+    return;
+  }
   gdropped.clear();
-  gstart_message = 0;          // a drop is the player's doing, as a key or a click is
-  please_wait("please wait");  // a large photograph takes a moment to check
-  const std::string why = refusal(files);
-  if (closed_while_working) {  // the player would rather leave: the picture is let go
-    ask_if_closed_while_working();
-    return;
-  }
+  if (gpop == popup::sizes) pop_down();
+  const std::string why = first_refusal(files);
   if (!why.empty()) {
-    if (gpop == popup::sizes) pop_down();
-    if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
-    set_message(why);                 // over the table, as the game's other messages
+    set_message(why);
     return;
   }
-  gdropped = files[0];
-  pop_up(popup::sizes);
-  put_down();  // as every pop-up, it stops the carrying
+  put_down();  // nothing is carried while the picture is worked on
+  gwork_kind = drop_work::check;
+  gwork_picture = files[0];
+  gwork.start_check(gwork_picture);
 }
 
 void cut_dropped(int pieces) {
   const std::string picture = gdropped;
   gdropped.clear();
-  if (picture.empty()) return;
-  please_wait("please wait");
+  if (picture.empty() || drop_work_under_way()) return;
   std::string error;
   const std::string name = cut::new_puzzle_name(gown, picture, {shipped_library()}, error);
+  if (name.empty()) {
+    set_message("Unable to make a puzzle of " + picture + ": " + error);
+    return;
+  }
   cut::CutOptions options;
   options.photo = picture;
   options.out = gown + name;
   options.pieces = pieces;
   options.seed = uint64_t(kit::Rand(0, 0x7FFFFFFF));
-  options.progress = answer_window_while_working;
-  std::string summary;
-  bool cut = false;
-  try {
-    cut = !name.empty() && cut::cut_puzzle(options, summary, error);
-  } catch (const std::exception& e) {  // memory ran out: the cut has removed its work folder
-    error = std::string("not enough memory (") + e.what() + ")";
-  }
-  if (!cut) {
-    if (kit::AppTerminate()) return;  // the player asked to quit meanwhile: the loop ends the game
-    set_message("Unable to make a puzzle of " + picture + ": " + error);
-  } else {
-    forget_puzzle_list();  // the new puzzle joins the list
-    new_fetch(name);
-    gstate = game_state::jigsaw;
-  }
-  ask_if_closed_while_working();
+  gwork_kind = drop_work::cut;
+  gwork_picture = picture;
+  gwork_name = name;
+  gwork_pieces = pieces;
+  gwork.start_cut(options, gown);
 }
 
-void drops_at_launch() { gdropped.clear(); }
+void drops_at_launch() {
+  gwork.stop();
+  gdropped.clear();
+}
 
 void forget_dropped() {
   gdropped.clear();
   if (gpop == popup::sizes) pop_down();
+}
+
+bool drop_work_under_way() { return gwork.under_way(); }
+
+void settle_drop_work() {
+  if (!gwork.ended() || gpop == popup::X) return;  // the quit question is answered first
+  const cut::work_outcome outcome = gwork.take_outcome();
+  if (gwork_kind == drop_work::check) {
+    after_check(outcome);
+  } else {
+    after_cut(outcome);
+  }
+}
+
+void draw_drop_work() {
+  if (drop_work_under_way()) progress_box(work_text(), gwork.progress());
+}
+
+void drop_work_key(int key) {
+  if (gpop == popup::X) {
+    if (key == kit::KEY_ESCAPE) {
+      end_program();
+    } else {
+      pop_down();
+    }
+    return;
+  }
+  if (key == kit::KEY_ESCAPE) gwork.ask_to_stop();
 }
 
 }  // namespace game

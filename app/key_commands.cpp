@@ -320,6 +320,11 @@ void tail(int key, bool table) {
 }  // namespace
 
 void key_commands(int key) {
+  // While a dropped picture is checked or cut, the keys only stop it or answer the quit question.
+  if (drop_work_under_way()) {
+    if (!modifier(key)) drop_work_key(key);
+    return;
+  }
   // The size question takes every key: Esc, N or any other drops the picture, and nothing else.
   if (gpop == popup::sizes) {
     if (!modifier(key)) forget_dropped();

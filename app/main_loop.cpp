@@ -144,11 +144,13 @@ bool screen_settled() {
 // loop sleeps until input comes: the message box, the pop-ups, the pages and the table stand
 // still, and the pointer, which a carried piece follows, wakes the loop as it moves.
 bool changes_with_time() {
-  return gstate == game_state::title || show_under_way() || straightening_under_way() || !screen_settled();
+  return gstate == game_state::title || show_under_way() || straightening_under_way() || drop_work_under_way() ||
+         !screen_settled();
 }
 
 // The window's close button asks as Esc on the table does; pressed again, like Esc or yes to the
-// question, it quits. During the opening show, which Esc ends at once, so does the button.
+// question, it quits. During the opening show, which Esc ends at once, so does the button. While a
+// dropped picture is checked or cut, the question comes at once over its progress.
 void close_button() {
   clear_message();
   gstart_message = 0;
@@ -168,6 +170,7 @@ void close_button() {
 void mouse_down(int button) {
   clear_message();
   gstart_message = 0;
+  if (drop_work_under_way() && gpop != popup::X) return;  // only the quit question takes a click meanwhile
   if (button == 2 || (button == 1 && gcontrol == 1)) {
     if (gstate == game_state::jigsaw || gstate == game_state::box) gclick.right = 1;
   } else if (button == 1) {
@@ -179,8 +182,10 @@ void mouse_down(int button) {
 
 void main_pass() {
   offer_recovered_table();  // drawn in this very pass
+  settle_drop_work();
   take_clicks();
   if (!gmessage.empty()) message(gmessage, 0, 0.5f);
+  draw_drop_work();
   pop_display();
   draw_pointer();
   kit::Flip(1);

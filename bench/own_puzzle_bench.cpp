@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/drop_commands.h"
 #include "app/startup.h"
@@ -69,13 +71,17 @@ void BM_DecodePhoto(benchmark::State& state) {
     benchmark::DoNotOptimize(photo);
   }
 }
-BENCHMARK(BM_DecodePhoto)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DecodePhoto)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 
 void BM_ClickToDealtTable(benchmark::State& state) {
   if (!game_ready()) return state.SkipWithError("cannot make the photograph or open the game");
   for (auto _ : state) {
     game::gdropped = gphoto;
-    game::cut_dropped(300);
+    game::cut_dropped(300);  // the cut runs on a thread of its own; the loop settles it when it ends
+    while (game::drop_work_under_way()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      game::settle_drop_work();
+    }
     game::display();
     kit::Flip(-1);
     state.PauseTiming();
@@ -85,7 +91,8 @@ void BM_ClickToDealtTable(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ClickToDealtTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The processor time of the whole process: the cut's thread included.
+BENCHMARK(BM_ClickToDealtTable)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 
 }  // namespace
 

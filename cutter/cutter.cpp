@@ -6,6 +6,7 @@
 
 #include "cutter/edges.h"
 #include "cutter/labels.h"
+#include "cutter/photo_source.h"
 #include "cutter/puzzle_folder.h"
 
 namespace cut {
@@ -41,13 +42,26 @@ bool check_puzzle_name(const std::string& out, std::string& error) {
   return false;
 }
 
-// Cuts the fitted picture into the temporary folder.
+// How far the cut has come after each of its steps: the photograph read (and, unless the caller
+// knows it already, read again for its fingerprint), the shapes, the pieces written.
+constexpr double kPhotoRead = 0.55;
+constexpr double kPhotoKnown = 0.65;
+constexpr double kShapesDone = 0.7;
+
+// Cuts the fitted picture into the temporary folder, with the record of what it was cut from.
 bool cut_into(const std::string& dir, const kit::Pixmap& picture, const Grid& grid, const CutOptions& options,
-              Rgb background, std::string& error) {
+              Rgb background, const game::cut_source& source, std::string& error) {
   EdgeSet edges = make_edges(grid, options.seed);
   LabelMap labels;
-  if (!label_pixels(grid, edges, labels, error) || stop_requested(options.progress, error)) return false;
-  return write_puzzle(dir, picture, grid, labels, background, options.compression, options.progress, error);
+  if (!label_pixels(grid, edges, labels, error) || stop_requested(options.progress, kShapesDone, error)) return false;
+  if (!write_puzzle(dir, picture, grid, labels, background, options.compression,
+                    progress_part(options.progress, kShapesDone, 1), error)) {
+    return false;
+  }
+  const std::string record = dir + "/" + game::kSourceFile;
+  if (game::write_source(record, source)) return true;
+  error = "cannot write " + record;
+  return false;
 }
 
 }  // namespace
@@ -69,12 +83,20 @@ void choose_grid(int pieces, int width, int height, int& rows, int& cols) {
 
 bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& error) {
   if (!check_puzzle_name(options.out, error)) return false;
-  kit::Pixmap photo = load_photo(options.photo, error, options.progress, options.most_shrink);
-  if (!photo || stop_requested(options.progress, error)) return false;
+  kit::Pixmap photo =
+      load_photo(options.photo, error, progress_part(options.progress, 0, kPhotoRead), options.most_shrink);
+  if (!photo || stop_requested(options.progress, kPhotoRead, error)) return false;
   kit::Pixmap picture = fit_to_table(photo);
   photo = nullptr;  // the fitted picture is all the cut needs
   if (!picture) {
     error = "not enough memory for the photograph " + options.photo;
+    return false;
+  }
+  game::cut_source source;
+  if (options.source) {
+    source = *options.source;
+  } else if (!fingerprint_photo(options.photo, options.pieces, source,
+                                progress_part(options.progress, kPhotoRead, kPhotoKnown), error)) {
     return false;
   }
   Grid grid;
@@ -87,13 +109,13 @@ bool cut_puzzle(const CutOptions& options, std::string& summary, std::string& er
 
   Rgb background = options.has_background ? options.background : table_colour(picture);
   lift_black(picture);
-  if (stop_requested(options.progress, error)) return false;
+  if (stop_requested(options.progress, kPhotoKnown, error)) return false;
   std::string temp;
   if (!begin_output(options.out, options.photo, options.force, temp, error)) return false;
   bool made = false;
   try {
-    made = cut_into(temp, picture, grid, options, background, error) && !stop_requested(options.progress, error) &&
-           finish_output(temp, options.out, options.photo, error);
+    made = cut_into(temp, picture, grid, options, background, source, error) &&
+           !stop_requested(options.progress, 1, error) && finish_output(temp, options.out, options.photo, error);
   } catch (const std::bad_alloc&) {  // the game cuts in its own process and plays on
     error = "not enough memory to cut " + options.photo;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cutter/photo.h"
@@ -25,8 +26,12 @@ struct CutOptions {
   bool force = false;
   bool quiet = false;
   bool help = false;
-  // Asked every few rows of the photograph and before every piece; false stops the cut.
+  // Asked every block of the photograph read, every few rows decoded and before every piece, with
+  // how far the cut has come; false stops the cut.
   Progress progress;
+  // What the photograph is known by, when the caller has read it already; otherwise the cut reads
+  // it. Recorded in the puzzle folder (game::kSourceFile).
+  std::optional<game::cut_source> source;
   // How far a JPEG may be shrunk while it is decoded (8: as far as its fitted size allows; 1
   // decodes the whole photograph, which the benchmark measures as what shrinking saves).
   int most_shrink = 8;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "cutter/puzzle_folder.h"
@@ -34,14 +35,38 @@ std::string unopened(const std::string& path) {
   return "cannot open the photograph " + path + ": " + std::strerror(error);
 }
 
-// Why a PNG or BMP cannot be cut, from its header and its length; "" when it can.
-std::string png_or_bmp_problem(const std::string& path) {
+// Why a PNG or BMP cannot be cut, from its header's size and the file's length; "" when it can.
+std::string png_or_bmp_header_problem(const std::string& path, int64_t length) {
   int64_t width = 0, height = 0;
   if (!kit::PictureSize(path, width, height)) return "the file " + path + " is not a PNG, JPEG or BMP picture";
   const std::string size = size_problem(path, width, height);
-  if (!size.empty()) return size;
-  if (!kit::PictureWhole(path)) return "the photograph " + path + " is damaged: the file ends before the picture does";
-  return "";
+  return size.empty() ? length_problem(path, width, height, length) : size;
+}
+
+// Why a PNG or BMP cannot be cut, from its header, its length and its data, walked to their end;
+// "" when it can.
+std::string png_or_bmp_problem(const std::string& path, int64_t length, const Progress& progress) {
+  const std::string header = png_or_bmp_header_problem(path, length);
+  if (!header.empty()) return header;
+  std::string stopped;
+  if (kit::PictureWhole(path, [&](double done) { return !stop_requested(progress, done, stopped); })) return "";
+  if (!stopped.empty()) return stopped;
+  return "the photograph " + path + " is damaged: the file ends before the picture does";
+}
+
+// A size in bytes as a person reads it: "900 bytes", "64.0 MB", "20.0 GB".
+std::string readable_bytes(int64_t bytes) {
+  const struct {
+    int64_t size;
+    const char* unit;
+  } units[] = {{int64_t{1} << 30, "GB"}, {int64_t{1} << 20, "MB"}, {int64_t{1} << 10, "KB"}};
+  for (const auto& u : units) {
+    if (bytes < u.size) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", double(bytes) / double(u.size), u.unit);
+    return text;
+  }
+  return std::to_string(bytes) + " bytes";
 }
 
 int red(uint32_t argb) { return int(argb >> 16 & 0xFF); }
@@ -70,6 +95,26 @@ std::string size_problem(const std::string& path, int64_t width, int64_t height)
          std::to_string(kPhotoLimit.width) + " pixels a side";
 }
 
+int64_t file_length(std::FILE* file) {
+  struct stat info;
+  return fstat(fileno(file), &info) == 0 ? int64_t(info.st_size) : -1;
+}
+
+int64_t most_photo_bytes(int64_t width, int64_t height) { return 16 * width * height + kRoomBesidesPixels; }
+
+std::string length_problem(const std::string& path, int64_t width, int64_t height, int64_t length) {
+  const int64_t most = most_photo_bytes(width, height);
+  if (length <= most) return "";
+  return "the file " + path + " is " + readable_bytes(length) + " long, more than a photograph of " +
+         std::to_string(width) + " x " + std::to_string(height) + " pixels can need (" + readable_bytes(most) +
+         "): it holds something else besides the picture";
+}
+
+Progress progress_part(const Progress& whole, double start, double end) {
+  if (!whole) return {};
+  return [whole, start, end](double done) { return whole(start + (end - start) * std::clamp(done, 0.0, 1.0)); };
+}
+
 void fitted_size(int64_t width, int64_t height, int& fitted_width, int& fitted_height) {
   const double scale = std::min({1.0, double(kMaxPictureWidth) / width, double(kMaxPictureHeight) / height});
   fitted_width = int(std::clamp<int64_t>(std::llround(width * scale), 1, kMaxPictureWidth));
@@ -84,16 +129,20 @@ kit::Pixmap load_photo(const std::string& path, std::string& error, const Progre
   }
   const bool jpeg = starts_like_jpeg(file);
   kit::Pixmap photo = jpeg ? load_jpeg(file, path, error, most_shrink, progress) : nullptr;
+  const int64_t length = file_length(file);
   std::fclose(file);
   if (jpeg) return photo;
   int64_t width = 0, height = 0;
-  const std::string too_large = kit::PictureSize(path, width, height) ? size_problem(path, width, height) : "";
-  if (!too_large.empty()) {
-    error = too_large;
+  const std::string header = kit::PictureSize(path, width, height) ? png_or_bmp_header_problem(path, length) : "";
+  if (!header.empty()) {
+    error = header;
     return nullptr;
   }
   std::string stopped;
-  photo = kit::LoadPixmap(path, kPhotoLimit, [&] { return !stop_requested(progress, stopped); });
+  const kit::KeepGoing keep_going = [&](double done) { return !stop_requested(progress, done, stopped); };
+  const kit::FitSize fit = [](int w, int h, int& fitted_w, int& fitted_h) { fitted_size(w, h, fitted_w, fitted_h); };
+  photo = most_shrink == 1 ? kit::LoadPixmap(path, kPhotoLimit, keep_going)
+                           : kit::LoadPixmapFitted(path, kPhotoLimit, fit, keep_going);
   if (!stopped.empty()) {
     error = stopped;
     return nullptr;
@@ -109,7 +158,8 @@ std::string photo_problem(const std::string& path, const Progress& progress) {
   std::FILE* file = kit::OpenPlainFile(path);
   if (!file) return unopened(path);
   const bool jpeg = starts_like_jpeg(file);
-  const std::string problem = jpeg ? jpeg_problem(file, path, progress) : png_or_bmp_problem(path);
+  const std::string problem =
+      jpeg ? jpeg_problem(file, path, progress) : png_or_bmp_problem(path, file_length(file), progress);
   std::fclose(file);
   return problem;
 }

@@ -22,7 +22,8 @@ namespace cut {
 
 namespace fs = std::filesystem;
 
-volatile std::sig_atomic_t gstop_signal = 0;
+std::atomic<int> gstop_signal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 namespace {
 
@@ -84,9 +85,9 @@ bool all_digits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The name of a file a finished cut holds: pieces.txt, tn.png, or a piece's picture.
+// The name of a file a finished cut holds: pieces.txt, tn.png, source.txt, or a piece's picture.
 bool finished_file_name(const std::string& name) {
-  if (name == game::kPiecesFile || name == game::kThumbFile) return true;
+  if (name == game::kPiecesFile || name == game::kThumbFile || name == game::kSourceFile) return true;
   const std::string number = name.substr(0, name.find('.'));
   if (!all_digits(number) || number.size() > 3) return false;
   const int k = std::stoi(number);
@@ -289,7 +290,7 @@ bool write_puzzle(const std::string& dir, const kit::Pixmap& picture, const Grid
   cut.home_x.assign(pieces + 1, 0);
   cut.home_y.assign(pieces + 1, 0);
   for (int k = 1; k <= pieces; k++) {
-    if (stop_requested(progress, error)) return false;
+    if (stop_requested(progress, double(k - 1) / pieces, error)) return false;
     kit::Pixmap image = piece_image(picture, labels, k, boxes[k], cut.home_x[k], cut.home_y[k]);
     if (!save_png(image, dir + "/" + game::piece_file(k), compression, error)) return false;
   }
@@ -378,8 +379,8 @@ bool finish_output(const std::string& temp, const std::string& out, const std::s
   return true;
 }
 
-bool stop_requested(const Progress& progress, std::string& error) {
-  if (gstop_signal == 0 && (!progress || progress())) return false;
+bool stop_requested(const Progress& progress, double done, std::string& error) {
+  if (gstop_signal == 0 && (!progress || progress(done))) return false;
   error = "interrupted; nothing was written";
   return true;
 }

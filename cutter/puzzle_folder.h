@@ -1,7 +1,7 @@
 // Writing a cut puzzle in the game's folder format, whole or not at all.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <string>
 
 #include "cutter/labels.h"
@@ -43,11 +43,12 @@ void abandon_output(const std::string& temp);
 void remove_stale_work_folders(const std::string& parent);
 
 // Set from a signal handler to the number of the signal that asks the cut to stop (0: none). The
-// cut looks at it between steps, between pieces and every few rows of the photograph's decode,
-// and then fails, leaving nothing behind.
-extern volatile std::sig_atomic_t gstop_signal;
+// cut looks at it between steps, between pieces, every few rows of the photograph's decode and
+// every block of it read, and then fails, leaving nothing behind. Lock-free, so that a signal
+// handler may set it, and atomic, so that a cut on another thread sees it.
+extern std::atomic<int> gstop_signal;
 // True, with the reason, once a signal has asked the cut to stop or progress (asked here, when
-// given) says it should.
-bool stop_requested(const Progress& progress, std::string& error);
+// given, with how far the work has come, 0 to 1) says it should.
+bool stop_requested(const Progress& progress, double done, std::string& error);
 
 }  // namespace cut

@@ -441,6 +441,10 @@ SDL_Window* Window() { return gWindow; }
 
 bool InitSubsystem(Uint32 flags) {
   if (SDL_WasInit(flags) == flags) return true;
+  // A click that brings the window to the front acts as any other: SDL would drop one that comes
+  // with the focus (a photograph dropped from a file manager leaves the focus there, so the first
+  // click on a size button, or the first on a piece after working in another window, was lost).
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(flags) != 0) {
     Log("cannot start SDL (" + std::to_string(flags) + "): " + SDL_GetError());
     return false;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -37,6 +38,10 @@ std::vector<std::string> gDropping;
 std::vector<std::string> gDropped;
 // Set by SIGTERM and SIGINT once CatchQuitSignals is on; taken as the quit request.
 volatile std::sig_atomic_t gQuitSignal = 0;
+// Set by a quit signal and by the quit request among the events, and read by any thread (work on
+// a thread of its own stops for it). Lock-free, so that the signal handler may set it.
+std::atomic<bool> gQuitAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 // The handler writes a byte here for every quit signal; a thread of its own reads them and puts an
 // event in the queue, which ends a wait that has no timeout (a handler may not touch the queue).
 // The handler's end never blocks: a full pipe holds bytes enough to wake the wait.
@@ -46,6 +51,7 @@ bool gCloseWaiting = false;
 
 void on_quit_signal(int) {
   gQuitSignal = 1;
+  gQuitAsked = true;
   const int saved = errno;
   const char byte = 1;
   if (gSignalPipe[1] >= 0) {
@@ -191,6 +197,7 @@ int translate(const SDL_Event& e, int& data) {
   switch (e.type) {
     case SDL_QUIT:
       gTerminate = 1;
+      gQuitAsked = true;
       return EVENT_APPTERMINATE;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_LEAVE) internal::SetPointerInWindow(false);
@@ -343,6 +350,8 @@ int AppTerminate() {
   return gTerminate;
 }
 
+bool QuitAsked() { return gQuitAsked; }
+
 void CatchQuitSignals() {
   if (gSignalPipe[0] < 0 && start_events() && pipe2(gSignalPipe, O_CLOEXEC) == 0) {
     fcntl(gSignalPipe[1], F_SETFL, O_NONBLOCK);
@@ -456,6 +465,7 @@ void FlushEvents() {
   gEventId = EVENT_NONE;
   gEventData = 0;
   gTerminate = 0;
+  gQuitAsked = false;
   gCloseWaiting = false;
 }
 

@@ -94,18 +94,32 @@ bool PictureFits(int64_t width, int64_t height, const PictureLimit& limit);
 Pixmap CreatePixmap(int width, int height, uint32_t fill = 0);
 // PNG or BMP; nullptr when it cannot be read or its header says it is beyond the limit.
 Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit = kScreenPicture);
-// The same, asking keep_going every few rows of a PNG while it is decoded: false stops the decode
-// (nullptr), so that a long decode lets its caller answer its window and stop on request.
-Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit, const std::function<bool()>& keep_going);
+// Asked again and again while a long read goes on, with how far it has come (0 to 1): false stops
+// the read, which then gives nothing, so that a long read can be stopped on request.
+using KeepGoing = std::function<bool(double done)>;
+// The same, asking keep_going every 64 rows and every megabyte read.
+Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit, const KeepGoing& keep_going);
+// The size a picture of width × height is wanted at, never larger than it.
+using FitSize = std::function<void(int width, int height, int& fitted_width, int& fitted_height)>;
+// A PNG or BMP scaled down to the size fit gives for it while it is decoded, exactly as
+// ResizePixmap would scale the whole picture, so that a large picture never lies in memory whole:
+// the rows of a PNG are scaled one by one as they come (an interlaced PNG, whose rows come in
+// several passes, is decoded whole first), and a BMP is converted a band of rows at a time.
+// keep_going is asked every 64 rows and every megabyte read. nullptr when the picture cannot be
+// read, is beyond the limit or was stopped.
+Pixmap LoadPixmapFitted(const std::string& path, const PictureLimit& limit, const FitSize& fit,
+                        const KeepGoing& keep_going);
 // PNG only; nullptr when it cannot be read or its header says it is beyond the limit.
 Pixmap LoadPixmapPNG(const std::string& path, const PictureLimit& limit = kScreenPicture);
 // The width and height a PNG's or BMP's header gives, read without decoding anything; false when
 // the file starts as neither.
 bool PictureSize(const std::string& path, int64_t& width, int64_t& height);
 // Whether a PNG's or BMP's file holds as much as its header promises, told without decoding it:
-// a PNG's chunks run whole up to its end chunk, an uncompressed BMP is as long as its pixels
-// need. False when the file ends too soon or starts as neither.
-bool PictureWhole(const std::string& path);
+// a PNG's chunks, each named by four letters, run whole up to its end chunk; an uncompressed BMP
+// is as long as its pixels need. False when the file ends too soon, holds something else than
+// chunks (a run of zeros, say), starts as neither, or keep_going (asked every 1024 chunks) said
+// to stop.
+bool PictureWhole(const std::string& path, const KeepGoing& keep_going = {});
 int PixmapWidth(const Pixmap& pixmap);
 int PixmapHeight(const Pixmap& pixmap);
 uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);  // 0 outside the pixmap
@@ -236,6 +250,10 @@ int EventData();
 const std::vector<std::string>& DroppedFiles();
 // 1 once the platform has asked the program to quit.
 int AppTerminate();
+// Whether the platform has asked the program to quit (a quit signal, or a quit request taken from
+// the events): what AppTerminate tells the loop, but safe to ask from any thread, so that work on
+// a thread of its own stops for it at once.
+bool QuitAsked();
 // From now on SIGTERM and SIGINT are the platform's request to quit (EVENT_APPTERMINATE, then
 // AppTerminate), whatever the program is doing; waits for events and Delay end early for it.
 void CatchQuitSignals();

@@ -4,16 +4,11 @@
 #include <new>
 
 #include "kit/kit.h"
+#include "kit/row_scaler.h"
 
 namespace kit {
 
 namespace {
-
-// One source pixel's share in a destination pixel along one axis.
-struct Tap {
-  int source = 0;
-  float weight = 0;
-};
 
 // The taps of every destination index along an axis of `from` pixels scaled to `to` pixels.
 using Taps = std::vector<std::vector<Tap>>;
@@ -59,19 +54,15 @@ uint32_t round_channel(float sum) {
   return whole + uint32_t(v - float(whole) >= 0.5f);
 }
 
-// A pixel's four channels side by side, in the byte order of the pixel in memory; each channel
-// is still summed on its own, so the result is the same as channel by channel, only sooner.
-using Channels = float __attribute__((vector_size(16)));
 using Bytes = uint8_t __attribute__((vector_size(4)));
 
-// Blends the pixels src[tap.source * stride] by the taps' weights.
-uint32_t blend(const uint32_t* src, long stride, const std::vector<Tap>& taps) {
-  Channels sum = {0, 0, 0, 0};
-  for (const Tap& tap : taps) {
-    Bytes bytes;
-    std::memcpy(&bytes, &src[tap.source * stride], sizeof bytes);
-    sum += tap.weight * __builtin_convertvector(bytes, Channels);
-  }
+Channels channels_of(uint32_t argb) {
+  Bytes bytes;
+  std::memcpy(&bytes, &argb, sizeof bytes);
+  return __builtin_convertvector(bytes, Channels);
+}
+
+uint32_t rounded(const Channels& sum) {
   Bytes out;
   for (int c = 0; c < 4; ++c) out[c] = uint8_t(round_channel(sum[c]));
   uint32_t argb;
@@ -79,7 +70,53 @@ uint32_t blend(const uint32_t* src, long stride, const std::vector<Tap>& taps) {
   return argb;
 }
 
+// Blends the pixels src[tap.source] by the taps' weights.
+uint32_t blend(const uint32_t* src, const std::vector<Tap>& taps) {
+  Channels sum = {0, 0, 0, 0};
+  for (const Tap& tap : taps) sum += tap.weight * channels_of(src[tap.source]);
+  return rounded(sum);
+}
+
 }  // namespace
+
+RowScaler::RowScaler(int from_width, int from_height, int to_width, int to_height) : from_height_(from_height) {
+  if (from_width <= 0 || from_height <= 0 || to_width <= 0 || to_height <= 0) return;
+  try {
+    across_taps_ = axis_taps(from_width, to_width);
+    const Taps down = axis_taps(from_height, to_height);
+    shares_.resize(from_height);
+    last_source_.assign(to_height, 0);
+    for (int y = 0; y < to_height; ++y) {
+      for (const Tap& tap : down[y]) shares_[tap.source].push_back({y, tap.weight});
+      last_source_[y] = down[y].back().source;
+    }
+    across_.resize(to_width);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  result_ = CreatePixmap(to_width, to_height);
+}
+
+// The row is scaled across at once, then added, by its share, to each destination row it falls
+// in; a destination row is rounded into the result once its last source row is in. The sums run
+// in the order of the source rows, so they are the very sums of scaling the whole picture.
+void RowScaler::AddRow(const uint32_t* row) {
+  if (!result_ || next_row_ >= from_height_) return;
+  const int width = result_->width;
+  for (int x = 0; x < width; ++x) across_[x] = blend(row, across_taps_[x]);
+  for (const Share& share : shares_[next_row_]) {
+    auto [open, opened] = open_.try_emplace(share.row);
+    std::vector<Channels>& sum = open->second;
+    if (opened) sum.assign(width, Channels{0, 0, 0, 0});
+    for (int x = 0; x < width; ++x) sum[x] += share.weight * channels_of(across_[x]);
+  }
+  for (auto it = open_.begin(); it != open_.end() && last_source_[it->first] == next_row_;) {
+    uint32_t* out = &result_->pixels[size_t(it->first) * width];
+    for (int x = 0; x < width; ++x) out[x] = rounded(it->second[x]);
+    it = open_.erase(it);
+  }
+  ++next_row_;
+}
 
 Pixmap CreatePixmap(int width, int height, uint32_t fill) {
   if (width <= 0 || height <= 0) return nullptr;
@@ -108,25 +145,13 @@ void WritePixel(Pixmap& pixmap, int x, int y, uint32_t argb) {
   pixmap->pixels[size_t(y) * pixmap->width + x] = argb;
 }
 
-// Scales across first, then down; each channel (alpha too) is filtered on its own.
+// Scales row by row: each channel (alpha too) is filtered on its own, across and then down.
 Pixmap ResizePixmap(const Pixmap& pixmap, int width, int height) {
   if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0) return nullptr;
-  Pixmap across = CreatePixmap(width, pixmap->height);
-  Pixmap result = CreatePixmap(width, height);
-  if (!across || !result) return nullptr;
-
-  const Taps xtaps = axis_taps(pixmap->width, width);
-  for (int y = 0; y < pixmap->height; ++y) {
-    const uint32_t* row = &pixmap->pixels[size_t(y) * pixmap->width];
-    for (int x = 0; x < width; ++x) across->pixels[size_t(y) * width + x] = blend(row, 1, xtaps[x]);
-  }
-  const Taps ytaps = axis_taps(pixmap->height, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      result->pixels[size_t(y) * width + x] = blend(&across->pixels[x], width, ytaps[y]);
-    }
-  }
-  return result;
+  RowScaler scaler(pixmap->width, pixmap->height, width, height);
+  if (!scaler.Ready()) return nullptr;
+  for (int y = 0; y < pixmap->height; ++y) scaler.AddRow(&pixmap->pixels[size_t(y) * pixmap->width]);
+  return scaler.Result();
 }
 
 }  // namespace kit

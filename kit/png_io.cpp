@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/row_scaler.h"
 #include "kit/whole_file.h"
 
 namespace kit {
@@ -53,6 +55,12 @@ struct PngWriter {
   ~PngWriter() { png_destroy_write_struct(&png, &info); }
 };
 
+// The file's length in bytes, -1 when it cannot be told.
+int64_t file_length(FILE* file) {
+  struct stat info;
+  return fstat(fileno(file), &info) == 0 ? int64_t(info.st_size) : -1;
+}
+
 // Asks libpng for 8-bit pixels laid out in memory as 0xAARRGGBB words: palette and grey become
 // RGB, 16-bit channels keep their high byte, alpha is kept when the file has it (an alpha
 // channel or a transparent colour) and is 255 otherwise.
@@ -72,30 +80,50 @@ void set_argb_output(png_structp png, png_infop info) {
   png_read_update_info(png, info);
 }
 
-// Asked every few rows while a PNG is decoded whether to go on; libpng hands it to the row callback
-// as its error pointer.
-struct RowLook {
-  const std::function<bool()>* keep_going = nullptr;
+// Rows and bytes between two looks at whether a long decode should go on.
+constexpr png_uint_32 kRowsBetweenLooks = 64;
+constexpr int64_t kBytesBetweenLooks = 1 << 20;
+constexpr long kChunksBetweenLooks = 1 << 10;
+
+// What a decode reads from and asks as it goes: libpng hands it to the reading function and to
+// the row callback. keep_going, when there is one, is asked every megabyte read and every 64 rows,
+// with the share of the file read so far; false ends the decode as a failed one.
+struct PngSource {
+  FILE* file = nullptr;
+  const KeepGoing* keep_going = nullptr;
+  int64_t length = 0;  // of the file, for the share read
+  int64_t read = 0;
+  int64_t read_at_last_look = 0;
   png_uint_32 rows = 0;
 };
 
-// After every row: every 64 rows, a decode that should not go on ends as a failed one.
-void on_png_row(png_structp png, png_uint_32, int) {
-  auto* look = static_cast<RowLook*>(png_get_error_ptr(png));
-  if (++look->rows % 64 == 0 && !(*look->keep_going)()) png_error(png, "stopped");
+bool keeps_going(const PngSource& source) {
+  if (!source.keep_going || !*source.keep_going) return true;
+  const double done = source.length > 0 ? double(source.read) / double(source.length) : 0.0;
+  return (*source.keep_going)(std::min(done, 1.0));
 }
 
-// Decodes the PNG whose signature has already been read from `file` into `out`; `rows` is
-// scratch space for the row pointers. libpng itself refuses a header wider or taller than the
-// limit; the pixel count is checked once the header is read.
-bool read_png(png_structp png, png_infop info, FILE* file, const PictureLimit& limit, PixmapData* out,
-              std::vector<png_bytep>* rows, RowLook* look) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
-  if (look->keep_going && *look->keep_going) {
-    png_set_error_fn(png, look, on_png_error, on_png_warning);
-    png_set_read_status_fn(png, on_png_row);
+void read_from_file(png_structp png, png_bytep data, size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  source->read += int64_t(length);
+  if (source->read - source->read_at_last_look >= kBytesBetweenLooks) {
+    source->read_at_last_look = source->read;
+    if (!keeps_going(*source)) png_error(png, "stopped");
   }
+  if (std::fread(data, 1, length, source->file) != length) png_error(png, "the file ends too soon");
+}
+
+// After every row that libpng itself assembles (png_read_image).
+void on_png_row(png_structp png, png_uint_32, int) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (++source->rows % kRowsBetweenLooks == 0 && !keeps_going(*source)) png_error(png, "stopped");
+}
+
+// Reads the header of the PNG whose signature has already been read from the source: false when
+// it is beyond the limit. libpng itself refuses a header wider or taller than the limit; the pixel
+// count is checked once the header is read.
+bool read_png_header(png_structp png, png_infop info, PngSource* source, const PictureLimit& limit) {
+  png_set_read_fn(png, source, read_from_file);
   png_set_sig_bytes(png, kSignatureBytes);
   png_set_user_limits(png, png_uint_32(std::max(limit.width, 1)), png_uint_32(std::max(limit.height, 1)));
   // Only the chunks that make the pixels are read (the header, the palette, the transparency and
@@ -104,17 +132,59 @@ bool read_png(png_structp png, png_infop info, FILE* file, const PictureLimit& l
   // reserves nothing.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
+  if (!PictureFits(png_get_image_width(png, info), png_get_image_height(png, info), limit)) return false;
+  set_argb_output(png, info);
+  return png_get_rowbytes(png, info) == size_t(png_get_image_width(png, info)) * 4;
+}
+
+// Decodes the whole PNG into `out`; `rows` is scratch space for the row pointers.
+bool read_png(png_structp png, png_infop info, PngSource* source, const PictureLimit& limit, PixmapData* out,
+              std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  if (!read_png_header(png, info, source, limit)) return false;
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (!PictureFits(width, height, limit)) return false;
-  set_argb_output(png, info);
-  if (png_get_rowbytes(png, info) != size_t(width) * 4) return false;
   out->width = int(width);
   out->height = int(height);
   out->pixels.resize(size_t(width) * height);
   rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = reinterpret_cast<png_bytep>(&out->pixels[size_t(y) * width]);
+  if (source->keep_going) png_set_read_status_fn(png, on_png_row);
   png_read_image(png, rows->data());
+  return true;
+}
+
+// Decodes the PNG row by row into the scaler made for its size by fit, and `row` is the room for
+// one row. An interlaced PNG, whose rows come in several passes, is decoded whole into `whole`
+// first. `scaler` is made here, so that its memory is its caller's to free.
+bool read_png_fitted(png_structp png, png_infop info, PngSource* source, const PictureLimit& limit, const FitSize& fit,
+                     std::unique_ptr<RowScaler>* scaler, std::vector<uint32_t>* row, PixmapData* whole,
+                     std::vector<png_bytep>* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  if (!read_png_header(png, info, source, limit)) return false;
+  const int width = int(png_get_image_width(png, info));
+  const int height = int(png_get_image_height(png, info));
+  int fitted_width = width, fitted_height = height;
+  fit(width, height, fitted_width, fitted_height);
+  *scaler = std::make_unique<RowScaler>(width, height, fitted_width, fitted_height);
+  if (!(*scaler)->Ready()) return false;
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+    whole->width = width;
+    whole->height = height;
+    whole->pixels.resize(size_t(width) * height);
+    rows->resize(height);
+    for (int y = 0; y < height; ++y) (*rows)[y] = reinterpret_cast<png_bytep>(&whole->pixels[size_t(y) * width]);
+    if (source->keep_going) png_set_read_status_fn(png, on_png_row);
+    png_read_image(png, rows->data());
+    for (int y = 0; y < height; ++y) (*scaler)->AddRow(&whole->pixels[size_t(y) * width]);
+    return true;
+  }
+  row->resize(width);
+  for (int y = 0; y < height; ++y) {
+    if (y % kRowsBetweenLooks == 0 && !keeps_going(*source)) return false;
+    png_read_row(png, reinterpret_cast<png_bytep>(row->data()), nullptr);
+    (*scaler)->AddRow(row->data());
+  }
   return true;
 }
 
@@ -124,18 +194,28 @@ bool has_png_signature(FILE* file) {
          png_sig_cmp(signature, 0, kSignatureBytes) == 0;
 }
 
-// Decodes a PNG from `file`, positioned at its start; keep_going, when given, is asked every few
-// rows.
-Pixmap decode_png(FILE* file, const PictureLimit& limit, const std::function<bool()>* keep_going = nullptr) {
+// Decodes a PNG from `file`, positioned at its start; keep_going, when given, is asked as it goes.
+// With fit, the picture comes scaled to the size fit gives for it.
+Pixmap decode_png(FILE* file, const PictureLimit& limit, const KeepGoing* keep_going = nullptr,
+                  const FitSize* fit = nullptr) {
   if (!has_png_signature(file)) return nullptr;
   try {
     PngReader reader;
     if (!reader.info) return nullptr;
+    PngSource source;
+    source.file = file;
+    source.keep_going = keep_going;
+    source.length = file_length(file);
+    source.read = kSignatureBytes;
     auto pixmap = std::make_shared<PixmapData>();
     std::vector<png_bytep> rows;
-    RowLook look{keep_going};
-    if (!read_png(reader.png, reader.info, file, limit, pixmap.get(), &rows, &look)) return nullptr;
-    return pixmap;
+    if (!fit) return read_png(reader.png, reader.info, &source, limit, pixmap.get(), &rows) ? pixmap : nullptr;
+    std::unique_ptr<RowScaler> scaler;
+    std::vector<uint32_t> row;
+    if (!read_png_fitted(reader.png, reader.info, &source, limit, *fit, &scaler, &row, pixmap.get(), &rows)) {
+      return nullptr;
+    }
+    return scaler->Result();
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -180,26 +260,31 @@ bool png_size(FILE* file, int64_t& width, int64_t& height) {
   return true;
 }
 
-// The file's length in bytes, -1 when it cannot be told.
-int64_t file_length(FILE* file) {
-  struct stat info;
-  return fstat(fileno(file), &info) == 0 ? int64_t(info.st_size) : -1;
+// Whether the four bytes can name a chunk: every one a letter, as the format has it.
+bool chunk_name(const unsigned char* type) {
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isalpha(type[i])) return false;
+  }
+  return true;
 }
 
 // Whether the PNG in `file`, positioned at its start, runs chunk by chunk to its end chunk within
-// the file: a file cut short has none.
-bool png_whole(FILE* file) {
+// the file: a file cut short has none, and a file that goes on with something else than chunks (a
+// run of zeros) is not walked through to its end. keep_going, when given, is asked every 1024
+// chunks.
+bool png_whole(FILE* file, const KeepGoing& keep_going) {
   const int64_t length = file_length(file);
   if (!has_png_signature(file)) return false;
   int64_t at = kSignatureBytes;
-  for (;;) {
+  for (long chunks = 1;; ++chunks) {
     unsigned char head[8];
     if (fseeko(file, off_t(at), SEEK_SET) != 0 || std::fread(head, 1, sizeof head, file) != sizeof head) return false;
     const png_uint_32 data = png_get_uint_32(head);
-    if (data > 0x7FFFFFFFu) return false;
+    if (data > 0x7FFFFFFFu || !chunk_name(head + 4)) return false;
     if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
     at += 8 + int64_t(data) + 4;  // length and type, the data, the check sum
     if (at > length) return false;
+    if (chunks % kChunksBetweenLooks == 0 && keep_going && !keep_going(double(at) / double(length))) return false;
   }
 }
 
@@ -236,15 +321,70 @@ bool starts_as_bmp(FILE* file) {
   return bmp;
 }
 
-// SDL reads every kind of BMP, from the same open file once its header has been checked; its
-// pixels are then converted to 0xAARRGGBB words.
-Pixmap load_bmp(FILE* file, const PictureLimit& limit) {
+// What SDL reads a BMP through: the open file, with keep_going asked every megabyte read.
+struct BmpSource {
+  FILE* file = nullptr;
+  const KeepGoing* keep_going = nullptr;
+  int64_t length = 0;
+  int64_t read = 0;
+  int64_t read_at_last_look = 0;
+};
+
+size_t SDLCALL read_bmp_bytes(SDL_RWops* stream, void* data, size_t size, size_t count) {
+  auto* source = static_cast<BmpSource*>(stream->hidden.unknown.data1);
+  if (source->keep_going && *source->keep_going && source->read - source->read_at_last_look >= kBytesBetweenLooks) {
+    source->read_at_last_look = source->read;
+    if (!(*source->keep_going)(std::min(1.0, double(source->read) / double(std::max<int64_t>(source->length, 1))))) {
+      SDL_SetError("stopped");
+      return 0;
+    }
+  }
+  const size_t got = std::fread(data, size, count, source->file);
+  source->read += int64_t(got * size);
+  return got;
+}
+
+Sint64 SDLCALL seek_bmp(SDL_RWops* stream, Sint64 offset, int whence) {
+  auto* source = static_cast<BmpSource*>(stream->hidden.unknown.data1);
+  const int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
+  if (fseeko(source->file, off_t(offset), from) != 0) return SDL_SetError("cannot seek");
+  return Sint64(ftello(source->file));
+}
+
+Sint64 SDLCALL bmp_length(SDL_RWops* stream) { return static_cast<BmpSource*>(stream->hidden.unknown.data1)->length; }
+
+size_t SDLCALL write_nothing(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int SDLCALL close_bmp(SDL_RWops* stream) {
+  SDL_FreeRW(stream);  // the file is its caller's to close
+  return 0;
+}
+
+// SDL reads every kind of BMP, from the same open file once its header has been checked; nullptr
+// when it cannot, the picture is beyond the limit, or keep_going said to stop.
+SDL_Surface* read_bmp(FILE* file, const PictureLimit& limit, const KeepGoing* keep_going) {
   int64_t width = 0, height = 0;
   if (!bmp_size(file, width, height) || !PictureFits(width, height, limit)) return nullptr;
   std::rewind(file);
-  SDL_RWops* source = SDL_RWFromFP(file, SDL_FALSE);
-  if (!source) return nullptr;
-  SDL_Surface* raw = SDL_LoadBMP_RW(source, 1);
+  BmpSource source;
+  source.file = file;
+  source.keep_going = keep_going;
+  source.length = file_length(file);
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) return nullptr;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->size = bmp_length;
+  stream->seek = seek_bmp;
+  stream->read = read_bmp_bytes;
+  stream->write = write_nothing;
+  stream->close = close_bmp;
+  stream->hidden.unknown.data1 = &source;
+  return SDL_LoadBMP_RW(stream, 1);
+}
+
+// The BMP whole, its pixels converted to 0xAARRGGBB words.
+Pixmap load_bmp(FILE* file, const PictureLimit& limit, const KeepGoing* keep_going = nullptr) {
+  SDL_Surface* raw = read_bmp(file, limit, keep_going);
   if (!raw) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
@@ -261,6 +401,44 @@ Pixmap load_bmp(FILE* file, const PictureLimit& limit) {
   }
   SDL_FreeSurface(argb);
   return pixmap;
+}
+
+// Converts the BMP's rows a band at a time into the scaler; false when keep_going said to stop or
+// SDL could not convert them.
+bool scale_bmp(SDL_Surface* raw, SDL_Surface* band, RowScaler& scaler, const KeepGoing& keep_going) {
+  SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);  // the pixels copied as they are, alpha too
+  for (int top = 0; top < raw->h; top += band->h) {
+    if (keep_going && !keep_going(double(top) / raw->h)) return false;
+    SDL_Rect from = {0, top, raw->w, std::min(band->h, raw->h - top)};
+    SDL_Rect to = {0, 0, from.w, from.h};
+    if (SDL_BlitSurface(raw, &from, band, &to) != 0 || SDL_LockSurface(band) != 0) return false;
+    for (int y = 0; y < from.h; ++y) {
+      scaler.AddRow(
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(band->pixels) + size_t(y) * band->pitch));
+    }
+    SDL_UnlockSurface(band);
+  }
+  return true;
+}
+
+// The BMP scaled to the size fit gives for it, converted a band of rows at a time, so that only
+// the file's own pixels lie in memory whole.
+Pixmap load_bmp_fitted(FILE* file, const PictureLimit& limit, const FitSize& fit, const KeepGoing& keep_going) {
+  SDL_Surface* raw = read_bmp(file, limit, &keep_going);
+  if (!raw) return nullptr;
+  int width = raw->w, height = raw->h;
+  fit(raw->w, raw->h, width, height);
+  Pixmap scaled;
+  try {
+    RowScaler scaler(raw->w, raw->h, width, height);
+    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, raw->w, int(kRowsBetweenLooks), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (band && scaler.Ready() && scale_bmp(raw, band, scaler, keep_going)) scaled = scaler.Result();
+    SDL_FreeSurface(band);
+  } catch (const std::bad_alloc&) {
+    scaled = nullptr;
+  }
+  SDL_FreeSurface(raw);
+  return scaled;
 }
 
 bool opaque(const PixmapData& pixmap) {
@@ -329,16 +507,25 @@ Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit) {
   return starts_as_bmp(file.get()) ? load_bmp(file.get(), limit) : decode_png(file.get(), limit);
 }
 
-Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit, const std::function<bool()>& keep_going) {
+Pixmap LoadPixmap(const std::string& path, const PictureLimit& limit, const KeepGoing& keep_going) {
   File file(OpenPlainFile(path));
   if (!file) return nullptr;
-  return starts_as_bmp(file.get()) ? load_bmp(file.get(), limit) : decode_png(file.get(), limit, &keep_going);
+  const KeepGoing* asked = keep_going ? &keep_going : nullptr;
+  return starts_as_bmp(file.get()) ? load_bmp(file.get(), limit, asked) : decode_png(file.get(), limit, asked);
 }
 
-bool PictureWhole(const std::string& path) {
+Pixmap LoadPixmapFitted(const std::string& path, const PictureLimit& limit, const FitSize& fit,
+                        const KeepGoing& keep_going) {
+  File file(OpenPlainFile(path));
+  if (!file) return nullptr;
+  if (starts_as_bmp(file.get())) return load_bmp_fitted(file.get(), limit, fit, keep_going);
+  return decode_png(file.get(), limit, keep_going ? &keep_going : nullptr, &fit);
+}
+
+bool PictureWhole(const std::string& path, const KeepGoing& keep_going) {
   File file(OpenPlainFile(path));
   if (!file) return false;
-  return starts_as_bmp(file.get()) ? bmp_whole(file.get()) : png_whole(file.get());
+  return starts_as_bmp(file.get()) ? bmp_whole(file.get()) : png_whole(file.get(), keep_going);
 }
 
 bool PictureSize(const std::string& path, int64_t& width, int64_t& height) {

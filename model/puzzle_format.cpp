@@ -1,6 +1,8 @@
 #include "model/puzzle_format.h"
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 
 #include "kit/kit.h"
 #include "model/save_folder_files.h"
@@ -104,6 +106,48 @@ bool write_cut(const std::string& path, const puzzle_cut& cut) {
   kit::Stream file = kit::WriteFile(path, kit::SHARED_FILE);  // a puzzle is for everyone
   if (!file) return false;
   for (int v : lines) kit::WriteLine(file, std::to_string(v));
+  return kit::CloseFile(file);
+}
+
+namespace {
+
+// The line as a whole number that is at least 0, written in digits only (decimal or, with
+// base 16, hexadecimal in lower case); false otherwise.
+bool exact_unsigned(const std::string& line, int base, uint64_t& value) {
+  if (line.empty() || line.size() > (base == 16 ? 16u : 18u)) return false;
+  value = 0;
+  for (char c : line) {
+    const bool decimal = c >= '0' && c <= '9';
+    const bool letter = base == 16 && c >= 'a' && c <= 'f';
+    if (!decimal && !letter) return false;
+    value = value * uint64_t(base) + uint64_t(decimal ? c - '0' : c - 'a' + 10);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_source(const std::string& path, cut_source& source) {
+  kit::Stream file = kit::ReadFile(path);
+  if (!file) return false;
+  uint64_t length = 0, hash = 0;
+  int pieces = 0;
+  const bool ok = exact_unsigned(kit::ReadLine(file), 10, length) && exact_unsigned(kit::ReadLine(file), 16, hash) &&
+                  exact_value(kit::ReadLine(file), pieces) && pieces >= 0 && pieces <= kMaxPieces;
+  kit::CloseFile(file);
+  if (!ok) return false;
+  source = {int64_t(length), hash, pieces};
+  return true;
+}
+
+bool write_source(const std::string& path, const cut_source& source) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016" PRIx64, source.hash);
+  kit::Stream file = kit::WriteFile(path, kit::SHARED_FILE);  // a puzzle is for everyone
+  if (!file) return false;
+  kit::WriteLine(file, std::to_string(source.length));
+  kit::WriteLine(file, hash);
+  kit::WriteLine(file, std::to_string(source.pieces));
   return kit::CloseFile(file);
 }
 

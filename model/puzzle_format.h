@@ -3,6 +3,7 @@
 // on pure black, which the game draws transparent) and "tn.png", the whole picture small.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ inline constexpr char kDefaultPuzzle[] = "0000sorla";
 
 inline constexpr char kPiecesFile[] = "pieces.txt";
 inline constexpr char kThumbFile[] = "tn.png";
+// "source.txt", written by the cutter beside the pieces: what the puzzle was cut from, so that the
+// same photograph dropped again for the same number of pieces is known. A folder without it (cut
+// before it was written, or made by hand), or with one that cannot be read, was cut from a
+// photograph not known. The game reads nothing else of it.
+inline constexpr char kSourceFile[] = "source.txt";
 // "k.png", the picture of piece k.
 std::string piece_file(int k);
 // Whether the name can be a puzzle's folder name: not empty, not "." or "..", without "/" or a
@@ -60,5 +66,19 @@ bool read_cut(const std::string& path, puzzle_cut& cut, std::string& problem);
 bool read_grid(const std::string& path, int& rows, int& cols);
 // Writes "pieces.txt", every line ending in CR LF. False when it could not be written whole.
 bool write_cut(const std::string& path, const puzzle_cut& cut);
+
+// What "source.txt" says, line by line: the photograph's length in bytes, a hash of its bytes
+// (16 hexadecimal digits), and the number of pieces asked for (0 when rows and columns were given
+// instead).
+struct cut_source {
+  int64_t length = 0;
+  uint64_t hash = 0;
+  int pieces = 0;
+  bool operator==(const cut_source&) const = default;
+};
+// Reads "source.txt"; false when it is missing or any line is not exactly what the cutter writes.
+bool read_source(const std::string& path, cut_source& source);
+// Writes "source.txt", every line ending in CR LF. False when it could not be written whole.
+bool write_source(const std::string& path, const cut_source& source);
 
 }  // namespace game

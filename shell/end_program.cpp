@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cutter/background_cut.h"
+
 namespace game {
 
 namespace {
@@ -17,6 +19,7 @@ void end_program() { end_program_status(0); }
 
 void end_program_status(int status) {
   gend_requested = true;
+  cut::stop_background_cuts();  // a photograph's cut stops and leaves nothing behind
   if (!gend_for_real) return;
   // Nothing is saved on the way out. _Exit skips the static destructors, which would otherwise
   // free textures and sounds after their renderer and mixer are gone.

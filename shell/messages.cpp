@@ -27,6 +27,42 @@ std::vector<std::string> message_lines(const std::string& text) {
   return break_lines(text, room);
 }
 
+// The progress bar's least width and its height, and the room between the text and the bar.
+constexpr int kBarWidth = 360;
+constexpr int kBarHeight = 12;
+constexpr int kBarGap = 10;
+
+// The message box's panel around a w × h area at (left, top): a blue rim and, inside it, cyan at
+// alpha (navy at alpha 1.0, the headings' style).
+void draw_panel(int left, int top, int w, int h, float alpha) {
+  kit::SetBlend(kit::ALPHABLEND);
+  kit::SetAlpha(alpha);
+  kit::SetColor(64, 64, 255);
+  kit::DrawRect(left - 12, top - 12, w + 24, h + 24);
+  if (alpha == 1.0f) {
+    kit::SetColor(0, 0, 128);
+  } else {
+    kit::SetColor(0, 255, 255);
+  }
+  kit::DrawRect(left - 10, top - 10, w + 20, h + 20);
+  kit::SetAlpha(1.0f);
+}
+
+// The lines, each centred across the screen from top down, pale yellow over a one-pixel black
+// shadow; the top of the next line.
+int draw_lines(const std::vector<std::string>& lines, int top, int line_height) {
+  const int sw = kit::GraphicsWidth();
+  for (const std::string& line : lines) {
+    const int x = sw / 2 - kit::TextWidth(line) / 2;
+    kit::SetColor(0, 0, 0);
+    kit::DrawText(line, x + 1, top + 1);
+    kit::SetColor(255, 255, 192);
+    kit::DrawText(line, x, top);
+    top += line_height;
+  }
+  return top;
+}
+
 }  // namespace
 
 std::string gmessage;
@@ -44,31 +80,32 @@ void message(const std::string& text, int y, float alpha) {
   for (const std::string& line : lines) w = std::max(w, kit::TextWidth(line));
   const int line_height = kit::TextHeight(t);
   int h = line_height * static_cast<int>(lines.size());
-  int sw = kit::GraphicsWidth();
   if (y == 0) y = kit::GraphicsHeight() / 2;
-  int left = sw / 2 - w / 2;
-  int top = y - h / 2;
+  const int left = kit::GraphicsWidth() / 2 - w / 2;
+  const int top = y - h / 2;
+  draw_panel(left, top, w, h, alpha);
+  draw_lines(lines, top, line_height);
+  kit::SetColor(255, 255, 255);
+  kit::SetBlend(blend);
+}
 
-  kit::SetBlend(kit::ALPHABLEND);
-  kit::SetAlpha(alpha);
-  kit::SetColor(64, 64, 255);
-  kit::DrawRect(left - 12, top - 12, w + 24, h + 24);
-  if (alpha == 1.0f) {
-    kit::SetColor(0, 0, 128);
-  } else {
-    kit::SetColor(0, 255, 255);
-  }
-  kit::DrawRect(left - 10, top - 10, w + 20, h + 20);
-
-  kit::SetAlpha(1.0f);
-  for (const std::string& line : lines) {
-    const int x = sw / 2 - kit::TextWidth(line) / 2;
-    kit::SetColor(0, 0, 0);
-    kit::DrawText(line, x + 1, top + 1);
-    kit::SetColor(255, 255, 192);
-    kit::DrawText(line, x, top);
-    top += line_height;
-  }
+void progress_box(const std::string& text, double done) {
+  const int blend = kit::GetBlend();
+  kit::SetImageFont(gfont1);
+  const std::vector<std::string> lines = message_lines(text);
+  int w = kBarWidth;
+  for (const std::string& line : lines) w = std::max(w, kit::TextWidth(line));
+  const int line_height = kit::TextHeight(text);
+  const int h = line_height * static_cast<int>(lines.size()) + kBarGap + kBarHeight;
+  const int left = kit::GraphicsWidth() / 2 - w / 2;
+  const int top = kit::GraphicsHeight() / 2 - h / 2;
+  draw_panel(left, top, w, h, 0.5f);
+  const int bar_top = draw_lines(lines, top, line_height) + kBarGap;
+  kit::SetColor(0, 0, 128);  // the track, in the headings' navy
+  kit::DrawRect(left, bar_top, w, kBarHeight);
+  const int filled = static_cast<int>(std::clamp(done, 0.0, 1.0) * (w - 4));
+  kit::SetColor(255, 255, 192);  // filled in the text's colour
+  if (filled > 0) kit::DrawRect(left + 2, bar_top + 2, filled, kBarHeight - 4);
   kit::SetColor(255, 255, 255);
   kit::SetBlend(blend);
 }

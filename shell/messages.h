@@ -17,6 +17,9 @@ void clear_message();
 void message(const std::string& text, int y, float alpha);
 // The message box shown at once, and drawn again into the next frame.
 void please_wait(const std::string& text);
+// The message box in the middle of the screen with a progress bar under its text, filled to done
+// (0 to 1): long work under way, which the window answers meanwhile.
+void progress_box(const std::string& text, double done);
 // n in white with a black outline, centred on (x, y).
 void number_display(int n, int x, int y);
 // Text in the current font and colour, optionally centred on (x, y), optionally with a shadow.

@@ -24,6 +24,8 @@
 
 #include "app/deal_commands.h"
 #include "app/startup.h"
+#include "cutter/cutter.h"
+#include "cutter/photo.h"
 #include "kit/kit.h"
 #include "model/board.h"
 #include "model/dealing.h"
@@ -422,7 +424,7 @@ TEST_F(CutterTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherCut) {
   std::string a = cut("a", 42), b = cut("b", 42), c = cut("c", 43);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(a)) names.push_back(entry.path().filename().string());
-  ASSERT_EQ(names.size(), size_t(12 + 2));
+  ASSERT_EQ(names.size(), size_t(12 + 3));  // the pieces, pieces.txt, tn.png and source.txt
   bool any_differs = false;
   for (const std::string& name : names) {
     const std::string first = read_bytes(fs::path(a) / name);
@@ -532,6 +534,112 @@ TEST_F(CutterTest, PhotographsBeyondTheLimitAreRefusedFromTheirHeaders) {
               std::string::npos)
         << message;
     EXPECT_FALSE(fs::exists(root_ + "/out"));
+  }
+}
+
+// A file is never walked further than its picture can need: a picture's header followed by
+// gigabytes of zeros, or a whole picture with such a tail, is refused at once, naming both sizes.
+// A tail within what the picture can need is refused as damaged at the first bytes that are not
+// the picture's, not after walking it to its end.
+TEST_F(CutterTest, FilesLongerThanTheirPictureCanNeedAreRefusedAtOnce) {
+  const std::string jpeg = root_ + "/picture.jpg";
+  ASSERT_EQ(std::system(("/usr/bin/convert " + shell_quoted(picture_) + " " + shell_quoted(jpeg)).c_str()), 0);
+  const std::string png_bytes = read_bytes(picture_), jpeg_bytes = read_bytes(jpeg);
+  const std::string too_long = " long, more than a photograph of 200 x 150 pixels can need (64.5 MB)";
+  const struct {
+    const char* name;
+    std::string bytes;
+    uintmax_t length;
+    std::string told;
+  } cases[] = {
+      {"header.png", fixture::forged_png(200, 150), uintmax_t{20} << 30, "is 20.0 GB" + too_long},
+      {"whole.png", png_bytes, uintmax_t{20} << 30, "is 20.0 GB" + too_long},
+      {"header.jpg", fixture::jpeg_headers(jpeg_bytes), uintmax_t{20} << 30, "is 20.0 GB" + too_long},
+      {"whole.jpg", jpeg_bytes, uintmax_t{20} << 30, "is 20.0 GB" + too_long},
+      {"whole.bmp", fixture::forged_bmp(40, 200, 150), uintmax_t{20} << 30, "is 20.0 GB" + too_long},
+      {"zeros.png", fixture::forged_png(200, 150), uintmax_t{60} << 20, "cannot read the photograph"},
+      {"zeros.jpg", fixture::jpeg_headers(jpeg_bytes), uintmax_t{60} << 20, "the file ends before the picture does"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string photo = root_ + "/" + c.name;
+    std::ofstream(photo, std::ios::binary) << c.bytes;
+    fs::resize_file(photo, c.length);  // sparse: nothing is written
+    const std::string errors = root_ + "/errors";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(("timeout 20 " + kCutter + " " + shell_quoted(photo) + " " +
+                                    shell_quoted(root_ + "/out") + " --rows 2 --cols 2 2>" + shell_quoted(errors))
+                                       .c_str());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 2.0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    const std::string message = read_bytes(errors);
+    EXPECT_NE(message.find(c.told), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(root_ + "/out"));
+    fs::remove(photo);
+  }
+}
+
+// A cut stopped at any moment fails with the reason and leaves nothing behind: the cut is stopped
+// at each of the looks it takes at whether to go on, one after another, until it gets through.
+// The looks come throughout the work, and how far it has come only grows.
+TEST_F(CutterTest, ACutStoppedAtAnyOfItsLooksLeavesNothing) {
+  const std::string parent = root_ + "/out";
+  fs::create_directories(parent);
+  cut::CutOptions options;
+  options.photo = picture_;
+  options.out = parent + "/puzzle";
+  options.rows = 3;
+  options.cols = 4;
+  int stopped_at = 0;
+  for (int stop_at = 1;; ++stop_at) {
+    SCOPED_TRACE(stop_at);
+    ASSERT_LT(stop_at, 1000) << "the cut never got through";
+    int looks = 0;
+    double last = 0;
+    options.progress = [&](double done) {
+      EXPECT_GE(done, last) << "the progress went back";
+      last = done;
+      return ++looks < stop_at;
+    };
+    std::string summary, error;
+    if (cut::cut_puzzle(options, summary, error)) {
+      EXPECT_EQ(looks, stop_at - 1);
+      EXPECT_EQ(last, 1.0);
+      break;
+    }
+    stopped_at = stop_at;
+    EXPECT_EQ(error, "interrupted; nothing was written");
+    EXPECT_TRUE(fs::is_empty(parent)) << "something was left behind";
+  }
+  EXPECT_GE(stopped_at, kRows * kCols + 3) << "too few looks: at least one before every piece";
+}
+
+// The decoders look at whether to go on all through their long steps: a progressive JPEG's scans,
+// every one read before its first row comes out, and a PNG's rows, a block of the file at a time.
+// So a quit stops a cut of the largest photograph within a few milliseconds.
+TEST_F(CutterTest, TheDecodersLookAtWhetherToGoOnAllThroughTheirWork) {
+  const std::string noise = root_ + "/noise";
+  for (const char* kind : {"progressive.jpg", "plain.png"}) {
+    SCOPED_TRACE(kind);
+    const std::string photo = noise + kind;
+    const std::string interlace = std::string(kind) == "progressive.jpg" ? " -interlace JPEG -quality 95" : "";
+    ASSERT_EQ(
+        std::system(
+            ("/usr/bin/convert -size 2000x1500 xc:gray +noise Random" + interlace + " " + shell_quoted(photo)).c_str()),
+        0);
+    std::vector<double> looks;
+    std::string error;
+    const kit::Pixmap picture = cut::load_photo(photo, error, [&](double done) {
+      looks.push_back(done);
+      return true;
+    });
+    ASSERT_TRUE(picture) << error;
+    ASSERT_GE(looks.size(), 10u);
+    EXPECT_LT(looks.front(), 0.1) << "the first look came after the decoder had read the photograph";
+    double widest = 0;
+    for (size_t i = 1; i < looks.size(); ++i) widest = std::max(widest, looks[i] - looks[i - 1]);
+    EXPECT_LT(widest, 0.1) << "a tenth of the photograph was decoded without a look";
   }
 }
 
@@ -670,7 +778,7 @@ TEST_F(CutterTest, ForceReplacesOnlyAnEarlierCut) {
   EXPECT_EQ(crlf_lines(earlier + "/pieces.txt").at(0), "2");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(earlier)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "tn.png"}));
+  EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "source.txt", "tn.png"}));
   names.clear();
   for (const auto& entry : fs::directory_iterator(root_ + "/jigsaws")) names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"bare", "earlier", "foreign", "nested"}));
@@ -742,7 +850,7 @@ TEST_F(CutterTest, AnInterruptedCutLeavesNoWorkFolderBehind) {
   EXPECT_EQ(tree(backup), kept_backup);
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(library + "/small")) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "tn.png"}));
+  EXPECT_EQ(names, (std::set<std::string>{"1.png", "2.png", "3.png", "4.png", "pieces.txt", "source.txt", "tn.png"}));
 }
 
 // A cut's work folder is live while its cut holds the lock on the stamp in it, whatever process

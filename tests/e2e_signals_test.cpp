@@ -44,6 +44,33 @@ std::string read_all(const std::string& path) {
 
 void write_all(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// The work folders of cuts (".NAME.cutting-PID", ".NAME.replaced-PID") in the folder.
+std::vector<std::string> work_folders(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.' && (name.find(".cutting-") != std::string::npos || name.find(".replaced-") != std::string::npos))
+      found.push_back(name);
+  }
+  return found;
+}
+
+// Why the puzzle folder is not whole, "" when it is: its pieces.txt, every piece's picture, its
+// thumbnail and its record of what it was cut from.
+std::string not_whole(const std::string& folder) {
+  game::puzzle_cut cut;
+  std::string problem;
+  if (!game::read_cut(folder + "/" + game::kPiecesFile, cut, problem)) return problem;
+  for (int k = 1; k <= cut.rows * cut.cols; ++k) {
+    if (!kit::LoadPixmap(folder + "/" + game::piece_file(k))) return "no piece " + std::to_string(k);
+  }
+  if (!kit::LoadPixmap(folder + "/" + game::kThumbFile)) return "no thumbnail";
+  game::cut_source source;
+  if (!game::read_source(folder + "/" + game::kSourceFile, source)) return "no record of its photograph";
+  return "";
+}
+
 // The temporary files a writer left below the folder.
 std::vector<std::string> temporaries(const std::string& folder) {
   std::vector<std::string> found;
@@ -143,6 +170,32 @@ class SignalTest : public e2e::GameTest {
   void save_first(const std::string& puzzle) { save_at_home(save_folder(), puzzle); }
   // Screenshots until the sparkling message is on show.
   bool sparkling_shown() { return dark_blue(shot_until("sparkling.png", dark_blue, 15000)); }
+
+  // Drops the picture on the window and, once the size question is on show, clicks the size.
+  void drop_and_cut(const std::string& picture, int size) {
+    ASSERT_TRUE(drop_on_window(picture));
+    ASSERT_TRUE(size_question_shown());
+    ASSERT_TRUE(choose_size(size));
+  }
+  // A picture that takes the game a good while to cut, written once for the test.
+  std::string large_picture() {
+    const std::string picture = session.folder() + "/Noise.png";
+    if (!fs::exists(picture)) EXPECT_TRUE(e2e::write_noise_picture(picture, 6000, 4000));
+    return picture;
+  }
+  std::string own_folder() const { return own_library(); }
+  // A progressive JPEG that takes the game a while to check, written once for the test.
+  std::string large_jpeg() {
+    const std::string picture = session.folder() + "/Noise.jpg";
+    if (!fs::exists(picture)) {
+      EXPECT_EQ(std::system(("/usr/bin/convert -size 4000x3000 xc:gray +noise Random -interlace JPEG -quality 95 '" +
+                             picture + "'")
+                                .c_str()),
+                0);
+    }
+    return picture;
+  }
+  using e2e::GameTest::drop_on_window;
 
   // Waits until done() holds, looking every 20 ms; false after timeout_ms.
   static bool wait_for(const std::function<bool()>& done, int timeout_ms = 5000) {
@@ -364,6 +417,47 @@ TEST_F(KilledTest, KilledWhileKillingPuzzlesEveryFolderIsWholeOrGoneAfterTheNext
   EXPECT_GT(kept + gone, 0);
 }
 
+// Killed at random moments while it cuts a dropped picture, the game leaves the player's own
+// library with every puzzle folder whole or not there at all, and the next start deals and lists
+// as before, with no work folder of the killed cut left once the game has started again.
+TEST_F(KilledTest, KilledWhileCuttingADroppedPictureEveryPuzzleIsWholeOrGone) {
+  const std::string picture = session.folder() + "/Field.png";
+  ASSERT_TRUE(e2e::write_noise_picture(picture, 3000, 2000));
+  ASSERT_NO_FATAL_FAILURE(start_on_table());
+  // One cut left to end, to know how long a cut takes.
+  ASSERT_NO_FATAL_FAILURE(drop_and_cut(picture, 3));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(wait_for([&] { return fs::exists(own_folder() + "0001field/source.txt"); }, 60000));
+  const int cut_ms =
+      int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE(testing::Message() << "seed " << seed << ", a cut " << cut_ms << " ms");
+  // The puzzles of the library, work folders left out.
+  const auto puzzles = [&] { return own_library_entries().size() - work_folders(own_folder()).size(); };
+  int whole = 0, gone = 0;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    // A new picture each time (a byte more after its end), so that it is cut, not found cut before.
+    std::ofstream(picture, std::ios::binary | std::ios::app).put(char(round));
+    const size_t before = puzzles();
+    ASSERT_NO_FATAL_FAILURE(drop_and_cut(picture, 3));
+    e2e::sleep_ms(std::uniform_int_distribution<int>(0, cut_ms + cut_ms / 5)(random));
+    ASSERT_TRUE(session.signal_game(SIGKILL));
+    int status = 0;
+    ASSERT_TRUE(session.wait_exit(5000, status));
+    ASSERT_NO_FATAL_FAILURE(start_on_table());
+    for (const std::string& name : own_library_entries()) {
+      if (name[0] != '.') EXPECT_EQ(not_whole(own_folder() + name), "") << name;
+    }
+    EXPECT_EQ(work_folders(own_folder()), std::vector<std::string>{});
+    whole += puzzles() > before;
+    gone += puzzles() == before;
+  }
+  std::cout << "8 games killed while cutting: the new puzzle whole " << whole << " times, not there " << gone
+            << " times\n";
+}
+
 // ---------------------------------------------------------------- asked to quit
 
 struct QuitCase {
@@ -405,6 +499,18 @@ const QuitCase kQuitCases[] = {
        on_table_then({"equal", "y", "7", "7", "7"})(t);  // the mixer puzzle fetched, its show played again
        ASSERT_TRUE(t.sparkling_shown()) << "no sparkling message after the show";
      }},
+    {"CheckingADrop", SIGINT,
+     [](SignalTest& t) {
+       t.on_table();
+       ASSERT_TRUE(t.drop_on_window(t.large_jpeg()));
+       e2e::sleep_ms(200);  // its check, which decodes it, under way
+     }},
+    {"CuttingADrop", SIGTERM,
+     [](SignalTest& t) {
+       t.on_table();
+       t.drop_and_cut(t.large_picture(), 3);
+       e2e::sleep_ms(300);
+     }},
     {"ErrorScreen", SIGINT,
      [](SignalTest& t) {
        t.save_first(kDefault);
@@ -421,6 +527,7 @@ TEST_P(QuitTest, EndsWithinTwoSecondsLeavingNoTemporaryFile) {
   ASSERT_TRUE(session.wait_exit(2000, status)) << "still running two seconds after the signal";
   EXPECT_EQ(status, 0);
   EXPECT_EQ(temporaries(session.home()), std::vector<std::string>{});
+  EXPECT_EQ(work_folders(own_folder()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, QuitTest, testing::ValuesIn(kQuitCases),

@@ -543,6 +543,81 @@ TEST_F(KitFiles, PaletteGreySixteenBitInterlacedAndBmpDecodeToExactColours) {
   }
 }
 
+// A picture scaled while it is decoded, row by row, is the very picture that scaling it whole
+// gives, in every layout of PNG and BMP; the rows of a large one are asked about as they come, and
+// the decode stops when asked to.
+TEST_F(KitFiles, PicturesScaledWhileDecodedAreThoseScaledWhole) {
+  const struct {
+    const char* name;
+    const char* convert_args;  // the output file name follows
+  } cases[] = {
+      {"rgb", "PNG24:"},
+      {"rgba 16-bit", "-alpha set -channel A -evaluate set 60% +channel -depth 16 PNG64:"},
+      {"palette", "-colors 200 PNG8:"},
+      {"grey", "-colorspace gray -depth 8 PNG:"},
+      {"interlaced", "-interlace PNG PNG24:"},
+      {"bmp 24-bit", "BMP3:"},
+      {"bmp 32-bit", "-alpha set -define bmp:format=bmp4 BMP:"},
+      {"bmp palette", "-colors 100 -type palette BMP3:"},
+  };
+  const kit::FitSize third = [](int w, int h, int& fw, int& fh) {
+    fw = w / 3;
+    fh = h / 3;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path("made");
+    const std::string command =
+        std::string("/usr/bin/convert -size 301x203 -seed 3 plasma:fractal ") + c.convert_args + file + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const kit::Pixmap whole = kit::LoadPixmap(file);
+    ASSERT_NE(whole, nullptr);
+    int looks = 0;
+    const kit::Pixmap fitted = kit::LoadPixmapFitted(file, kit::kScreenPicture, third, [&](double done) {
+      EXPECT_GE(done, 0.0);
+      EXPECT_LE(done, 1.0);
+      ++looks;
+      return true;
+    });
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->width, 100);
+    EXPECT_EQ(fitted->height, 67);
+    EXPECT_EQ(fitted->pixels, kit::ResizePixmap(whole, 100, 67)->pixels);
+    EXPECT_GE(looks, 203 / 64) << "the rows were not asked about";
+    EXPECT_EQ(kit::LoadPixmapFitted(file, kit::kScreenPicture, third, [](double) { return false; }), nullptr)
+        << "the decode did not stop when asked to";
+    const kit::PictureLimit small = {300, 300, 300 * 300};
+    EXPECT_EQ(kit::LoadPixmapFitted(file, small, third, {}), nullptr) << "beyond the limit";
+  }
+}
+
+// A PNG's chunks are walked only while they are chunks: a header followed by zeros, however many,
+// is found damaged at the first, and a long walk is asked about as it goes.
+TEST_F(KitFiles, TheChunkWalkStopsAtWhatIsNoChunk) {
+  const std::string file = path("zeros.png");
+  kit::Pixmap small = kit::CreatePixmap(4, 4, 0xff102030);
+  ASSERT_TRUE(kit::SavePixmapPNG(small, file));
+  EXPECT_TRUE(kit::PictureWhole(file));
+  std::string bytes = read_bytes(file);
+  const std::string header = bytes.substr(0, 8 + 25);  // the signature and the header chunk
+  write_bytes(file, header);
+  fs::resize_file(file, uintmax_t{20} << 30);  // sparse: nothing is written
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(kit::PictureWhole(file));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+
+  // Ten thousand empty chunks of a kind the game skips, then the picture: whole, and asked about.
+  std::string padded = header;
+  const std::string empty_chunk("\0\0\0\0teXt\0\0\0\0", 12);
+  for (int i = 0; i < 10000; ++i) padded += empty_chunk;
+  padded += bytes.substr(header.size());
+  write_bytes(file, padded);
+  int looks = 0;
+  EXPECT_TRUE(kit::PictureWhole(file, [&](double) { return ++looks > 0; }));
+  EXPECT_GE(looks, 9);
+  EXPECT_FALSE(kit::PictureWhole(file, [](double) { return false; })) << "the walk did not stop when asked to";
+}
+
 TEST_F(KitFiles, PaletteWithTransparentEntryKeepsAlpha) {
   const std::string file = path("t.png");
   const std::string command =

@@ -80,10 +80,21 @@ class OwnPuzzlesTest : public fixture::TableTest {
     fixture::TableTest::TearDown();
   }
 
-  // The files dropped on the window, as the desktop delivers them.
+  // Passes of the loop until the dropped picture's check or cut, on its own thread, has ended and
+  // the loop has acted on it (at most a minute).
+  static void until_work_ends() {
+    for (int i = 0; i < 60000 && drop_work_under_way(); ++i) {
+      passes(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(drop_work_under_way()) << "the work did not end";
+    passes(1);
+  }
+  // The files dropped on the window, as the desktop delivers them, and checked.
   static void drop(const std::vector<std::string>& files) {
     kit::PostDrop(files);
     passes(2);
+    until_work_ends();
   }
   // The pointer on the size question's button for the size (0 to 3).
   static void point_at_size(int size) {
@@ -91,10 +102,29 @@ class OwnPuzzlesTest : public fixture::TableTest {
     const int left = (800 - geometry::kHowManyWidth) / 2, top = (600 - geometry::kHowManyHeight) / 2;
     move_to(left + (b.x1 + b.x2) / 2, top + (b.y1 + b.y2) / 2);
   }
-  // A click on the size question's button for the size.
+  // A click on the size question's button for the size, and the cut that follows.
   static void choose(int size) {
     point_at_size(size);
     press_button(1);
+    until_work_ends();
+  }
+  // A click on the size question's button, the cut left under way.
+  static void start_cut(int size) {
+    point_at_size(size);
+    kit::PostMouseButton(1, true);
+    kit::PostMouseButton(1, false);
+    passes(2);
+  }
+  // A picture large enough that its check and its cut take a good while: a progressive JPEG of
+  // 3000 × 2000 pixels of noise, which compresses badly (so its check, which decodes it, takes a
+  // while too).
+  std::string large_picture() const {
+    const std::string path = pictures_ + "Large Field.jpg";
+    EXPECT_EQ(std::system(
+                  ("/usr/bin/convert -size 3000x2000 xc:gray +noise Random -interlace JPEG -quality 95 '" + path + "'")
+                      .c_str()),
+              0);
+    return path;
   }
   // What the player's own folder holds, hidden work folders included.
   std::vector<std::string> own_folders() const {
@@ -148,20 +178,22 @@ TEST_F(OwnPuzzlesTest, ADroppedPictureIsCutIntoTheOwnLibraryDealtListedSavedAndK
 }
 
 // A picture whose name has no ASCII letter, or looks like a path, still becomes a puzzle, under a
-// name that cannot lead anywhere else.
+// name that cannot lead anywhere else. (Each copy of the picture is cut to its own size: the same
+// bytes at the same size would deal the first cut again.)
 TEST_F(OwnPuzzlesTest, PicturesWithStrangeNamesArePlayedUnderSafeNames) {
   const struct {
     const char* file;
     const char* name;
-  } cases[] = {{"\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xBA\xD0\xBE\xD1\x82.png", "0001picture"},
-               {"..png", "0002picture"},
-               {"..%2F..%2Fetc.png", "00032f_2fetc"}};
+    int size;
+  } cases[] = {{"\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xBA\xD0\xBE\xD1\x82.png", "0001picture", 0},
+               {"..png", "0002picture", 1},
+               {"..%2F..%2Fetc.png", "00032f_2fetc", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = pictures_ + c.file;
     fs::copy_file(picture_, path);
     drop({path});
-    choose(0);
+    choose(c.size);
     EXPECT_EQ(gname, c.name);
     EXPECT_TRUE(fs::exists(lib_.own_dir() + c.name + "/pieces.txt"));
   }
@@ -216,6 +248,16 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleIsRefusedAtTheDropInTheMessageBox) {
   write_bytes(claims_more, fixture::forged_jpeg(jpeg, 10000, 10000));
   const std::string pipe = pictures_ + "pipe.png";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // Headers followed by 20 GiB of zeros (sparse files: nothing is written).
+  const std::string zeros_png = pictures_ + "zeros.png", zeros_jpeg = pictures_ + "zeros.jpg";
+  write_bytes(zeros_png, fixture::forged_png(200, 150));
+  write_bytes(zeros_jpeg, fixture::jpeg_headers(jpeg));
+  ASSERT_GT(fixture::jpeg_headers(jpeg).size(), 100u);
+  fs::resize_file(zeros_png, uintmax_t{20} << 30);
+  fs::resize_file(zeros_jpeg, uintmax_t{20} << 30);
+  const std::string too_long =
+      " is 20.0 GB long, more than a photograph of 200 x 150 pixels can need (64.5 MB): it "
+      "holds something else besides the picture";
   const std::string limits = " pixels; the cutter takes at most 100 megapixels and 32768 pixels a side";
   const std::string ends_early = ": the file ends before the picture does";
   const struct {
@@ -237,6 +279,8 @@ TEST_F(OwnPuzzlesTest, WhatCannotBeAPuzzleIsRefusedAtTheDropInTheMessageBox) {
       {"a PNG 20000 x 20000", {huge}, "The photograph " + huge + " is 20000 x 20000" + limits},
       {"a BMP 40000 x 40000", {huge_bmp}, "The photograph " + huge_bmp + " is 40000 x 40000" + limits},
       {"a JPEG 20000 x 20000", {huge_jpeg}, "The photograph " + huge_jpeg + " is 20000 x 20000" + limits},
+      {"a PNG header and 20 GiB of zeros", {zeros_png}, "The file " + zeros_png + too_long},
+      {"a JPEG's headers and 20 GiB of zeros", {zeros_jpeg}, "The file " + zeros_jpeg + too_long},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -300,34 +344,128 @@ TEST_F(OwnPuzzlesTest, APictureSwappedForANamedPipeAfterTheDropIsRefusedAtOnce) 
 // A quit request that comes while the game cuts a picture stops the cut where it is: nothing is
 // left in the library, no refusal is shown, and the game ends.
 TEST_F(OwnPuzzlesTest, AQuitRequestDuringACutStopsItAndEndsTheGame) {
-  drop({picture_});
+  drop({large_picture()});
   ASSERT_EQ(gpop, popup::sizes);
-  point_at_size(0);
-  kit::PostMouseButton(1, true);
-  kit::PostMouseButton(1, false);
-  kit::PostQuit();  // taken by the cut's look at the window
+  start_cut(0);
+  ASSERT_TRUE(drop_work_under_way());
+  kit::PostQuit();
   passes(2);
   EXPECT_TRUE(end_requested());
+  EXPECT_FALSE(drop_work_under_way()) << "the game ended with the cut still going";
   EXPECT_EQ(gmessage, "");
   EXPECT_TRUE(take_errors_for_test().empty());
   EXPECT_EQ(gname, "t");
-  EXPECT_TRUE(own_folders().empty());
+  EXPECT_TRUE(own_folders().empty()) << "the cut left its work behind";
 }
 
-// The close button pressed while the game cuts is not lost: the cut ends and the quit question
-// waits over the new puzzle.
-TEST_F(OwnPuzzlesTest, TheCloseButtonDuringACutAsksWhenTheCutIsDone) {
+// While a picture is checked or cut, the window answers: the close button asks its question at
+// once, over the progress, and the work goes on under it. Another key closes the question and the
+// cut is dealt when it ends; Esc quits, stopping the cut and leaving nothing behind.
+TEST_F(OwnPuzzlesTest, TheCloseButtonDuringACutAsksAtOnce) {
+  const std::string picture = large_picture();
+  for (const int answer : {int('N'), int(kit::KEY_ESCAPE)}) {
+    SCOPED_TRACE(answer == 'N' ? "N" : "Esc");
+    drop({picture});
+    ASSERT_EQ(gpop, popup::sizes);
+    start_cut(answer == 'N' ? 0 : 1);  // another size the second time, or the first cut is dealt again
+    kit::PostWindowClose();
+    passes(2);
+    EXPECT_EQ(gpop, popup::X) << "the question waited for the cut";
+    EXPECT_TRUE(drop_work_under_way());
+    press({answer});
+    until_work_ends();
+    if (answer == 'N') {
+      EXPECT_FALSE(end_requested());
+      EXPECT_EQ(gpop, popup::none);
+      EXPECT_EQ(gstate, game_state::jigsaw) << "N opened the new-puzzle pages";
+      EXPECT_EQ(gname, "0001large_field") << "the cut did not go on";
+    } else {
+      EXPECT_TRUE(end_requested());
+      EXPECT_EQ(own_folders(), std::vector<std::string>{"0001large_field"}) << "a second cut was left behind";
+    }
+  }
+}
+
+// Esc stops the check or the cut: the picture is let go and nothing is left behind. Other keys and
+// clicks meanwhile do nothing, and the table stays as it was.
+TEST_F(OwnPuzzlesTest, EscStopsTheCheckOrTheCutLeavingNothing) {
+  const std::string picture = large_picture();
+  for (const bool cutting : {false, true}) {
+    SCOPED_TRACE(cutting ? "cutting" : "checking");
+    place(1, 300, 300, 1);
+    if (cutting) {
+      drop({picture});
+      ASSERT_EQ(gpop, popup::sizes);
+      start_cut(3);
+    } else {
+      kit::PostDrop({picture});
+      passes(2);
+    }
+    ASSERT_TRUE(drop_work_under_way());
+    press({'N', 'K'});
+    click_at(300, 300);  // on piece 1
+    EXPECT_EQ(gstate, game_state::jigsaw) << "a key acted while the picture was worked on";
+    EXPECT_EQ(gmov, 0) << "a click picked a piece up while the picture was worked on";
+    press({kit::KEY_ESCAPE});
+    until_work_ends();
+    EXPECT_FALSE(end_requested());
+    EXPECT_EQ(gpop, popup::none);
+    EXPECT_EQ(gdropped, "");
+    EXPECT_EQ(gname, "t");
+    EXPECT_EQ(gpiece[1].x, 300);
+    EXPECT_EQ(gpiece[1].a, 1);
+    EXPECT_TRUE(own_folders().empty()) << "the stopped work left something behind";
+  }
+}
+
+// A picture whose bytes and size answer are those of a puzzle already in the player's library is
+// not cut again: that puzzle is dealt, and the message box says so. The bytes count, not the
+// file's name; another size, other bytes, or a puzzle without its record of what it was cut from,
+// make a new cut.
+TEST_F(OwnPuzzlesTest, ThePictureDroppedAgainForTheSameSizeDealsItsPuzzleAgain) {
   drop({picture_});
-  ASSERT_EQ(gpop, popup::sizes);
-  point_at_size(0);
-  kit::PostMouseButton(1, true);
-  kit::PostMouseButton(1, false);
-  kit::PostWindowClose();  // taken by the cut's look at the window
-  passes(2);
-  EXPECT_FALSE(end_requested());
-  EXPECT_NE(gname, "t") << "the cut went on";
-  EXPECT_EQ(own_folders().size(), 1u);
-  EXPECT_EQ(gpop, popup::X);
+  choose(0);
+  ASSERT_EQ(gname, "0001my_cat");
+  const std::string renamed = pictures_ + "copy of the cat.png";
+  fs::copy_file(picture_, renamed);
+  const std::string changed = pictures_ + "changed.png";
+  kit::Pixmap other = kit::LoadPixmap(picture_);
+  kit::WritePixel(other, 10, 10, 0xFF123456u);
+  ASSERT_TRUE(kit::SavePixmapPNG(other, changed));
+  const struct {
+    const char* what;
+    std::string picture;
+    int size;
+    std::string dealt;  // "" for a new cut
+  } cases[] = {
+      {"the same picture, the same size", picture_, 0, "0001my_cat"},
+      {"the same bytes under another name", renamed, 0, "0001my_cat"},
+      {"the same picture, another size", picture_, 1, ""},
+      {"other bytes", changed, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = own_folders().size();
+    new_fetch("t");
+    drop({c.picture});
+    ASSERT_EQ(gpop, popup::sizes);
+    choose(c.size);
+    if (c.dealt.empty()) {
+      EXPECT_EQ(own_folders().size(), before + 1) << "not cut";
+      EXPECT_EQ(gmessage, "");
+    } else {
+      EXPECT_EQ(gname, c.dealt);
+      EXPECT_EQ(own_folders().size(), before) << "cut a second time";
+      EXPECT_EQ(gmessage, "This picture is in your library already, cut for 48 pieces: " + c.dealt + ", dealt again");
+    }
+  }
+  // Without its record the first cut is not known for the picture's.
+  fs::remove(lib_.own_dir() + "0001my_cat/source.txt");
+  const size_t before = own_folders().size();
+  drop({picture_});
+  choose(0);
+  EXPECT_EQ(own_folders().size(), before + 1);
+  EXPECT_NE(gname, "0001my_cat");
 }
 
 TEST_F(OwnPuzzlesTest, AnOwnLibraryThatCannotBeWrittenOrAFullDiskLeavesNoHalfPuzzle) {

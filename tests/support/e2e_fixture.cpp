@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "model/puzzle_format.h"
+#include "screens/screen_geometry.h"
 
 namespace e2e {
 
@@ -77,6 +78,85 @@ kit::Pixmap GameTest::shot_until(const std::string& name, const std::function<bo
     if ((s && seen(s)) || waited >= timeout_ms) return s;
     sleep_ms(200);
   }
+}
+
+bool write_noise_picture(const std::string& path, int width, int height) {
+  kit::Pixmap pixmap = kit::CreatePixmap(width, height);
+  if (!pixmap) return false;
+  uint32_t value = 2463534242u;
+  for (uint32_t& p : pixmap->pixels) {
+    value ^= value << 13;
+    value ^= value >> 17;
+    value ^= value << 5;
+    p = 0xFF000000u | (value & 0xFFFFFF);
+  }
+  return kit::SavePixmapPNG(pixmap, path, 1);
+}
+
+bool progress_bar_shown(const kit::Pixmap& shot) {
+  if (!shot) return false;
+  long navy = 0, fill = 0;
+  for (int y = shot->height / 2 - 40; y < shot->height / 2 + 40; ++y) {
+    for (int x = 0; x < shot->width; ++x) {
+      const uint32_t p = kit::ReadPixel(shot, x, y) & 0xFFFFFF;
+      navy += p == 0x000080;
+      fill += p == 0xFFFFC0;
+    }
+  }
+  return navy + fill >= 2000 && navy >= 20;
+}
+
+bool GameTest::drop_on_window(const std::string& picture) {
+  const std::string dropper = std::string(KOVRUNE_BUILD_DIR) + "tests/kovrune-xdnd-drop";
+  if (!std::filesystem::exists(dropper)) {
+    ADD_FAILURE() << "no XDND helper (Xlib missing at build time)";
+    return false;
+  }
+  int status = -1;
+  session.run(dropper + " " + session.window() + " 400 300 '" + picture + "'", &status);
+  return status == 0;
+}
+
+// Where the size question's picture lies in the window.
+namespace {
+
+const kit::Pixmap& size_question() {
+  static const kit::Pixmap picture = kit::LoadPixmap(std::string(KOVRUNE_BUILD_DIR) + "data/images/how_many.png");
+  return picture;
+}
+
+}  // namespace
+
+bool GameTest::size_question_shown(int timeout_ms) {
+  const kit::Pixmap& question = size_question();
+  if (!question) return false;
+  const int left = (800 - question->width) / 2, top = (600 - question->height) / 2;
+  const kit::Pixmap shot = shot_until(
+      "question.png",
+      [&](const kit::Pixmap& s) {
+        return alike(kit::ReadPixel(question, 20, 20), kit::ReadPixel(s, left + 20, top + 20)) &&
+               alike(kit::ReadPixel(question, question->width - 20, 20),
+                     kit::ReadPixel(s, left + question->width - 20, top + 20));
+      },
+      timeout_ms);
+  return shot && alike(kit::ReadPixel(question, 20, 20), kit::ReadPixel(shot, left + 20, top + 20));
+}
+
+bool GameTest::choose_size(int size) {
+  const kit::Pixmap& question = size_question();
+  if (!question) return false;
+  const int left = (800 - question->width) / 2, top = (600 - question->height) / 2;
+  const geometry::area& b = geometry::kSizeButtons[size];
+  return session.click(left + (b.x1 + b.x2) / 2, top + (b.y1 + b.y2) / 2);
+}
+
+std::vector<std::string> GameTest::own_library_entries() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(own_library(), ec))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void GameTest::SetUp() {

@@ -48,6 +48,13 @@ struct Area {
 // best of the placements a pixel either way is taken, since a turned picture may land a pixel off.
 double share_shown(const kit::Pixmap& shot, const Piece& piece, int cx, int cy, int a = 0, Area area = {});
 
+// A PNG of width × height pixels of noise, which compresses badly, so that the game takes a good
+// while to cut it; false when it could not be written.
+bool write_noise_picture(const std::string& path, int width, int height);
+// Whether the screenshot shows the progress bar of a picture being checked or cut: its navy track
+// and pale yellow fill across the middle of the window.
+bool progress_bar_shown(const kit::Pixmap& shot);
+
 // A test with an X session: skipped when the tools are missing; when it fails, the session's
 // folder (screenshots, logs) is kept and the game's standard error printed.
 class GameTest : public testing::Test {
@@ -68,6 +75,18 @@ class GameTest : public testing::Test {
   // passed; the last one taken. A busy machine may draw the next frame late.
   kit::Pixmap shot_until(const std::string& name, const std::function<bool(const kit::Pixmap&)>& seen,
                          int timeout_ms = 5000);
+
+  // Drops the picture on the game's window as a file manager does (XDND); false when the window
+  // did not take it. Skips the test when the helper that drops is not built.
+  bool drop_on_window(const std::string& picture);
+  // Waits until the size question is on show (the picture checked); false after timeout_ms.
+  bool size_question_shown(int timeout_ms = 20000);
+  // Clicks the size question's button for the size (0 to 3: 48 to 300 pieces).
+  bool choose_size(int size);
+  // The player's own library in the session's home, ending in "/".
+  std::string own_library() const { return session.home() + "/.local/share/kovrune/jigsaws/"; }
+  // What the own library holds, hidden work folders included.
+  std::vector<std::string> own_library_entries() const;
 
   XvfbSession session;
   std::vector<Piece> pieces;  // slot 0 empty

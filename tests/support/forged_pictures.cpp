@@ -54,4 +54,11 @@ std::string forged_jpeg(std::string jpeg, uint16_t width, uint16_t height) {
   return jpeg;
 }
 
+std::string jpeg_headers(const std::string& jpeg) {
+  const size_t scan = jpeg.find("\xFF\xDA");
+  if (scan == std::string::npos || scan + 4 > jpeg.size()) return "";
+  const size_t length = size_t(uint8_t(jpeg[scan + 2])) << 8 | uint8_t(jpeg[scan + 3]);
+  return jpeg.substr(0, scan + 2 + length);
+}
+
 }  // namespace fixture

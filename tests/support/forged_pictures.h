@@ -17,5 +17,8 @@ std::string forged_bmp(uint32_t info_size, int32_t width, int32_t height);
 // The bytes of a real JPEG with the size in its first frame header replaced; "" when the file
 // has no baseline frame header.
 std::string forged_jpeg(std::string jpeg, uint16_t width, uint16_t height);
+// The bytes of a real JPEG up to the end of its first scan's header, where its picture's data
+// would begin; "" when it has no scan.
+std::string jpeg_headers(const std::string& jpeg);
 
 }  // namespace fixture
